@@ -1,0 +1,68 @@
+// One round trip of a one-row statement: our pq layer against bare
+// PQexecParams, and BuscaValor. Runs on the private cluster's demo copy:
+//   eval "$(scripts/db env)"; build/bench/bench_pq
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <string>
+
+#include "session/U_Datamodule_Library.h"
+#include "session/U_TAVRO.h"
+#include "session/pq.h"
+
+namespace {
+
+std::string conninfo() {
+    auto env = [](const char* n, const char* d) {
+        const char* v = std::getenv(n);
+        return std::string(v && *v ? v : d);
+    };
+    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") + " user=" +
+           env("DOCA_PGUSER", "postgres") + " dbname=" + env("DOCA_PGDEMO", "doca_demo");
+}
+
+const char* kSql = "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = $1";
+const char* kNamed = "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = :empresa";
+
+void BM_RawPQexecParams(benchmark::State& state) {
+    PGconn* c = PQconnectdb(conninfo().c_str());
+    const char* values[] = {"1"};
+    for (auto _ : state) {
+        PGresult* r = PQexecParams(c, kSql, 1, nullptr, values, nullptr, nullptr, 0);
+        benchmark::DoNotOptimize(PQgetvalue(r, 0, 1));
+        PQclear(r);
+    }
+    PQfinish(c);
+}
+BENCHMARK(BM_RawPQexecParams)->MinTime(2.0);
+
+void BM_PqLayer(benchmark::State& state) {
+    auto c = doca::pq::Connection::open(conninfo());
+    for (auto _ : state) {
+        auto r = c.exec(kNamed, {{"empresa", 1}});
+        benchmark::DoNotOptimize(r.value(0, 1));
+    }
+}
+BENCHMARK(BM_PqLayer)->MinTime(2.0);
+
+void BM_BuscaValor(benchmark::State& state) {
+    auto c = doca::pq::Connection::open(conninfo());
+    TDataModule_Library dm;
+    DataModule_Library = &dm;
+    dm.Database1.AttachHandle(c.raw());
+    for (auto _ : state) benchmark::DoNotOptimize(BuscaValor("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 1));
+    dm.Database1.AttachHandle(nullptr);
+    DataModule_Library = nullptr;
+}
+BENCHMARK(BM_BuscaValor)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "framework/EventGuard.h"
+
+#include <QString>
+#include <cstdio>
+
+#include "framework/Dialogs.h"
+
+namespace doca {
+
+namespace {
+ExceptionHandler& handlerRef() {
+    static ExceptionHandler h;
+    return h;
+}
+}  // namespace
+
+void setExceptionHandler(ExceptionHandler handler) { handlerRef() = std::move(handler); }
+
+void handleException(const std::exception& e) noexcept {
+    try {
+        if (handlerRef()) {
+            handlerRef()(e);
+            return;
+        }
+        Dialogs::messageDlg(QString::fromUtf8(e.what()), MsgDlgType::Error, MsgDlgButtons::Ok);
+    } catch (...) {
+        std::fputs("doca: error while reporting an error\n", stderr);
+    }
+}
+
+void handleCurrentException() noexcept {
+    try {
+        throw;
+    } catch (const Abort&) {
+    } catch (const std::exception& e) {
+        handleException(e);
+    } catch (...) {
+        handleException(std::runtime_error("Unknown error"));
+    }
+}
+
+}  // namespace doca

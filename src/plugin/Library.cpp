@@ -1,0 +1,131 @@
+#include "plugin/Library.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QWidget>
+#include <cstdio>
+#include <vector>
+
+#include "framework/Dialogs.h"
+#include "framework/EventGuard.h"
+#include "returns/U_DevolucaoEntradaFisica.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_TAVRO.h"
+
+namespace doca::plugin {
+
+namespace {
+
+bool initialised = false;
+bool synchronised = false;
+bool finalised = false;
+// List screens shown without a modal loop; the host owns their lifetime
+// until the library is unloaded.
+std::vector<QPointer<QWidget>> modelessScreens;
+
+void CreateGlobalInstances() {
+    // Lookup dialogs and the error screen join here as they are built.
+    DataModule_Library = new TDataModule_Library();
+}
+
+void FreeGlobalInstances() {
+    auto* dm = DataModule_Library;
+    DataModule_Library = nullptr;
+    delete dm;
+}
+
+}  // namespace
+
+std::function<QDateTime()>& LocalClock() {
+    static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    return clock;
+}
+
+LibraryState State() {
+    if (finalised) return LibraryState::Finalised;
+    if (!synchronised) return LibraryState::Loaded;
+    for (const auto& s : modelessScreens)
+        if (s && s->isVisible()) return LibraryState::InUse;
+    return F_DevolucaoEntradaFisica ? LibraryState::InUse : LibraryState::Synchronised;
+}
+
+void Initialise() {
+    if (initialised) return;
+    if (!QApplication::instance()) return;  // the host contract: QApplication first; else at DBSync
+    initialised = true;
+    finalised = false;
+    CreateGlobalInstances();
+    // Short dates are "dd/mm/yyyy" whatever the machine's locale; our own
+    // formatting never asks the locale, so nothing process-wide changes here.
+}
+
+int LanguageFromParams(const QString& paramsText) {
+    for (const QString& line : paramsText.split(QStringLiteral("\r\n"))) {
+        const int eq = line.indexOf('=');
+        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0) continue;
+        bool ok = false;
+        const int lang = line.mid(eq + 1).trimmed().toInt(&ok);
+        return ok ? lang : 1;
+    }
+    return 1;
+}
+
+void DBSync(void* handle) {
+    Initialise();
+    if (!initialised) throw std::runtime_error("DBSync: no QApplication in the host process");
+    // Errors that escape an event go to the error screen from now on.
+    setExceptionHandler({});
+    TDatabase& db = DataModule_Library->Database1;
+    db.CloseDatasets();
+    db.Close();
+    auto* conn = static_cast<PGconn*>(handle);
+    db.AttachHandle(conn);
+    const QString params = CarregaParametrosSessao();  // errors reach the host
+    db.AttachHandle(nullptr);
+    db.Params = params.isEmpty() ? QStringList() : params.split(QStringLiteral("\r\n"));
+    db.AttachHandle(conn);
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(LanguageFromParams(params));
+    synchronised = true;
+}
+
+void Ex_F_DevolucaoEntradaFisica(bool modal) {
+    guarded([&] {
+        auto* screen = new TF_DevolucaoEntradaFisica();
+        F_DevolucaoEntradaFisica = screen;
+        const QDateTime servidor = DataHoraServidor();
+        const QDateTime local = LocalClock()();
+        if (modal) {
+            std::unique_ptr<TF_DevolucaoEntradaFisica> owner(screen);
+            if (RelogioServidorDivergente(servidor, local))
+                Dialogs::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                                    MsgDlgType::Warning, MsgDlgButtons::Ok);
+            else
+                screen->exec();
+            return;
+        }
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        modelessScreens.emplace_back(screen);
+    });
+}
+
+void LibExit() {
+    FreeGlobalInstances();
+    setExceptionHandler({});
+    finalised = true;
+    synchronised = false;
+    initialised = false;
+}
+
+void Unloading() {
+    if (initialised && !finalised) {
+        std::fputs("Need call dxFinalize before free library!\n", stderr);
+        LibExit();
+    }
+    // Screens whose code is about to be unmapped cannot outlive it.
+    for (auto& s : modelessScreens) delete s.data();
+    modelessScreens.clear();
+}
+
+}  // namespace doca::plugin

@@ -1,0 +1,106 @@
+#include "session/Database.h"
+
+#include <vector>
+
+namespace doca {
+
+namespace {
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<TDatabase*>& registry() {
+    static std::vector<TDatabase*> r;
+    return r;
+}
+}  // namespace
+
+TDatabase::TDatabase(const QString& databaseName) : name_(databaseName) {}
+
+TDatabase::~TDatabase() { UnregisterDatabase(this); }
+
+QString TDatabase::ParamValue(const QString& name) const {
+    for (const QString& line : Params) {
+        int eq = line.indexOf('=');
+        if (eq < 0) continue;
+        if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void TDatabase::AttachHandle(PGconn* handle) {
+    conn_ = handle ? pq::Connection::borrow(handle) : pq::Connection();
+}
+
+pq::Connection TDatabase::OpenNewConnection() const {
+    // SERVER NAME holds a libpq connection string or URI; user and password
+    // travel as separate keywords so that no value can alter the string.
+    QByteArray server = ParamValue(QStringLiteral("SERVER NAME")).toUtf8();
+    QByteArray user = ParamValue(QStringLiteral("USER NAME")).toUtf8();
+    QByteArray password = ParamValue(QStringLiteral("PASSWORD")).toUtf8();
+    std::vector<const char*> keys{"dbname"}, values{server.constData()};
+    if (!user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.push_back("application_name");
+    values.push_back("doca");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* raw = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!raw || PQstatus(raw) != CONNECTION_OK) {
+        QString msg = raw ? QString::fromUtf8(PQerrorMessage(raw)).trimmed() : QStringLiteral("out of memory");
+        if (raw) PQfinish(raw);
+        throw pq::DbError(msg, QStringLiteral("08001"));
+    }
+    pq::Connection c = pq::Connection::adopt(raw);
+    if (AfterConnect) AfterConnect(c);
+    return c;
+}
+
+pq::Connection& TDatabase::Connection() {
+    if (!conn_.valid()) {
+        conn_ = OpenNewConnection();
+    }
+    return conn_;
+}
+
+void TDatabase::Close() { conn_.reset(); }
+
+void TDatabase::RegisterDataset(const void* key, std::function<void()> close) { datasets_[key] = std::move(close); }
+void TDatabase::UnregisterDataset(const void* key) { datasets_.erase(key); }
+
+void TDatabase::CloseDatasets() {
+    auto copy = datasets_;
+    for (auto& [key, close] : copy)
+        if (close) close();
+}
+
+void RegisterDatabase(TDatabase* db) {
+    std::lock_guard lock(registryMutex());
+    registry().push_back(db);
+}
+
+void UnregisterDatabase(TDatabase* db) {
+    std::lock_guard lock(registryMutex());
+    std::erase(registry(), db);
+}
+
+TDatabase* FindDatabase(const QString& alias) {
+    std::lock_guard lock(registryMutex());
+    for (auto it = registry().rbegin(); it != registry().rend(); ++it)
+        if ((*it)->DatabaseName().compare(alias, Qt::CaseInsensitive) == 0) return *it;
+    return nullptr;
+}
+
+pq::Connection& ConnectionOf(const QString& alias) {
+    TDatabase* db = FindDatabase(alias);
+    if (!db) throw pq::DbError(QStringLiteral("Database alias '%1' not found").arg(alias), QStringLiteral("08003"));
+    return db->Connection();
+}
+
+}  // namespace doca

@@ -1,0 +1,85 @@
+#include "session/U_Datamodule_Library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+// ------------------------------------------------------- TsiLangDispatcher
+
+TsiLangDispatcher::TsiLangDispatcher(QObject* parent) : QObject(parent) {}
+
+TsiLangDispatcher::~TsiLangDispatcher() { removeTranslators(); }
+
+QString TsiLangDispatcher::LanguageName(int language) {
+    switch (language) {
+        case 2: return QStringLiteral("Spanish");
+        case 3: return QStringLiteral("English");
+        default: return QStringLiteral("Portuguese");
+    }
+}
+
+void TsiLangDispatcher::removeTranslators() {
+    if (ours_) QCoreApplication::removeTranslator(ours_.get());
+    if (qtBase_) QCoreApplication::removeTranslator(qtBase_.get());
+    ours_.reset();
+    qtBase_.reset();
+}
+
+void TsiLangDispatcher::SetActiveLanguage(int language) {
+    if (language < 1 || language > 3) language = 1;
+    if (language == active_ && (language == 1 || ours_)) return;
+    removeTranslators();
+    active_ = language;
+    if (language != 1 && QCoreApplication::instance()) {
+        const QString code = language == 2 ? QStringLiteral("es") : QStringLiteral("en");
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QStringLiteral(":/i18n/doca_%1.qm").arg(code))) {
+            QCoreApplication::installTranslator(t.get());
+            ours_ = std::move(t);
+        }
+        // Dialog buttons come from Qt's own catalogue.
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load(QStringLiteral("qtbase_%1").arg(code), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qt.get());
+            qtBase_ = std::move(qt);
+        }
+    }
+    emit languageChanged(active_);
+}
+
+// ----------------------------------------------------- TDataModule_Library
+
+TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1.AfterConnect = [this](doca::pq::Connection& c) { Database1AfterConnect(c); };
+    doca::RegisterDatabase(&Database1);
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() { doca::UnregisterDatabase(&Database1); }
+
+void TDataModule_Library::DataModuleCreate() {
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    cxLocalizer.FileName = QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (!QFileInfo::exists(cxLocalizer.FileName)) return;
+    cxLocalizer.Texts = std::make_unique<QSettings>(cxLocalizer.FileName, QSettings::IniFormat);
+    cxLocalizer.Language = 1;  // the file's second language, whatever the user's
+    cxLocalizer.Active = true;
+}
+
+void TDataModule_Library::Database1AfterConnect(doca::pq::Connection& conn) {
+    // Roles here have no passwords: membership of tavro_user is the check.
+    conn.exec("SET ROLE tavro_user");
+    conn.exec("CALL tavro.set_nls_parameters()");
+    bool ok = false;
+    const int empresa = Database1.ParamValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
+    conn.exec("CALL tavro.pkg_tavro__set_empresa(:empresa)", {{"empresa", ok ? empresa : 1}});
+}
+
+void TDataModule_Library::SetEmpresa(double empresa) {
+    Database1.Connection().exec("CALL tavro.pkg_tavro__set_empresa(:empresa)", {{"empresa", empresa}});
+}

@@ -1,0 +1,437 @@
+#include "session/pq.h"
+
+#include <QTime>
+#include <cctype>
+#include <cstring>
+
+namespace doca::pq {
+
+namespace {
+
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTime = 1083, kTimestamp = 1114,
+              kTimestampTz = 1184, kNumeric = 1700;
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+QString upper(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper(); }
+
+DbError errorFrom(const PGresult* res, PGconn* conn) {
+    if (res) {
+        const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
+        if (primary)
+            return DbError(QString::fromUtf8(primary), QString::fromUtf8(state ? state : ""),
+                           QString::fromUtf8(detail ? detail : ""));
+        const char* msg = PQresultErrorMessage(res);
+        if (msg && *msg) return DbError(QString::fromUtf8(msg).trimmed(), QString::fromUtf8(state ? state : ""));
+    }
+    QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+    if (msg.isEmpty()) msg = QStringLiteral("connection lost");
+    return DbError(msg, QStringLiteral("08006"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DbError
+
+DbError::DbError(const QString& primary, const QString& sqlstate, const QString& detail)
+    : std::runtime_error(primary.toStdString()),
+      primary_(primary),
+      sqlstate_(sqlstate),
+      detail_(detail) {}
+
+bool DbError::connectionLost() const { return sqlstate_.startsWith(QLatin1String("08")) || sqlstate_ == "57P01"; }
+
+// ---------------------------------------------------------- NamedStatement
+
+NamedStatement::NamedStatement(std::string_view sql) {
+    text_.reserve(sql.size() + 8);
+    const size_t n = sql.size();
+    size_t i = 0;
+    auto copyUntil = [&](size_t end) {
+        text_.append(sql.substr(i, end - i));
+        i = end;
+    };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'') {
+            // E'...' strings take backslash escapes; plain ones only ''.
+            bool escapes = i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e') &&
+                           (i < 2 || !isNameChar(sql[i - 2]));
+            size_t j = i + 1;
+            while (j < n) {
+                if (escapes && sql[j] == '\\' && j + 1 < n) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == '\'') {
+                    if (j + 1 < n && sql[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(std::min(n, j + 1));
+        } else if (c == '"') {
+            size_t j = i + 1;
+            while (j < n && !(sql[j] == '"' && !(j + 1 < n && sql[j + 1] == '"'))) j += sql[j] == '"' ? 2 : 1;
+            copyUntil(std::min(n, j + 1));
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            size_t j = sql.find('\n', i);
+            copyUntil(j == std::string_view::npos ? n : j);
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int depth = 1;
+            size_t j = i + 2;
+            while (j < n && depth > 0) {
+                if (sql[j] == '/' && j + 1 < n && sql[j + 1] == '*') {
+                    ++depth;
+                    j += 2;
+                } else if (sql[j] == '*' && j + 1 < n && sql[j + 1] == '/') {
+                    --depth;
+                    j += 2;
+                } else {
+                    ++j;
+                }
+            }
+            copyUntil(j);
+        } else if (c == '$' && (i == 0 || !isNameChar(sql[i - 1])) && i + 1 < n &&
+                   !std::isdigit(static_cast<unsigned char>(sql[i + 1]))) {
+            // Dollar quote: $$ or $tag$ ... same tag.
+            size_t j = i + 1;
+            while (j < n && isNameChar(sql[j])) ++j;
+            if (j < n && sql[j] == '$') {
+                std::string_view tag = sql.substr(i, j - i + 1);
+                size_t end = sql.find(tag, j + 1);
+                copyUntil(end == std::string_view::npos ? n : end + tag.size());
+            } else {
+                copyUntil(i + 1);
+            }
+        } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
+            copyUntil(i + 2);
+        } else if (c == ':' && i + 1 < n && isNameChar(sql[i + 1])) {
+            size_t j = i + 1;
+            while (j < n && isNameChar(sql[j])) ++j;
+            QString name = upper(sql.substr(i + 1, j - i - 1));
+            int idx = indexOf(name);
+            if (idx < 0) {
+                names_.push_back(name);
+                idx = int(names_.size()) - 1;
+            }
+            text_ += '$';
+            text_ += std::to_string(idx + 1);
+            i = j;
+        } else {
+            text_ += c;
+            ++i;
+        }
+    }
+}
+
+int NamedStatement::indexOf(const QString& name) const {
+    for (size_t k = 0; k < names_.size(); ++k)
+        if (names_[k].compare(name, Qt::CaseInsensitive) == 0) return int(k);
+    return -1;
+}
+
+// ------------------------------------------------------------------ Params
+
+Params::Params(std::initializer_list<std::pair<QString, QVariant>> values) {
+    for (const auto& [k, v] : values) set(k, v);
+}
+
+Params& Params::set(const QString& name, const QVariant& value) {
+    QString key = name.toUpper();
+    for (auto& item : items_)
+        if (item.first == key) {
+            item.second = value;
+            return *this;
+        }
+    items_.emplace_back(key, value);
+    return *this;
+}
+
+bool Params::contains(const QString& name) const {
+    QString key = name.toUpper();
+    for (const auto& item : items_)
+        if (item.first == key) return true;
+    return false;
+}
+
+QVariant Params::value(const QString& name) const {
+    QString key = name.toUpper();
+    for (const auto& item : items_)
+        if (item.first == key) return item.second;
+    return {};
+}
+
+QString formatDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QDateTime parseDateTime(std::string_view t) {
+    // "YYYY-MM-DD HH:MM:SS[.ffffff][+zz]" or "YYYY-MM-DD"
+    auto num = [&](size_t pos, size_t len) {
+        int v = 0;
+        for (size_t k = pos; k < pos + len && k < t.size(); ++k) v = v * 10 + (t[k] - '0');
+        return v;
+    };
+    if (t.size() < 10) return {};
+    QDate d(num(0, 4), num(5, 2), num(8, 2));
+    QTime tm(0, 0, 0);
+    if (t.size() >= 19) tm = QTime(num(11, 2), num(14, 2), num(17, 2));
+    return QDateTime(d, tm);
+}
+
+QByteArray toParamText(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return formatDateTime(v.toDateTime()).toUtf8();
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + " 00:00:00";
+        case QMetaType::QTime:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+        case QMetaType::Bool:
+            return v.toBool() ? "t" : "f";
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        default:
+            return v.toString().toUtf8();
+    }
+}
+
+// ------------------------------------------------------------------ Result
+
+Result::Result(PGresult* res) : res_(res, &PQclear) {}
+
+int Result::rows() const { return res_ ? PQntuples(res_.get()) : 0; }
+int Result::columns() const { return res_ ? PQnfields(res_.get()) : 0; }
+QString Result::columnName(int c) const { return QString::fromUtf8(PQfname(res_.get(), c)); }
+
+int Result::columnIndex(const QString& name) const {
+    const int n = columns();
+    for (int c = 0; c < n; ++c)
+        if (QString::fromUtf8(PQfname(res_.get(), c)).compare(name, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+Oid Result::columnType(int c) const { return PQftype(res_.get(), c); }
+bool Result::isNull(int r, int c) const { return PQgetisnull(res_.get(), r, c) != 0; }
+
+std::string_view Result::raw(int r, int c) const {
+    return {PQgetvalue(res_.get(), r, c), size_t(PQgetlength(res_.get(), r, c))};
+}
+
+QString Result::text(int r, int c) const {
+    auto s = raw(r, c);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QMetaType metaTypeOf(Oid type) {
+    switch (type) {
+        case kBool: return QMetaType::fromType<bool>();
+        case kBytea: return QMetaType::fromType<QByteArray>();
+        case kInt8: return QMetaType::fromType<qlonglong>();
+        case kInt2:
+        case kInt4:
+        case kOid: return QMetaType::fromType<int>();
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: return QMetaType::fromType<double>();
+        case kDate: return QMetaType::fromType<QDate>();
+        case kTime: return QMetaType::fromType<QTime>();
+        case kTimestamp:
+        case kTimestampTz: return QMetaType::fromType<QDateTime>();
+        default: return QMetaType::fromType<QString>();
+    }
+}
+
+QVariant convertValue(Oid type, std::string_view s) {
+    switch (type) {
+        case kBool: return QVariant(!s.empty() && s[0] == 't');
+        case kBytea: {
+            size_t len = 0;
+            unsigned char* bytes =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(std::string(s).c_str()), &len);
+            QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(len));
+            PQfreemem(bytes);
+            return out;
+        }
+        case kInt8: return QVariant(QByteArray(s.data(), qsizetype(s.size())).toLongLong());
+        case kInt2:
+        case kInt4:
+        case kOid: return QVariant(QByteArray(s.data(), qsizetype(s.size())).toInt());
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: return QVariant(QByteArray(s.data(), qsizetype(s.size())).toDouble());
+        case kDate: return QVariant(parseDateTime(s).date());
+        case kTime:
+            return QVariant(QTime::fromString(QString::fromLatin1(s.data(), qsizetype(std::min<size_t>(s.size(), 8))),
+                                              QStringLiteral("HH:mm:ss")));
+        case kTimestamp:
+        case kTimestampTz: return QVariant(parseDateTime(s));
+        default: return QVariant(QString::fromUtf8(s.data(), qsizetype(s.size())));
+    }
+}
+
+QVariant Result::value(int r, int c) const {
+    if (isNull(r, c)) return {};
+    return convertValue(columnType(c), raw(r, c));
+}
+
+QVariant Result::value(int r, const QString& column) const {
+    int c = columnIndex(column);
+    if (c < 0) throw DbError(QStringLiteral("Field '%1' not found").arg(column), QString());
+    return value(r, c);
+}
+
+long Result::affected() const {
+    const char* s = res_ ? PQcmdTuples(res_.get()) : "";
+    return s && *s ? std::strtol(s, nullptr, 10) : 0;
+}
+
+// -------------------------------------------------------------- Connection
+
+Connection Connection::borrow(PGconn* conn) {
+    Connection c;
+    c.conn_ = conn;
+    c.owned_ = false;
+    return c;
+}
+
+Connection Connection::adopt(PGconn* conn) {
+    Connection c;
+    c.conn_ = conn;
+    c.owned_ = true;
+    return c;
+}
+
+Connection Connection::open(const std::string& conninfo) {
+    PGconn* conn = PQconnectdb(conninfo.c_str());
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        if (conn) PQfinish(conn);
+        throw DbError(msg, QStringLiteral("08001"));
+    }
+    Connection c;
+    c.conn_ = conn;
+    c.owned_ = true;
+    return c;
+}
+
+Connection::Connection(Connection&& o) noexcept : conn_(o.conn_), owned_(o.owned_) {
+    o.conn_ = nullptr;
+    o.owned_ = false;
+}
+
+Connection& Connection::operator=(Connection&& o) noexcept {
+    if (this != &o) {
+        reset();
+        conn_ = o.conn_;
+        owned_ = o.owned_;
+        o.conn_ = nullptr;
+        o.owned_ = false;
+    }
+    return *this;
+}
+
+Connection::~Connection() { reset(); }
+
+void Connection::reset() {
+    if (conn_ && owned_) PQfinish(conn_);
+    conn_ = nullptr;
+    owned_ = false;
+}
+
+Result Connection::exec(std::string_view sql, const Params& params) {
+    return exec(NamedStatement(sql), params);
+}
+
+Result Connection::exec(const NamedStatement& st, const Params& params) {
+    if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
+    const auto& names = st.names();
+    const int n = int(names.size());
+    const size_t count = size_t(n);
+    std::vector<QByteArray> texts(count);
+    std::vector<const char*> values(count, nullptr);
+    std::vector<int> lengths(count, 0), formats(count, 0);
+    std::vector<Oid> types(count, 0);
+    for (int k = 0; k < n; ++k) {
+        QVariant v = params.value(names[size_t(k)]);
+        if (v.isNull()) continue;  // absent or null: SQL NULL
+        switch (v.typeId()) {
+            case QMetaType::QDateTime:
+            case QMetaType::QDate: types[size_t(k)] = kTimestamp; break;
+            case QMetaType::Bool: types[size_t(k)] = kBool; break;
+            case QMetaType::QByteArray:
+                types[size_t(k)] = kBytea;
+                formats[size_t(k)] = 1;
+                texts[size_t(k)] = v.toByteArray();
+                break;
+            default: break;
+        }
+        if (formats[size_t(k)] == 0) texts[size_t(k)] = toParamText(v);
+        values[size_t(k)] = texts[size_t(k)].constData();
+        lengths[size_t(k)] = int(texts[size_t(k)].size());
+    }
+    PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types.data(), values.data(), lengths.data(),
+                                 formats.data(), 0);
+    const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        DbError err = errorFrom(res, conn_);
+        if (res) PQclear(res);
+        throw err;
+    }
+    return Result(res);
+}
+
+void Connection::execScript(std::string_view sql) {
+    if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
+    PGresult* res = PQexec(conn_, std::string(sql).c_str());
+    const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+        DbError err = errorFrom(res, conn_);
+        if (res) PQclear(res);
+        throw err;
+    }
+    PQclear(res);
+}
+
+bool Connection::inTransaction() const {
+    if (!conn_) return false;
+    const auto st = PQtransactionStatus(conn_);
+    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+}
+
+QString Connection::user() const { return conn_ ? QString::fromUtf8(PQuser(conn_)) : QString(); }
+
+// ------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& conn) : conn_(conn) {
+    owner_ = !conn_.inTransaction();
+    if (owner_) conn_.execScript("BEGIN");
+}
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A lost connection has nothing left to roll back.
+        }
+    }
+}
+
+void Transaction::commit() {
+    done_ = true;
+    if (owner_) conn_.execScript("COMMIT");
+}
+
+void Transaction::rollback() {
+    done_ = true;
+    if (owner_ && conn_.valid()) conn_.execScript("ROLLBACK");
+}
+
+}  // namespace doca::pq
