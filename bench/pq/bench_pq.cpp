@@ -1,6 +1,6 @@
 // One round trip of a one-row statement: our pq layer against bare
 // PQexecParams, and BuscaValor. Runs on the private cluster's demo copy:
-//   eval "$(scripts/db env)"; build/bench/bench_pq
+//   eval "$(scripts/db env)"; build/bench/pq/bench_pq
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
