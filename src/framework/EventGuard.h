@@ -4,6 +4,7 @@
 // screen). No exception reaches Qt's event loop or the host.
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -44,8 +45,9 @@ bool guarded(F&& f) noexcept {
 // guard([this]{...}));
 template <class F>
 auto guard(F f) {
-    return [f = std::move(f)](auto&&... args) mutable {
-        guarded([&] { f(std::forward<decltype(args)>(args)...); });
+    // Constrained so that Qt can tell how many signal arguments it takes.
+    return [f = std::move(f)]<class... A>(A && ... args) mutable requires std::invocable<F&, A...> {
+        guarded([&] { f(std::forward<A>(args)...); });
     };
 }
 

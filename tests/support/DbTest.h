@@ -8,6 +8,7 @@
 
 #include "session/U_Datamodule_Library.h"
 #include "session/pq.h"
+#include "support/QtPrinters.h"
 #include "support/Responder.h"
 #include "support/TestDb.h"
 

@@ -1,0 +1,227 @@
+#include "framework/C_Form5.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "framework/EventGuard.h"
+#include "session/Database.h"
+
+namespace doca {
+
+TF_Form5::TF_Form5(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette pal = Panel_ToolBar->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(pal);
+    Panel_ToolBar->setMinimumHeight(37);
+    auto* barLayout = new QVBoxLayout(Panel_ToolBar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+
+    Panel_TopToolBar = new QWidget(Panel_ToolBar);
+    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    auto* topLayout = new QHBoxLayout(Panel_TopToolBar);
+    topLayout->setContentsMargins(2, 2, 2, 2);
+    ToolBar1 = new QToolBar(Panel_TopToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "QToolBar { background: white; border: none; }"
+        "QToolButton { color: navy; font-weight: bold; min-width: 70px; min-height: 26px; }"));
+    topLayout->addWidget(ToolBar1);
+    topLayout->addStretch(1);
+    barLayout->addWidget(Panel_TopToolBar);
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    barLayout->addWidget(Bevel_Panel);
+    outer->addWidget(Panel_ToolBar);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    outer->addWidget(ClientArea, 1);
+
+    OnShow = [this] { FormShow(); };
+}
+
+TF_Form5::~TF_Form5() {
+    qApp->removeEventFilter(this);
+}
+
+QToolButton* TF_Form5::AddSpeedButton(const QString& name, const QString& caption,
+                                      const QString& hint, const QIcon& glyph) {
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (!glyph.isNull()) b->setIcon(glyph);
+    ToolBar1->addWidget(b);
+    return b;
+}
+
+QMenu* TF_Form5::AddPopupMenu(const QString& name) {
+    auto* m = new QMenu(this);
+    m->setObjectName(name);
+    return m;
+}
+
+QAction* TF_Form5::AddMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                               const QKeySequence& shortcut, QAbstractButton* button) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);  // the shortcut works while the screen is active
+    }
+    if (menu) menu->addAction(a);
+    if (button) connect(a, &QAction::triggered, button, [button] { button->click(); });
+    return a;
+}
+
+QAction* TF_Form5::AddSeparator(QMenu* menu, const QString& name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
+}
+
+void TF_Form5::RunShowHandler() {
+    if (OnShow) OnShow();
+}
+
+void TF_Form5::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (KeyPreview) qApp->installEventFilter(this);
+    if (!e->spontaneous()) {
+        guarded([this] { RunShowHandler(); });
+        // Activation also arrives from the window system; offscreen it may not.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) guarded([this] { FormActivate(); });
+        });
+    }
+}
+
+bool TF_Form5::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) guarded([this] { FormActivate(); });
+    if (e->type() == QEvent::Hide) qApp->removeEventFilter(this);
+    return QDialog::event(e);
+}
+
+void TF_Form5::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(e);
+}
+
+void TF_Form5::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    bool ok = false;
+    guarded([&] { ok = FormClose(); });
+    if (!ok) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    QDialog::closeEvent(e);
+    closing_ = false;
+}
+
+void TF_Form5::done(int r) {
+    if (!closing_) {
+        bool ok = false;
+        guarded([&] { ok = FormClose(); });
+        if (!ok) return;
+    }
+    closing_ = true;
+    QDialog::done(r);
+    closing_ = false;
+}
+
+bool TF_Form5::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && KeyPreview) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && w == QApplication::focusWidget()) {
+            bool swallowed = false;
+            guarded([&] { swallowed = FormKeyPress(static_cast<QKeyEvent*>(e)); });
+            if (swallowed) return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+TPermissoes LePermissoes() {
+    auto r = ConnectionOf(kDataBase).exec(
+        "SELECT COALESCE(tavro.pkg_tavro__get_no_insert(),0) NO_INSERT, "
+        "COALESCE(tavro.pkg_tavro__get_no_update(),0) NO_UPDATE, "
+        "COALESCE(tavro.pkg_tavro__get_no_delete(),0) NO_DELETE");
+    return {r.value(0, "NO_INSERT").toInt() == 1, r.value(0, "NO_UPDATE").toInt() == 1,
+            r.value(0, "NO_DELETE").toInt() == 1};
+}
+
+bool IsDataGrid(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
+        if (p->isWindow()) break;
+    }
+    return false;
+}
+
+bool IsMemo(const QWidget* w) {
+    return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+bool TF_Form5::FormKeyPress(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    if (e->modifiers() & ~Qt::KeypadModifier) return false;
+    QWidget* fw = QApplication::focusWidget();
+    if (IsDataGrid(fw)) {
+        // The grid's selected column moves one to the right, wrapping; the
+        // key itself is left to the grid.
+        QAbstractItemView* view = nullptr;
+        for (QWidget* p = fw; p && !view; p = p->parentWidget())
+            view = qobject_cast<QAbstractItemView*>(p);
+        if (view && view->model() && view->model()->columnCount() > 0) {
+            const QModelIndex cur = view->currentIndex();
+            const int cols = view->model()->columnCount();
+            const int row = cur.isValid() ? cur.row() : 0;
+            int col = cur.isValid() ? cur.column() : -1;
+            auto* table = qobject_cast<QTableView*>(view);
+            for (int step = 0; step < cols; ++step) {
+                col = (col + 1) % cols;
+                if (!table || !table->isColumnHidden(col)) break;
+            }
+            view->setCurrentIndex(view->model()->index(row, col));
+        }
+        return false;
+    }
+    if (IsMemo(fw)) return false;
+    focusNextChild();
+    return true;
+}
+
+}  // namespace doca
