@@ -20,6 +20,12 @@ namespace doca {
 enum class FooterKind { None, Sum, Count };
 
 struct TGridColumn {
+    TGridColumn(QString caption = {}, QString fieldName = {}, int width = 0,
+                QString displayFormat = {})
+        : Caption(std::move(caption)),
+          FieldName(std::move(fieldName)),
+          Width(width),
+          DisplayFormat(std::move(displayFormat)) {}
     QString Caption;
     QString FieldName;
     int Width = 0;                 // pixels; 0 leaves the view's default
