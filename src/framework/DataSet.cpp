@@ -523,7 +523,10 @@ void TQuery::Open() {
     fieldList_.clear();
     for (auto& f : fieldStore_) f->index_ = -1;
     for (int c = 0; c < result_.columns(); ++c) {
-        const QString name = result_.columnName(c).toUpper();
+        // Unquoted names come back in lower case here and in upper case on
+        // the platform the screens were written for; quoted aliases keep theirs.
+        QString name = result_.columnName(c);
+        if (name == name.toLower()) name = name.toUpper();
         TField* f = nullptr;
         for (auto& existing : fieldStore_)
             if (existing->index_ < 0 && existing->FieldName.compare(name, Qt::CaseInsensitive) == 0)

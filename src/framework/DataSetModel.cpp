@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +30,9 @@ bool numeric(QMetaType t) {
 }  // namespace
 
 TDataSetModel::TDataSetModel(TQuery* dataset, QObject* parent) : QAbstractTableModel(parent) {
+    // Any change that moves a footer also drops the sums kept for it.
+    connect(this, &TDataSetModel::footerChanged, this, [this] { footerCache_.clear(); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { footerCache_.clear(); });
     setDataSet(dataset);
 }
 
@@ -255,9 +259,15 @@ QVariant TDataSetModel::footerValue(int column) const {
     const int n = rowCount();
     if (c->Footer == FooterKind::Count) return n;
     if (fi < 0) return {};
-    double sum = 0;
-    for (int m = 0; m < n; ++m) sum += ds_->ValueAt(toDataRow(m), fi).toDouble();
-    return sum;
+    // Sums are kept until the rows or their values change.
+    if (footerCache_.size() != visible_.size()) footerCache_.assign(visible_.size(), std::nullopt);
+    auto& cached = footerCache_[size_t(column)];
+    if (!cached) {
+        double sum = 0;
+        for (int m = 0; m < n; ++m) sum += ds_->ValueAt(toDataRow(m), fi).toDouble();
+        cached = sum;
+    }
+    return *cached;
 }
 
 QString TDataSetModel::footerText(int column) const {
@@ -472,10 +482,19 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
             guard([this](const QModelIndex& cur, const QModelIndex&) {
                 if (cur.isValid()) model_->setCurrentRow(cur.row());
             }));
-    connect(model_, &TDataSetModel::currentRowChanged, this, [this](int row) {
-        if (row < 0 || view_->currentIndex().row() == row) return;
-        view_->setCurrentIndex(model_->index(row, std::max(0, view_->currentIndex().column())));
+    // A loop of Next() calls moves the view once, when the event loop runs.
+    connect(model_, &TDataSetModel::currentRowChanged, this, [this](int) {
+        if (syncPending_) return;
+        syncPending_ = true;
+        QTimer::singleShot(0, this, [this] { syncCurrent(); });
     });
+}
+
+void TDBGrid::syncCurrent() {
+    syncPending_ = false;
+    const int row = model_->currentRow();
+    if (row < 0 || view_->currentIndex().row() == row) return;
+    view_->setCurrentIndex(model_->index(row, std::max(0, view_->currentIndex().column())));
 }
 
 void TDBGrid::setDataSet(TQuery* dataset) {

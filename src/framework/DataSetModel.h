@@ -118,6 +118,7 @@ private:
     bool sortedByQuery_ = false;  // OnSort reordered the query itself
     std::vector<int> rowMap_;     // model row -> data row, when mapped()
     std::vector<QMetaObject::Connection> links_;
+    mutable std::vector<std::optional<QVariant>> footerCache_;  // by model column
 };
 
 // A QTableView over a TDataSetModel with a footer line under it.
@@ -136,12 +137,16 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void setReadOnly(bool on);
 
+    // Puts the view's current row on the query's current record now.
+    void syncCurrent();
+
 private:
     void applyWidths();
     TDataSetModel* model_;
     QTableView* view_;
     QWidget* footer_;
     bool readOnly_ = false;
+    bool syncPending_ = false;
 };
 
 }  // namespace doca

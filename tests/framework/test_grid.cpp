@@ -142,6 +142,7 @@ TEST_F(GridTest, GridFollowsTheCurrentRecord) {
     activate();
     EXPECT_EQ(grid->view()->columnWidth(0), 69);
     q->setRecNo(3);
+    settle();  // the view follows once the event loop runs
     EXPECT_EQ(grid->view()->currentIndex().row(), 2);
     grid->view()->setCurrentIndex(grid->model()->index(1, 0));
     EXPECT_EQ(q->RecNo(), 2);
