@@ -827,7 +827,8 @@ void TQuery::writeField(TField& f, const QVariant& v) {
 // ----------------------------------------------------------------- editing
 
 void TQuery::snapshot() {
-    if (haveBase_) return;
+    // Only cached changes can be cancelled; without a cache rows are final.
+    if (haveBase_ || !CachedUpdates) return;
     baseRows_ = rows_;
     haveBase_ = true;
 }
@@ -880,7 +881,13 @@ void TQuery::beginInsert(bool append) {
         emit currentChanged(cur_);
     }
     modified_ = false;
-    fire(OnNewRecord);
+    try {
+        fire(OnNewRecord);
+    } catch (...) {
+        // A refused new record does not stay behind half made.
+        Cancel();
+        throw;
+    }
     fire(AfterInsert);
     fire(AfterScroll);
 }

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -229,6 +230,12 @@ void TDataSetModel::clearFilters() {
     rebuildRows();
     endResetModel();
     emit footerChanged();
+}
+
+QStringList TDataSetModel::columnFilter(int column) const {
+    if (column < 0 || size_t(column) >= visible_.size()) return {};
+    const size_t i = size_t(visible_[size_t(column)]);
+    return i < filters_.size() ? filters_[i] : QStringList();
 }
 
 bool TDataSetModel::Filtered() const {
@@ -466,6 +473,12 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
 
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             guard([this](int section) { model_->headerClicked(section); }));
+    view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            guard([this](const QPoint& p) {
+                auto* header = view_->horizontalHeader();
+                showFilterMenu(header->logicalIndexAt(p), header->mapToGlobal(p));
+            }));
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
             qOverload<>(&QWidget::update));
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
@@ -488,6 +501,33 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
         syncPending_ = true;
         QTimer::singleShot(0, this, [this] { syncCurrent(); });
     });
+}
+
+void TDBGrid::showFilterMenu(int column, const QPoint& globalPos) {
+    if (model_->GridMode() || column < 0 || column >= model_->columnCount()) return;
+    QMenu menu(this);
+    QAction* all = menu.addAction(QStringLiteral("(Todos)"));
+    menu.addSeparator();
+    const QStringList chosen = model_->columnFilter(column);
+    for (const QString& v : model_->distinctValues(column)) {
+        QAction* a = menu.addAction(v.isEmpty() ? QStringLiteral("(Vazios)") : v);
+        a->setData(v);
+        a->setCheckable(true);
+        a->setChecked(chosen.contains(v));
+    }
+    QAction* picked = menu.exec(globalPos);
+    if (!picked) return;
+    if (picked == all) {
+        model_->setColumnFilter(column, {});
+        return;
+    }
+    QStringList next = chosen;
+    const QString v = picked->data().toString();
+    if (next.contains(v))
+        next.removeAll(v);
+    else
+        next << v;
+    model_->setColumnFilter(column, next);
 }
 
 void TDBGrid::syncCurrent() {

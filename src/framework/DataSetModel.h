@@ -69,6 +69,7 @@ public:
     // Per-column filters (client side, outside grid mode only): a row stays
     // when the column's text equals one of the values.
     void setColumnFilter(int column, const QStringList& values);
+    QStringList columnFilter(int column) const;
     void clearFilters();
     bool Filtered() const;
     QStringList distinctValues(int column) const;  // for a filter pop-up
@@ -139,6 +140,9 @@ public:
 
     // Puts the view's current row on the query's current record now.
     void syncCurrent();
+    // The filter pop-up of a column (the header's context menu): its
+    // distinct values to tick, "(Todos)" to clear. Nothing in grid mode.
+    void showFilterMenu(int column, const QPoint& globalPos);
 
 private:
     void applyWidths();

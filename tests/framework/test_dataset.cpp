@@ -1,6 +1,7 @@
 // The query object against a real database: reading, navigation, editing
 // states and their events, cached updates and the helpers built on them.
 #include "framework/DataSet.h"
+#include "framework/EventGuard.h"
 #include "session/Error.h"
 #include "support/DbTest.h"
 
@@ -187,6 +188,13 @@ TEST_F(DataSetTest, StatesGuardWrites) {
     EXPECT_DOUBLE_EQ(q->FieldByName("weight").AsFloat(), 1.5);
     EXPECT_FALSE(q->FieldByName("made").IsNull());
     EXPECT_EQ(states, 2);
+
+    // A new record refused by its initialiser does not stay behind.
+    q->OnNewRecord = [](TQuery&) { throw Abort(); };
+    EXPECT_THROW(q->Append(), Abort);
+    EXPECT_EQ(q->State(), DataSetState::Browse);
+    EXPECT_EQ(q->RecordCount(), 3);
+    q->OnNewRecord = nullptr;
 
     // Edit on an empty query inserts.
     q->Close();
