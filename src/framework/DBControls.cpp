@@ -262,18 +262,25 @@ QVariant TDBLookupComboBox::KeyValue() const {
     return currentIndex() < 0 ? QVariant() : currentData();
 }
 
-void TDBLookupComboBox::load() {
-    if (dirty_ && link_->Editing()) return;
-    dirty_ = false;
-    loading_ = true;
-    TField* f = link_->Field();
+void TDBLookupComboBox::setKeyValue(const QVariant& key) {
     int found = -1;
-    if (f && !f->IsNull()) {
-        const QString want = f->AsString();
+    if (!key.isNull()) {
+        const QString want = ValueToString(key);
         for (int i = 0; i < count() && found < 0; ++i)
             if (ValueToString(itemData(i)) == want) found = i;
     }
     setCurrentIndex(found);
+}
+
+void TDBLookupComboBox::load() {
+    if (dirty_ && link_->Editing()) return;
+    dirty_ = false;
+    loading_ = true;
+    // Unbound, the choice is the user's alone.
+    if (link_->DataSet()) {
+        TField* f = link_->Field();
+        setKeyValue(f ? f->Value() : QVariant());
+    }
     loading_ = false;
 }
 

@@ -112,6 +112,8 @@ public:
     // Reloads the items from ListSource (opened when closed).
     void reloadList();
     QVariant KeyValue() const;
+    // Selects the item of that key (none when absent); unbound use.
+    void setKeyValue(const QVariant& key);
     ExitHandler OnExit;
     void UpdateRecord();
 

@@ -523,7 +523,10 @@ void TQuery::Open() {
     fieldList_.clear();
     for (auto& f : fieldStore_) f->index_ = -1;
     for (int c = 0; c < result_.columns(); ++c) {
-        const QString name = result_.columnName(c).toUpper();
+        // Unquoted names come back in lower case here and in upper case on
+        // the platform the screens were written for; quoted aliases keep theirs.
+        QString name = result_.columnName(c);
+        if (name == name.toLower()) name = name.toUpper();
         TField* f = nullptr;
         for (auto& existing : fieldStore_)
             if (existing->index_ < 0 && existing->FieldName.compare(name, Qt::CaseInsensitive) == 0)
@@ -825,7 +828,8 @@ void TQuery::writeField(TField& f, const QVariant& v) {
 // ----------------------------------------------------------------- editing
 
 void TQuery::snapshot() {
-    if (haveBase_) return;
+    // Only cached changes can be cancelled; without a cache rows are final.
+    if (haveBase_ || !CachedUpdates) return;
     baseRows_ = rows_;
     haveBase_ = true;
 }
@@ -878,7 +882,13 @@ void TQuery::beginInsert(bool append) {
         emit currentChanged(cur_);
     }
     modified_ = false;
-    fire(OnNewRecord);
+    try {
+        fire(OnNewRecord);
+    } catch (...) {
+        // A refused new record does not stay behind half made.
+        Cancel();
+        throw;
+    }
     fire(AfterInsert);
     fire(AfterScroll);
 }

@@ -3,9 +3,11 @@
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +31,9 @@ bool numeric(QMetaType t) {
 }  // namespace
 
 TDataSetModel::TDataSetModel(TQuery* dataset, QObject* parent) : QAbstractTableModel(parent) {
+    // Any change that moves a footer also drops the sums kept for it.
+    connect(this, &TDataSetModel::footerChanged, this, [this] { footerCache_.clear(); });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { footerCache_.clear(); });
     setDataSet(dataset);
 }
 
@@ -227,6 +232,12 @@ void TDataSetModel::clearFilters() {
     emit footerChanged();
 }
 
+QStringList TDataSetModel::columnFilter(int column) const {
+    if (column < 0 || size_t(column) >= visible_.size()) return {};
+    const size_t i = size_t(visible_[size_t(column)]);
+    return i < filters_.size() ? filters_[i] : QStringList();
+}
+
 bool TDataSetModel::Filtered() const {
     return std::any_of(filters_.begin(), filters_.end(),
                        [](const QStringList& l) { return !l.isEmpty(); });
@@ -255,9 +266,15 @@ QVariant TDataSetModel::footerValue(int column) const {
     const int n = rowCount();
     if (c->Footer == FooterKind::Count) return n;
     if (fi < 0) return {};
-    double sum = 0;
-    for (int m = 0; m < n; ++m) sum += ds_->ValueAt(toDataRow(m), fi).toDouble();
-    return sum;
+    // Sums are kept until the rows or their values change.
+    if (footerCache_.size() != visible_.size()) footerCache_.assign(visible_.size(), std::nullopt);
+    auto& cached = footerCache_[size_t(column)];
+    if (!cached) {
+        double sum = 0;
+        for (int m = 0; m < n; ++m) sum += ds_->ValueAt(toDataRow(m), fi).toDouble();
+        cached = sum;
+    }
+    return *cached;
 }
 
 QString TDataSetModel::footerText(int column) const {
@@ -456,6 +473,12 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
 
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             guard([this](int section) { model_->headerClicked(section); }));
+    view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            guard([this](const QPoint& p) {
+                auto* header = view_->horizontalHeader();
+                showFilterMenu(header->logicalIndexAt(p), header->mapToGlobal(p));
+            }));
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
             qOverload<>(&QWidget::update));
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
@@ -472,10 +495,46 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
             guard([this](const QModelIndex& cur, const QModelIndex&) {
                 if (cur.isValid()) model_->setCurrentRow(cur.row());
             }));
-    connect(model_, &TDataSetModel::currentRowChanged, this, [this](int row) {
-        if (row < 0 || view_->currentIndex().row() == row) return;
-        view_->setCurrentIndex(model_->index(row, std::max(0, view_->currentIndex().column())));
+    // A loop of Next() calls moves the view once, when the event loop runs.
+    connect(model_, &TDataSetModel::currentRowChanged, this, [this](int) {
+        if (syncPending_) return;
+        syncPending_ = true;
+        QTimer::singleShot(0, this, [this] { syncCurrent(); });
     });
+}
+
+void TDBGrid::showFilterMenu(int column, const QPoint& globalPos) {
+    if (model_->GridMode() || column < 0 || column >= model_->columnCount()) return;
+    QMenu menu(this);
+    QAction* all = menu.addAction(QStringLiteral("(Todos)"));
+    menu.addSeparator();
+    const QStringList chosen = model_->columnFilter(column);
+    for (const QString& v : model_->distinctValues(column)) {
+        QAction* a = menu.addAction(v.isEmpty() ? QStringLiteral("(Vazios)") : v);
+        a->setData(v);
+        a->setCheckable(true);
+        a->setChecked(chosen.contains(v));
+    }
+    QAction* picked = menu.exec(globalPos);
+    if (!picked) return;
+    if (picked == all) {
+        model_->setColumnFilter(column, {});
+        return;
+    }
+    QStringList next = chosen;
+    const QString v = picked->data().toString();
+    if (next.contains(v))
+        next.removeAll(v);
+    else
+        next << v;
+    model_->setColumnFilter(column, next);
+}
+
+void TDBGrid::syncCurrent() {
+    syncPending_ = false;
+    const int row = model_->currentRow();
+    if (row < 0 || view_->currentIndex().row() == row) return;
+    view_->setCurrentIndex(model_->index(row, std::max(0, view_->currentIndex().column())));
 }
 
 void TDBGrid::setDataSet(TQuery* dataset) {

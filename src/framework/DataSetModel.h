@@ -20,6 +20,12 @@ namespace doca {
 enum class FooterKind { None, Sum, Count };
 
 struct TGridColumn {
+    TGridColumn(QString caption = {}, QString fieldName = {}, int width = 0,
+                QString displayFormat = {})
+        : Caption(std::move(caption)),
+          FieldName(std::move(fieldName)),
+          Width(width),
+          DisplayFormat(std::move(displayFormat)) {}
     QString Caption;
     QString FieldName;
     int Width = 0;                 // pixels; 0 leaves the view's default
@@ -63,6 +69,7 @@ public:
     // Per-column filters (client side, outside grid mode only): a row stays
     // when the column's text equals one of the values.
     void setColumnFilter(int column, const QStringList& values);
+    QStringList columnFilter(int column) const;
     void clearFilters();
     bool Filtered() const;
     QStringList distinctValues(int column) const;  // for a filter pop-up
@@ -112,6 +119,7 @@ private:
     bool sortedByQuery_ = false;  // OnSort reordered the query itself
     std::vector<int> rowMap_;     // model row -> data row, when mapped()
     std::vector<QMetaObject::Connection> links_;
+    mutable std::vector<std::optional<QVariant>> footerCache_;  // by model column
 };
 
 // A QTableView over a TDataSetModel with a footer line under it.
@@ -130,12 +138,19 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void setReadOnly(bool on);
 
+    // Puts the view's current row on the query's current record now.
+    void syncCurrent();
+    // The filter pop-up of a column (the header's context menu): its
+    // distinct values to tick, "(Todos)" to clear. Nothing in grid mode.
+    void showFilterMenu(int column, const QPoint& globalPos);
+
 private:
     void applyWidths();
     TDataSetModel* model_;
     QTableView* view_;
     QWidget* footer_;
     bool readOnly_ = false;
+    bool syncPending_ = false;
 };
 
 }  // namespace doca
