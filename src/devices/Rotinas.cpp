@@ -588,20 +588,6 @@ void GravaPortaSerialBalanca(const TParametrizacaoPeriferico& p, const QString& 
 
 // --------------------------------------------------------------------- text
 
-QString SubstituiCaracter(const QString& texto, QChar de, QChar para) {
-    QString r = texto;
-    r.replace(de, para);
-    return r;
-}
-
-QString SomenteNumeros(const QString& texto) {
-    QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) r += c;
-    return r;
-}
-
 QString RetornaDiretorioTemporario() {
     QString dir = QDir::tempPath();
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');

@@ -148,8 +148,18 @@ void DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& p, QSerialPort* 
 void GravaPortaSerialBalanca(const TParametrizacaoPeriferico& p, const QString& nomePorta);
 
 // Text
-QString SubstituiCaracter(const QString& texto, QChar de, QChar para);
-QString SomenteNumeros(const QString& texto);
+inline QString SubstituiCaracter(const QString& texto, QChar de, QChar para) {
+    QString r = texto;
+    r.replace(de, para);
+    return r;
+}
+inline QString SomenteNumeros(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) r += c;
+    return r;
+}
 QString RetornaDiretorioTemporario();
 
 namespace doca::devices {
