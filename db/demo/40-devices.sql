@@ -7,7 +7,7 @@ INSERT INTO tavro_pcp.balanca (id_balanca, nome_modelo_balanca, rotina, forma_en
                                posicao_inicio_seq_pesagem, tamanho_seq_pesagem) VALUES
   (1, 'Toledo 9091', 'G', 0, NULL, NULL),
   (2, 'Digitron UL', 'D', 0, NULL, NULL),
-  (3, 'Balança numerada', 'G', 1, 1, 4);
+  (3, 'Balança numerada', 'G', 1, 2, 4);
 SELECT setval('tavro_pcp.sq_balanca', 3);
 
 INSERT INTO tavro_pcp.antena_rfid (id_antena_rfid, descricao, tipo_comunicacao, modelo_leitor, codigo_antena,

@@ -41,6 +41,14 @@ void PacketSplitter::resetBuffer() {
 
 void PacketSplitter::feed(const QByteArray& bytes) {
     buffer_.append(bytes);
+    // A packet handler that lets events run may bring more bytes here: they
+    // wait in the buffer for the running loop instead of recursing.
+    if (feeding_) return;
+    feeding_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{feeding_};
     for (;;) {
         if (!inPacket_) {
             if (start_.isEmpty()) {

@@ -52,6 +52,7 @@ private:
     int maxBuffer_ = 64 * 1024;
     bool include_ = false;
     bool inPacket_ = false;
+    bool feeding_ = false;
     QPointer<QIODevice> device_;
     QMetaObject::Connection conn_;
 };
