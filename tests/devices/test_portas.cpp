@@ -10,6 +10,7 @@
 #include "Emulators.h"
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
+#include "devices/U_RotinaBalanca.h"
 #include "support/DbTest.h"
 
 namespace doca::test {
@@ -70,6 +71,39 @@ TEST_F(Portas, ScaleOnPseudoTerminalOpensReadsClosesAndKeepsItsSettings) {
     EXPECT_EQ(devices::portName(&leitor), "COM9");
     EXPECT_EQ(leitor.baudRate(), 19200);
     FechaPortaDispositivo(&leitor);
+}
+
+TEST_F(Portas, RequestDrivenScaleAnswersEachRequestWithAReading) {
+    Emulator balanca("doca-scale",
+                     {"--request", "5", "--weights", "8.500", "--moving", "0", "--empty", "0"});
+    ASSERT_TRUE(balanca.ok());
+    devices::setPortOverride("COM9", balanca.path());
+    QSerialPort porta;
+    PacketSplitter pacote;
+    pacote.setStartString(QString(QChar(2)));
+    pacote.setStopString(QString(QChar(3)));
+    pacote.setIncludeStrings(true);
+    pacote.setDevice(&porta);
+    TBalanca leitura;
+    leitura.setPosicaoCaracterEstabilizacao(2);
+    leitura.setCaracterPesoEstavel("S");
+    leitura.setPosicaoInicioPeso(3);
+    leitura.setTamanhoPeso(6);
+    leitura.setCasasDecimaisPeso(3);
+    leitura.setUtilizaEstabilizacaoBalanca(1);
+    int pacotes = 0;
+    QObject::connect(&pacote, &PacketSplitter::Packet, [&](const QString& s) {
+        ++pacotes;
+        leitura.processarString(s);
+    });
+    ASSERT_TRUE(ConfiguraPortaBalanca(&porta, balancaSerial("COM9")));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(pacotes, 0);  // silent until asked
+    porta.write(QByteArray(1, char(5)));
+    ASSERT_TRUE(waitFor([&] { return pacotes == 1; }));
+    EXPECT_DOUBLE_EQ(double(leitura.Peso()), 8.5);
+    EXPECT_TRUE(leitura.PesoEstavel());
+    FechaPortaDispositivo(&porta);
 }
 
 TEST_F(Portas, BusyMissingAndUnknownDevicesAreReported) {
