@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target of the scale reading and the packet splitter
+# with clang (address and undefined-behaviour sanitizers) and runs it for a
+# bounded time. Not part of the normal build or of CI.
+#   bench/devices/fuzz.sh [seconds=60]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+SECONDS_TO_RUN="${1:-60}"
+OUT="${DOCA_FUZZ_DIR:-$ROOT/build-fuzz/devices}"
+
+# clang and its fuzzer runtime; installed here, not in scripts/deps.
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Needs clang and libclang-rt-14-dev: apt-get install -y clang libclang-rt-14-dev" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang libclang-rt-14-dev
+fi
+
+mkdir -p "$OUT/corpus"
+QT_CFLAGS="$(pkg-config --cflags Qt6Core)"
+QT_LIBS="$(pkg-config --libs Qt6Core)"
+MOC="$(pkg-config --variable=libexecdir Qt6Core)/moc"
+[ -x "$MOC" ] || MOC=/usr/lib/qt6/libexec/moc
+"$MOC" "$ROOT/src/devices/PacketSplitter.h" -o "$OUT/moc_PacketSplitter.cpp"
+
+# EventGuard's handler is not reached by feed(); a stub keeps Widgets out.
+cat > "$OUT/stub_guard.cpp" <<'CPP'
+#include "framework/EventGuard.h"
+namespace doca {
+void handleCurrentException() noexcept {}
+void handleException(const std::exception&) noexcept {}
+void setExceptionHandler(ExceptionHandler) {}
+}
+CPP
+
+FLAGS=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$ROOT/src" $QT_CFLAGS)
+clang++ "${FLAGS[@]}" \
+  "$ROOT/bench/devices/fuzz_devices.cpp" "$ROOT/src/devices/U_RotinaBalanca.cpp" \
+  "$ROOT/src/devices/PacketSplitter.cpp" "$OUT/moc_PacketSplitter.cpp" "$OUT/stub_guard.cpp" \
+  $QT_LIBS -o "$OUT/fuzz_devices"
+
+# Seeds: the frames the emulators send.
+printf '\x01S\x03\x06\x03\x01\x00\x01\x02S001250\x03\r\n' > "$OUT/corpus/positional"
+printf '\x01S\x02\x06\x03\x21\x00\x01[U1.250]\r\n[1.250]\r\n' > "$OUT/corpus/protocol2"
+printf '\x01S\x02\x06\x03\x41\x00\x020001 001250\r\n0002 000000\r\n' > "$OUT/corpus/numbered"
+
+cd "$OUT"
+exec ./fuzz_devices corpus -max_total_time="$SECONDS_TO_RUN" -timeout=5 -rss_limit_mb=512 -max_len=4096 \
+  -print_final_stats=1

@@ -1,0 +1,53 @@
+// An RFID antenna on a loopback TCP port: each client receives the tags,
+// each enclosed in the delimiter.
+//
+//   doca-rfid-antenna [--tcp PORT] --tags E200341201,E200341202 [--delimiter #]
+//                     [--interval 500] [--repeat] [--linger 2000] [--timeout SECONDS]
+//
+// Whatever the client sends (the terminal announces its address) is echoed
+// on stderr. Stops after the last tag plus --linger ms (unless --repeat), at
+// --timeout or on a signal.
+#include "emulator.h"
+
+int main(int argc, char** argv) {
+    emu::Options o(argc, argv);
+    if (!o.has("tcp")) {
+        fprintf(stderr, "doca-rfid-antenna: --tcp PORT is required (0 picks a free port)\n");
+        return 2;
+    }
+    emu::Endpoint ep;
+    long long deadline = 0;
+    if (!emu::start(o, ep, deadline)) return 1;
+
+    const auto tags = emu::split(o.str("tags", "E2003412012345678"), ',');
+    const std::string delim = o.str("delimiter", "#");
+    const int interval = int(o.num("interval", 500)), linger = int(o.num("linger", 2000));
+    const bool repeat = o.has("repeat");
+
+    size_t next = 0;
+    long long due = 0, finishedAt = -1, client = -1;
+    while (emu::running(deadline)) {
+        const std::string in = ep.receive(20);
+        if (!in.empty()) fprintf(stderr, "received: %s\n", in.c_str());
+        if (!ep.connected()) continue;
+        const long long now = emu::nowMs();
+        if (ep.connectedAt() != client) {
+            client = ep.connectedAt();
+            due = now + interval;
+        }
+        if (finishedAt >= 0) {
+            if (now - finishedAt >= linger) break;
+            continue;
+        }
+        if (now < due) continue;
+        ep.send(delim + tags[next] + delim + "\r\n");
+        due = now + interval;
+        if (++next == tags.size()) {
+            if (repeat)
+                next = 0;
+            else
+                finishedAt = now;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,222 @@
+// Shared plumbing of the device emulators: options, a pseudo-terminal or a
+// loopback TCP endpoint, and stopping by itself or on a signal.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+inline volatile sig_atomic_t stopRequested = 0;
+inline void onSignal(int) {
+    stopRequested = 1;
+}
+
+inline long long nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// "--name value" and "--flag" options.
+class Options {
+public:
+    Options(int argc, char** argv) {
+        for (int i = 1; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a.rfind("--", 0) != 0) continue;
+            a = a.substr(2);
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                values_[a] = argv[++i];
+            else
+                values_[a] = "";
+        }
+    }
+    bool has(const std::string& k) const { return values_.count(k) != 0; }
+    std::string str(const std::string& k, const std::string& def = "") const {
+        auto it = values_.find(k);
+        return it == values_.end() ? def : it->second;
+    }
+    long num(const std::string& k, long def) const {
+        auto it = values_.find(k);
+        return it == values_.end() || it->second.empty() ? def
+                                                         : strtol(it->second.c_str(), nullptr, 0);
+    }
+    double real(const std::string& k, double def) const {
+        auto it = values_.find(k);
+        return it == values_.end() || it->second.empty() ? def
+                                                         : strtod(it->second.c_str(), nullptr);
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+inline std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty() || !out.empty()) out.push_back(cur);
+    return out;
+}
+
+// One endpoint: our pseudo-terminal's master side, or one client at a time
+// of a listening socket on 127.0.0.1.
+class Endpoint {
+public:
+    ~Endpoint() {
+        if (client_ >= 0) close(client_);
+        if (listen_ >= 0) close(listen_);
+        if (master_ >= 0) close(master_);
+    }
+
+    bool openPty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
+        const char* name = ptsname(master_);
+        if (!name) return false;
+        path_ = name;
+        // Open the slave once in raw mode: afterwards the master reports a
+        // hang-up whenever nobody holds the port, so we never queue stale data.
+        int s = open(name, O_RDWR | O_NOCTTY);
+        if (s < 0) return false;
+        termios t{};
+        if (tcgetattr(s, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(s, TCSANOW, &t);
+        }
+        close(s);
+        printf("PTY %s\n", path_.c_str());
+        fflush(stdout);
+        return true;
+    }
+
+    bool listenTcp(int port) {
+        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (listen_ < 0) return false;
+        int one = 1;
+        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only
+        a.sin_port = htons(uint16_t(port));
+        if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(listen_, 4) != 0)
+            return false;
+        socklen_t len = sizeof a;
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        printf("TCP 127.0.0.1:%d\n", ntohs(a.sin_port));
+        fflush(stdout);
+        return true;
+    }
+
+    // Whether someone is at the other end now (accepts a waiting client).
+    bool connected() {
+        if (master_ >= 0) {
+            pollfd p{master_, POLLOUT, 0};
+            poll(&p, 1, 0);
+            return !(p.revents & POLLHUP);
+        }
+        if (client_ < 0 && listen_ >= 0) {
+            client_ = accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK);
+            if (client_ >= 0) connectedAt_ = nowMs();
+        }
+        return client_ >= 0;
+    }
+    long long connectedAt() const { return connectedAt_; }
+
+    void send(const std::string& bytes) {
+        const int fd = master_ >= 0 ? master_ : client_;
+        if (fd < 0) return;
+        ssize_t n = send_(fd, bytes);
+        if (n < 0 && errno != EAGAIN && master_ < 0) dropClient();
+    }
+
+    // Bytes that arrived, waiting up to ms for them.
+    std::string receive(int ms) {
+        const int fd = master_ >= 0 ? master_ : client_;
+        if (fd < 0) {
+            if (listen_ >= 0) {
+                pollfd p{listen_, POLLIN, 0};
+                poll(&p, 1, ms);
+                connected();
+            } else {
+                usleep(useconds_t(ms) * 1000);
+            }
+            return {};
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return {};
+        if (p.revents & POLLHUP) {
+            if (master_ >= 0) {
+                usleep(useconds_t(ms) * 1000);  // nobody holds the port
+                return {};
+            }
+            dropClient();
+            return {};
+        }
+        char buf[512];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) {
+            if (master_ < 0 && (n == 0 || errno != EAGAIN)) dropClient();
+            return {};
+        }
+        return std::string(buf, size_t(n));
+    }
+
+private:
+    static ssize_t send_(int fd, const std::string& b) {
+        return ::send(fd, b.data(), b.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0
+                   ? ssize_t(b.size())
+                   : (errno == ENOTSOCK ? write(fd, b.data(), b.size()) : -1);
+    }
+    void dropClient() {
+        if (client_ >= 0) close(client_);
+        client_ = -1;
+    }
+
+    int master_ = -1, listen_ = -1, client_ = -1;
+    long long connectedAt_ = 0;
+    std::string path_;
+};
+
+// Opens the endpoint from --tcp PORT (loopback) or a pseudo-terminal, and
+// installs the signal handlers. --timeout SECONDS bounds the whole run.
+inline bool start(const Options& o, Endpoint& ep, long long& deadline) {
+    signal(SIGINT, onSignal);
+    signal(SIGTERM, onSignal);
+    signal(SIGHUP, onSignal);
+    signal(SIGPIPE, SIG_IGN);
+    deadline = nowMs() + o.num("timeout", 600) * 1000;
+    const bool ok = o.has("tcp") ? ep.listenTcp(int(o.num("tcp", 0))) : ep.openPty();
+    if (!ok) fprintf(stderr, "cannot open the endpoint: %s\n", strerror(errno));
+    return ok;
+}
+
+inline bool running(long long deadline) {
+    return !stopRequested && nowMs() < deadline;
+}
+
+}  // namespace emu
