@@ -9,6 +9,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/EventGuard.h"
+#include "framework/U_Erro.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_TAVRO.h"
@@ -25,11 +26,15 @@ bool finalised = false;
 std::vector<QPointer<QWidget>> modelessScreens;
 
 void CreateGlobalInstances() {
-    // Lookup dialogs and the error screen join here as they are built.
+    // Lookup dialogs join here as they are built.
+    F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
 }
 
 void FreeGlobalInstances() {
+    auto* erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
     auto* dm = DataModule_Library;
     DataModule_Library = nullptr;
     delete dm;
@@ -63,7 +68,8 @@ void Initialise() {
 int LanguageFromParams(const QString& paramsText) {
     for (const QString& line : paramsText.split(QStringLiteral("\r\n"))) {
         const int eq = line.indexOf('=');
-        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0) continue;
+        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0)
+            continue;
         bool ok = false;
         const int lang = line.mid(eq + 1).trimmed().toInt(&ok);
         return ok ? lang : 1;
@@ -75,7 +81,12 @@ void DBSync(void* handle) {
     Initialise();
     if (!initialised) throw std::runtime_error("DBSync: no QApplication in the host process");
     // Errors that escape an event go to the error screen from now on.
-    setExceptionHandler({});
+    setExceptionHandler([](const std::exception& e) {
+        if (F_Erro)
+            F_Erro->Translate(nullptr, e);
+        else
+            Dialogs::messageDlg(QString::fromUtf8(e.what()), MsgDlgType::Error, MsgDlgButtons::Ok);
+    });
     TDatabase& db = DataModule_Library->Database1;
     db.CloseDatasets();
     db.Close();
@@ -98,8 +109,9 @@ void Ex_F_DevolucaoEntradaFisica(bool modal) {
         if (modal) {
             std::unique_ptr<TF_DevolucaoEntradaFisica> owner(screen);
             if (RelogioServidorDivergente(servidor, local))
-                Dialogs::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                                    MsgDlgType::Warning, MsgDlgButtons::Ok);
+                Dialogs::messageDlg(
+                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                    MsgDlgType::Warning, MsgDlgButtons::Ok);
             else
                 screen->exec();
             return;
