@@ -68,8 +68,7 @@ void Initialise() {
 int LanguageFromParams(const QString& paramsText) {
     for (const QString& line : paramsText.split(QStringLiteral("\r\n"))) {
         const int eq = line.indexOf('=');
-        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0)
-            continue;
+        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0) continue;
         bool ok = false;
         const int lang = line.mid(eq + 1).trimmed().toInt(&ok);
         return ok ? lang : 1;
@@ -109,9 +108,8 @@ void Ex_F_DevolucaoEntradaFisica(bool modal) {
         if (modal) {
             std::unique_ptr<TF_DevolucaoEntradaFisica> owner(screen);
             if (RelogioServidorDivergente(servidor, local))
-                Dialogs::messageDlg(
-                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                    MsgDlgType::Warning, MsgDlgButtons::Ok);
+                Dialogs::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                                    MsgDlgType::Warning, MsgDlgButtons::Ok);
             else
                 screen->exec();
             return;
