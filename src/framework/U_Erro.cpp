@@ -138,13 +138,27 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
     QApplication::clipboard()->setText(linhas.join(QLatin1Char('\n')));
 }
 
-void TF_Erro::Translate(QObject* /*sender*/, const std::exception& e) {
-    const QString mensagem = doca::messageOf(e);
-    if (mensagem.contains(QLatin1String("CTB_ONLINE"))) {
-        ProcessaInconsistenciaContabil();
+void TF_Erro::Translate(QObject* sender, const std::exception& e) {
+    // An error raised while this screen is up (a timer, a port) gets a
+    // screen of its own instead of replacing the message on show.
+    if (isVisible()) {
+        TF_Erro outra(parentWidget());
+        outra.Translate(sender, e);
         return;
     }
-    sMensagemTecnica = mensagem;
+    const QString mensagem = doca::messageOf(e);
+    QString tecnica = mensagem;
+    if (mensagem.contains(QLatin1String("CTB_ONLINE"))) {
+        try {
+            ProcessaInconsistenciaContabil();
+            return;
+        } catch (const std::exception& falha) {
+            // The list could not be shown: the user still learns why the
+            // operation stopped, and the technical copy keeps both errors.
+            tecnica += QLatin1Char('\n') + doca::messageOf(falha);
+        }
+    }
+    sMensagemTecnica = tecnica;
     Memo1->setPlainText(MensagemUsuario(mensagem));
 
     bool handled = false;
@@ -159,7 +173,7 @@ void TF_Erro::Translate(QObject* /*sender*/, const std::exception& e) {
 
 void TF_Erro::ProcessaInconsistenciaContabil() {
     auto* conn = LibraryConnection();
-    if (!conn) throw doca::Error(QStringLiteral("CTB_ONLINE: sem conexão com o banco de dados"));
+    if (!conn) throw doca::Error(QStringLiteral("No database connection"));
     conn->exec("CALL tavro_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
     // The clearing runs however the screen ends; an error of the screen goes on afterwards.
     // Only this session's rows go: other terminals may be showing theirs.

@@ -93,6 +93,25 @@ TEST_F(ErroTest, RealScreenShowsTranslationAndClosesWithOk) {
     EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
+TEST_F(ErroTest, ErrorWhileShowingGetsAScreenOfItsOwn) {
+    dialogs.reset();
+    TF_Erro f;
+    QStringList shown;
+    test::whenModal([&](QWidget* w) {
+        shown << static_cast<TF_Erro*>(w)->Memo1->toPlainText();
+        test::whenModal([&](QWidget* segunda) {
+            EXPECT_NE(segunda, &f);
+            shown << static_cast<TF_Erro*>(segunda)->Memo1->toPlainText();
+            static_cast<TF_Erro*>(segunda)->SpeedButton1->click();
+        });
+        f.Translate(nullptr, std::runtime_error("segundo erro"));  // a timer failing meanwhile
+        shown << f.Memo1->toPlainText();
+        f.SpeedButton1->click();
+    });
+    f.Translate(nullptr, std::runtime_error("primeiro erro"));
+    EXPECT_EQ(shown, (QStringList{"primeiro erro", "segundo erro", "primeiro erro"}));
+}
+
 TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
     auto lost = pq::Connection::adopt(db->connect());
     const QString pid = QString::number(PQbackendPID(lost.raw()));
@@ -106,6 +125,12 @@ TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
         pq::DbError("duplicate key value violates unique constraint \"empresa_pkey\"", "23505"));
     EXPECT_EQ(dialogs->lastText(),
               "duplicate key value violates unique constraint \"empresa_pkey\"");
+
+    // Nor does the accounting path hide why the operation stopped.
+    f.Translate(nullptr, std::runtime_error("ORA-20000: CTB_ONLINE"));
+    EXPECT_EQ(dialogs->lastText(), "ORA-20000: CTB_ONLINE");
+    EXPECT_TRUE(f.sMensagemTecnica.startsWith("ORA-20000: CTB_ONLINE\n"));
+    EXPECT_EQ(dialogs->seen().size(), 2u);
     dm->Database1.AttachHandle(conn.raw());
 }
 

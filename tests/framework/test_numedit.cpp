@@ -113,6 +113,7 @@ TEST(NumEditTest, ValueReadWriteAndDisplay) {
     EXPECT_EQ(e.DisplayText(), "1.234.567,50");
     e.SetShowSeparator(false);
     EXPECT_EQ(e.DisplayText(), "1234567,50");
+    EXPECT_FALSE(e.grab().isNull());  // paints itself while unfocused
     e.SetShowSeparator(true);
     e.SetValue(-1234.5);
     EXPECT_EQ(e.DisplayText(), "-1.234,50");
