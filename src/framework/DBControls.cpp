@@ -1,0 +1,332 @@
+#include "framework/DBControls.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "framework/EventGuard.h"
+#include "session/Error.h"
+
+namespace doca {
+
+namespace {
+
+bool editing(TQuery* q) {
+    return q && (q->State() == DataSetState::Edit || q->State() == DataSetState::Insert);
+}
+
+// After a failed exit the control takes the focus back once the focus
+// change that left it has finished.
+void refocus(QWidget* w) {
+    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+// Runs the exit handler guarded; false when it refused.
+bool runExit(QWidget* w, const std::function<void()>& write, const ExitHandler& onExit) {
+    const bool ok = guarded([&] {
+        write();
+        if (onExit) onExit(w);
+    });
+    if (!ok) refocus(w);
+    return ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------- TFieldDataLink
+
+void TFieldDataLink::bind(TQuery* dataset, const QString& fieldName) {
+    for (auto& c : links_) disconnect(c);
+    links_.clear();
+    ds_ = dataset;
+    fieldName_ = fieldName;
+    if (dataset) {
+        auto r = [this] { emit refresh(); };
+        links_.push_back(connect(dataset, &TQuery::rowsReset, this, r));
+        links_.push_back(connect(dataset, &TQuery::currentChanged, this, r));
+        links_.push_back(connect(dataset, &TQuery::stateChanged, this, r));
+        links_.push_back(connect(dataset, &TQuery::fieldChanged, this, [this](TField* f) {
+            if (f && f->FieldName.compare(fieldName_, Qt::CaseInsensitive) == 0) emit refresh();
+        }));
+        links_.push_back(connect(dataset, &TQuery::updateRecordRequested, this,
+                                 [this] { emit updateRequested(); }));
+    }
+    emit refresh();
+}
+
+TField* TFieldDataLink::Field() const {
+    if (!ds_ || !ds_->Active()) return nullptr;
+    return ds_->FindField(fieldName_);
+}
+
+bool TFieldDataLink::CanModify() const {
+    TField* f = Field();
+    return f && !f->ReadOnly;
+}
+
+bool TFieldDataLink::Editing() const {
+    return editing(ds_);
+}
+
+bool TFieldDataLink::StartEdit() {
+    if (!CanModify()) return false;
+    if (!editing(ds_)) ds_->Edit();
+    return editing(ds_);
+}
+
+// ----------------------------------------------------------------- TDBEdit
+
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(this)) {
+    connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
+    connect(link_, &TFieldDataLink::updateRequested, this, [this] { UpdateRecord(); });
+    connect(this, &QLineEdit::textEdited, this, guard([this](const QString&) {
+                if (loading_ || dirty_) return;
+                dirty_ = true;  // before Edit(), whose refresh must not reload the text
+                bool started = false;
+                try {
+                    started = link_->StartEdit();
+                } catch (...) {
+                    dirty_ = false;
+                    load();
+                    throw;
+                }
+                if (!started) {
+                    dirty_ = false;
+                    load();
+                }
+            }));
+}
+
+void TDBEdit::load() {
+    if (dirty_ && link_->Editing()) return;
+    dirty_ = false;
+    loading_ = true;
+    TField* f = link_->Field();
+    setText(!f ? QString() : (hasFocus() ? f->AsString() : f->Text()));
+    loading_ = false;
+}
+
+void TDBEdit::UpdateRecord() {
+    if (!dirty_) return;
+    TField* f = link_->Field();
+    if (!f || !link_->Editing()) {
+        dirty_ = false;
+        return;
+    }
+    f->setAsString(text());  // a text that does not convert raises and stays dirty
+    dirty_ = false;
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!dirty_) load();
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (runExit(
+            this, [this] { UpdateRecord(); }, OnExit) &&
+        !dirty_)
+        load();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && dirty_) {
+        dirty_ = false;
+        load();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ----------------------------------------------------------------- TDBText
+
+TDBText::TDBText(QWidget* parent) : QLabel(parent), link_(new TFieldDataLink(this)) {
+    connect(link_, &TFieldDataLink::refresh, this, [this] {
+        TField* f = link_->Field();
+        setText(f ? f->Text() : QString());
+    });
+}
+
+// ------------------------------------------------------------- TDBDateEdit
+
+TDBDateEdit::TDBDateEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(this)) {
+    setInputMask(QStringLiteral("99/99/9999"));
+    connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
+    connect(link_, &TFieldDataLink::updateRequested, this, [this] { UpdateRecord(); });
+    connect(this, &QLineEdit::textEdited, this, guard([this](const QString&) {
+                if (loading_ || dirty_) return;
+                dirty_ = true;
+                bool started = false;
+                try {
+                    started = link_->StartEdit();
+                } catch (...) {
+                    dirty_ = false;
+                    load();
+                    throw;
+                }
+                if (!started) {
+                    dirty_ = false;
+                    load();
+                }
+            }));
+}
+
+QDate TDBDateEdit::Date() const {
+    return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void TDBDateEdit::setDate(const QDate& d) {
+    loading_ = true;
+    setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    loading_ = false;
+    if (!dirty_) {
+        dirty_ = true;
+        if (!link_->StartEdit()) dirty_ = false;
+    }
+}
+
+void TDBDateEdit::load() {
+    if (dirty_ && link_->Editing()) return;
+    dirty_ = false;
+    loading_ = true;
+    TField* f = link_->Field();
+    QDateTime dt = f ? f->AsDateTime() : QDateTime();
+    setText(dt.isValid() ? dt.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    loading_ = false;
+}
+
+void TDBDateEdit::UpdateRecord() {
+    if (!dirty_) return;
+    TField* f = link_->Field();
+    if (!f || !link_->Editing()) {
+        dirty_ = false;
+        return;
+    }
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    if (digits.trimmed().isEmpty()) {
+        f->Clear();
+    } else {
+        const QDate d = Date();
+        if (!d.isValid())
+            throw Error(QStringLiteral("'%1' is not a valid date").arg(text().trimmed()));
+        f->setValue(QDateTime(d, QTime(0, 0)));
+    }
+    dirty_ = false;
+}
+
+void TDBDateEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (runExit(
+            this, [this] { UpdateRecord(); }, OnExit) &&
+        !dirty_)
+        load();
+}
+
+// ------------------------------------------------------- TDBLookupComboBox
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
+    : QComboBox(parent), link_(new TFieldDataLink(this)) {
+    setEditable(false);
+    connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
+    connect(this, qOverload<int>(&QComboBox::activated), this, guard([this](int index) {
+                if (loading_) return;
+                dirty_ = true;
+                if (!link_->StartEdit()) {
+                    dirty_ = false;
+                    load();
+                    return;
+                }
+                if (TField* f = link_->Field())
+                    f->setValue(index < 0 ? QVariant() : itemData(index));
+                dirty_ = false;
+            }));
+}
+
+void TDBLookupComboBox::reloadList() {
+    loading_ = true;
+    clear();
+    if (ListSource) {
+        if (!ListSource->Active()) ListSource->Open();
+        TField& key = ListSource->FieldByName(KeyField);
+        TField& text = ListSource->FieldByName(ListField.isEmpty() ? KeyField : ListField);
+        for (int r = 0; r < ListSource->RecordCount(); ++r)
+            addItem(ListSource->TextAt(r, text.Index()), ListSource->ValueAt(r, key.Index()));
+    }
+    loading_ = false;
+    load();
+}
+
+QVariant TDBLookupComboBox::KeyValue() const {
+    return currentIndex() < 0 ? QVariant() : currentData();
+}
+
+void TDBLookupComboBox::load() {
+    if (dirty_ && link_->Editing()) return;
+    dirty_ = false;
+    loading_ = true;
+    TField* f = link_->Field();
+    int found = -1;
+    if (f && !f->IsNull()) {
+        const QString want = f->AsString();
+        for (int i = 0; i < count() && found < 0; ++i)
+            if (ValueToString(itemData(i)) == want) found = i;
+    }
+    setCurrentIndex(found);
+    loading_ = false;
+}
+
+void TDBLookupComboBox::UpdateRecord() {
+    // The key is written when chosen; nothing waits for the exit.
+    dirty_ = false;
+}
+
+void TDBLookupComboBox::showPopup() {
+    if (count() == 0) guarded([this] { reloadList(); });
+    QComboBox::showPopup();
+}
+
+void TDBLookupComboBox::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    runExit(
+        this, [this] { UpdateRecord(); }, OnExit);
+}
+
+// ------------------------------------------------------------- TDBCheckBox
+
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent), link_(new TFieldDataLink(this)) {
+    connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
+    connect(this, &QAbstractButton::clicked, this, guard([this](bool on) {
+                if (loading_) return;
+                dirty_ = true;
+                if (!link_->StartEdit()) {
+                    dirty_ = false;
+                    load();
+                    return;
+                }
+                if (TField* f = link_->Field()) f->setValue(on ? ValueChecked : ValueUnchecked);
+                dirty_ = false;
+            }));
+}
+
+void TDBCheckBox::load() {
+    if (dirty_ && link_->Editing()) return;
+    dirty_ = false;
+    loading_ = true;
+    TField* f = link_->Field();
+    setChecked(f && !f->IsNull() && f->AsString() == ValueToString(ValueChecked));
+    loading_ = false;
+}
+
+void TDBCheckBox::UpdateRecord() {
+    dirty_ = false;
+}
+
+void TDBCheckBox::focusOutEvent(QFocusEvent* e) {
+    QCheckBox::focusOutEvent(e);
+    runExit(
+        this, [this] { UpdateRecord(); }, OnExit);
+}
+
+}  // namespace doca

@@ -1,0 +1,150 @@
+// Controls bound to a field of a query. Typing puts the query in Edit;
+// the text is written into the field when the control loses the focus
+// (or on UpdateRecord), then OnExit runs guarded. An Abort from OnExit
+// keeps the focus in the control.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "framework/DataSet.h"
+
+namespace doca {
+
+// The binding every data-aware control holds.
+class TFieldDataLink : public QObject {
+    Q_OBJECT
+public:
+    explicit TFieldDataLink(QObject* parent) : QObject(parent) {}
+    void bind(TQuery* dataset, const QString& fieldName);
+    TQuery* DataSet() const { return ds_; }
+    const QString& FieldName() const { return fieldName_; }
+    TField* Field() const;  // nullptr when unbound or closed
+    bool CanModify() const;
+    // Puts the query in Edit when it browses; false when it cannot.
+    bool StartEdit();
+    bool Editing() const;
+
+signals:
+    void refresh();          // the field's value may have changed
+    void updateRequested();  // the query is posting: write pending text now
+
+private:
+    QPointer<TQuery> ds_;
+    QString fieldName_;
+    std::vector<QMetaObject::Connection> links_;
+};
+
+using ExitHandler = std::function<void(QWidget* sender)>;
+
+class TDBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
+    void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
+    TFieldDataLink* DataLink() const { return link_; }
+    TField* Field() const { return link_->Field(); }
+    ExitHandler OnExit;
+    // Writes the typed text into the field when it was changed.
+    void UpdateRecord();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void load();
+    TFieldDataLink* link_;
+    bool dirty_ = false;
+    bool loading_ = false;
+};
+
+class TDBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit TDBText(QWidget* parent = nullptr);
+    void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
+    TField* Field() const { return link_->Field(); }
+
+private:
+    TFieldDataLink* link_;
+};
+
+// A date "dd/mm/yyyy" that may be empty.
+class TDBDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TDBDateEdit(QWidget* parent = nullptr);
+    void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
+    TField* Field() const { return link_->Field(); }
+    ExitHandler OnExit;
+    QDate Date() const;            // null when empty or incomplete
+    void setDate(const QDate& d);  // null empties
+    void UpdateRecord();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void load();
+    TFieldDataLink* link_;
+    bool dirty_ = false;
+    bool loading_ = false;
+};
+
+// The key field's value chosen from a list query (key field, list field).
+class TDBLookupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TDBLookupComboBox(QWidget* parent = nullptr);
+    void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
+    TField* Field() const { return link_->Field(); }
+    TQuery* ListSource = nullptr;
+    QString KeyField;
+    QString ListField;
+    // Reloads the items from ListSource (opened when closed).
+    void reloadList();
+    QVariant KeyValue() const;
+    ExitHandler OnExit;
+    void UpdateRecord();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void showPopup() override;
+
+private:
+    void load();
+    TFieldDataLink* link_;
+    bool dirty_ = false;
+    bool loading_ = false;
+};
+
+class TDBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TDBCheckBox(QWidget* parent = nullptr);
+    void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
+    TField* Field() const { return link_->Field(); }
+    QVariant ValueChecked = 1;
+    QVariant ValueUnchecked = 0;
+    ExitHandler OnExit;
+    void UpdateRecord();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void load();
+    TFieldDataLink* link_;
+    bool dirty_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace doca

@@ -1,0 +1,1166 @@
+#include "framework/DataSet.h"
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+#include "session/Error.h"
+#include "session/U_TAVRO.h"
+
+namespace doca {
+
+namespace {
+
+bool isNumericType(QMetaType t) {
+    switch (t.id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isIntegerType(QMetaType t) {
+    return isNumericType(t) && t.id() != QMetaType::Double && t.id() != QMetaType::Float;
+}
+
+// "1.234,5", "1234,5" and "1234.5" all read as 1234.5.
+std::optional<double> parseNumber(QString s) {
+    s = s.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    if (s.contains(QLatin1Char(',')) && s.contains(QLatin1Char('.'))) s.remove(QLatin1Char('.'));
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    double d = s.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+QDateTime parseDateText(const QString& text) {
+    const QString s = text.trimmed();
+    for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
+                          "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+        QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (dt.isValid()) return dt;
+    }
+    return {};
+}
+
+QDateTime toDateTime(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return v.toDateTime();
+        case QMetaType::QDate:
+            return QDateTime(v.toDate(), QTime(0, 0));
+        case QMetaType::QString:
+            return parseDateText(v.toString());
+        default:
+            return v.toDateTime();
+    }
+}
+
+// Nothing but comments and blanks: the statement runs nothing.
+bool isEmptyStatement(const QString& sql) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace() || c == QLatin1Char(';')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0) return true;
+            i = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString notEditing() {
+    return QStringLiteral("Dataset not in edit or insert mode");
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- formatting
+
+QString ValueToString(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            double d = v.toDouble();
+            QString s = QString::number(d, 'g', 15);
+            s.replace(QLatin1Char('.'), QLatin1Char(','));
+            return s;
+        }
+        case QMetaType::QDateTime: {
+            QDateTime dt = v.toDateTime();
+            if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
+            return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::QTime:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::QByteArray:
+            return QString::fromLatin1(v.toByteArray());
+        default:
+            return v.toString();
+    }
+}
+
+namespace {
+
+// Splits a format at ";" outside quotes.
+QStringList sections(const QString& format) {
+    QStringList out;
+    QString cur;
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            cur += c;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            cur += c;
+        } else if (c == QLatin1Char(';')) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+QString formatSection(const QString& section, double value) {
+    // Literal text around the digit pattern; quoted text is literal too.
+    QString prefix, suffix, pattern;
+    bool seenDigit = false;
+    QChar quote;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        QChar c = section[i];
+        QString& lit = seenDigit ? suffix : prefix;
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                lit += c;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            continue;
+        }
+        const bool placeholder = c == QLatin1Char('0') || c == QLatin1Char('#') ||
+                                 c == QLatin1Char('.') || c == QLatin1Char(',');
+        if (placeholder && suffix.isEmpty()) {
+            seenDigit = true;
+            pattern += c;
+        } else {
+            lit += c;
+        }
+    }
+    if (!pattern.contains(QLatin1Char('0')) && !pattern.contains(QLatin1Char('#'))) {
+        // No digit placeholder: the section is all text.
+        return prefix + suffix;
+    }
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString intPart = point < 0 ? pattern : pattern.left(point);
+    const QString decPart = point < 0 ? QString() : pattern.mid(point + 1);
+    const bool thousands = intPart.contains(QLatin1Char(','));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const int minDec = int(decPart.count(QLatin1Char('0')));
+    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
+
+    QString digits = QString::number(std::fabs(value), 'f', maxDec);
+    QString ip = digits, dp;
+    if (qsizetype dot = digits.indexOf(QLatin1Char('.')); dot >= 0) {
+        ip = digits.left(dot);
+        dp = digits.mid(dot + 1);
+    }
+    while (dp.size() > minDec && dp.endsWith(QLatin1Char('0'))) dp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
+    if (thousands && ip.size() > 3) {
+        QString grouped;
+        const qsizetype n = ip.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) grouped += QLatin1Char('.');
+            grouped += ip[i];
+        }
+        ip = grouped;
+    }
+    QString out = ip;
+    if (!dp.isEmpty()) out += QLatin1Char(',') + dp;
+    return prefix + out + suffix;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value) {
+    if (format.isEmpty()) return ValueToString(value);
+    const QStringList secs = sections(format);
+    if (value == 0 && secs.size() >= 3 && !secs[2].isEmpty()) return formatSection(secs[2], value);
+    if (value < 0 && secs.size() >= 2 && !secs[1].isEmpty()) return formatSection(secs[1], value);
+    QString s = formatSection(secs[0], value);
+    if (value < 0) {
+        // No minus sign for a value that shows as zero.
+        bool allZero = true;
+        for (QChar c : s)
+            if (c.isDigit() && c != QLatin1Char('0')) allZero = false;
+        if (!allZero) s.prepend(QLatin1Char('-'));
+    }
+    return s;
+}
+
+QString FormatDateTime(const QString& format, const QDateTime& dt) {
+    if (!dt.isValid()) return {};
+    if (format.isEmpty()) return ValueToString(dt);
+    QString out;
+    const QString f = format;
+    bool afterHour = false;
+    auto pad = [](int v, int width) {
+        return QString::number(v).rightJustified(width, QLatin1Char('0'));
+    };
+    for (qsizetype i = 0; i < f.size();) {
+        auto run = [&](QChar c) {
+            qsizetype k = i;
+            while (k < f.size() && f[k].toLower() == c) ++k;
+            return int(k - i);
+        };
+        QChar c = f[i];
+        QChar lc = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            qsizetype end = f.indexOf(c, i + 1);
+            if (end < 0) end = f.size();
+            out += f.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        int n = run(lc);
+        if (lc == QLatin1Char('d')) {
+            out += n >= 2 ? pad(dt.date().day(), 2) : QString::number(dt.date().day());
+            afterHour = false;
+        } else if (lc == QLatin1Char('m')) {
+            if (afterHour)
+                out += n >= 2 ? pad(dt.time().minute(), 2) : QString::number(dt.time().minute());
+            else
+                out += n >= 2 ? pad(dt.date().month(), 2) : QString::number(dt.date().month());
+            afterHour = false;
+        } else if (lc == QLatin1Char('y')) {
+            out += n >= 3 ? pad(dt.date().year(), 4) : pad(dt.date().year() % 100, 2);
+            afterHour = false;
+        } else if (lc == QLatin1Char('h')) {
+            out += n >= 2 ? pad(dt.time().hour(), 2) : QString::number(dt.time().hour());
+            afterHour = true;
+        } else if (lc == QLatin1Char('n')) {
+            out += n >= 2 ? pad(dt.time().minute(), 2) : QString::number(dt.time().minute());
+            afterHour = false;
+        } else if (lc == QLatin1Char('s')) {
+            out += n >= 2 ? pad(dt.time().second(), 2) : QString::number(dt.time().second());
+            afterHour = false;
+        } else if (lc == QLatin1Char('z')) {
+            out += n >= 3 ? pad(dt.time().msec(), 3) : QString::number(dt.time().msec());
+            afterHour = false;
+        } else {
+            out += QString(n, c);
+        }
+        i += n;
+    }
+    return out;
+}
+
+QString FormatValue(const QVariant& value, const QString& displayFormat) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (displayFormat.isEmpty()) return ValueToString(value);
+    switch (value.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return FormatDateTime(displayFormat, toDateTime(value));
+        default:
+            if (isNumericType(value.metaType()))
+                return FormatFloat(displayFormat, value.toDouble());
+            return ValueToString(value);
+    }
+}
+
+// ------------------------------------------------------------------ TField
+
+TField::TField(TQuery* dataset, const QString& name) : FieldName(name), dataset_(dataset) {}
+
+bool TField::IsBlob() const {
+    return oid_ == 17 /* bytea */ || type_.id() == QMetaType::QByteArray;
+}
+
+QVariant TField::Value() const {
+    return dataset_->currentValue(index_);
+}
+QVariant TField::OldValue() const {
+    return dataset_->currentOld(index_);
+}
+bool TField::IsNull() const {
+    return Value().isNull();
+}
+
+void TField::setValue(const QVariant& in) {
+    if (dataset_->state_ != DataSetState::Edit && dataset_->state_ != DataSetState::Insert)
+        throw Error(notEditing());
+    if (ReadOnly) throw Error(QStringLiteral("Field '%1' cannot be modified").arg(FieldName));
+    QVariant v;
+    const bool empty = !in.isValid() || in.isNull() ||
+                       (in.typeId() == QMetaType::QString && in.toString().trimmed().isEmpty() &&
+                        type_.id() != QMetaType::QString);
+    if (!empty) {
+        const int t = type_.id();
+        if (isNumericType(type_)) {
+            double d = 0;
+            if (in.typeId() == QMetaType::QString) {
+                auto p = parseNumber(in.toString());
+                if (!p)
+                    throw Error(QStringLiteral("'%1' is not a valid number").arg(in.toString()));
+                d = *p;
+            } else {
+                bool ok = false;
+                d = in.toDouble(&ok);
+                if (!ok)
+                    throw Error(QStringLiteral("'%1' is not a valid number").arg(in.toString()));
+            }
+            if (isIntegerType(type_)) {
+                if (in.typeId() == QMetaType::LongLong || in.typeId() == QMetaType::Int)
+                    v = QVariant::fromValue(in.toLongLong());
+                else
+                    v = QVariant::fromValue(qlonglong(std::llround(d)));
+                if (t == QMetaType::Int) v = QVariant(int(v.toLongLong()));
+            } else {
+                v = d;
+            }
+        } else if (t == QMetaType::QDateTime || t == QMetaType::QDate) {
+            QDateTime dt = toDateTime(in);
+            if (!dt.isValid())
+                throw Error(QStringLiteral("'%1' is not a valid date").arg(in.toString()));
+            v = t == QMetaType::QDate ? QVariant(dt.date()) : QVariant(dt);
+        } else if (t == QMetaType::Bool) {
+            v = in.typeId() == QMetaType::QString ? QVariant(AsBooleanText(in.toString()))
+                                                  : QVariant(in.toBool());
+        } else if (t == QMetaType::QByteArray) {
+            v = in.typeId() == QMetaType::QString ? QVariant(in.toString().toUtf8())
+                                                  : QVariant(in.toByteArray());
+        } else if (t == QMetaType::QString) {
+            v = in.typeId() == QMetaType::QString ? in : QVariant(ValueToString(in));
+        } else {
+            v = in;
+        }
+    }
+    dataset_->writeField(*this, v);
+}
+
+bool TField::AsBooleanText(const QString& s) {
+    const QString u = s.trimmed().toUpper();
+    return u == QLatin1String("TRUE") || u == QLatin1String("T") || u == QLatin1String("1") ||
+           u == QLatin1String("S") || u == QLatin1String("Y");
+}
+
+QString TField::AsString() const {
+    return ValueToString(Value());
+}
+void TField::setAsString(const QString& s) {
+    setValue(s);
+}
+
+qlonglong TField::AsInteger() const {
+    QVariant v = Value();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return qlonglong(std::llround(v.toDouble()));
+    if (v.typeId() == QMetaType::QString) {
+        auto p = parseNumber(v.toString());
+        if (!p) throw Error(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        return qlonglong(std::llround(*p));
+    }
+    return v.toLongLong();
+}
+
+double TField::AsFloat() const {
+    QVariant v = Value();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) {
+        auto p = parseNumber(v.toString());
+        if (!p)
+            throw Error(
+                QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return *p;
+    }
+    return v.toDouble();
+}
+
+QDateTime TField::AsDateTime() const {
+    QVariant v = Value();
+    if (v.isNull()) return {};
+    return toDateTime(v);
+}
+
+bool TField::AsBoolean() const {
+    QVariant v = Value();
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) return AsBooleanText(v.toString());
+    if (isNumericType(v.metaType())) return v.toDouble() != 0;
+    return v.toBool();
+}
+
+QString TField::Text() const {
+    return FormatValue(Value(), DisplayFormat);
+}
+
+bool TField::Modified() const {
+    if (index_ < 0 || size_t(index_) >= dataset_->blobModified_.size()) return false;
+    return dataset_->blobModified_[size_t(index_)];
+}
+
+// ------------------------------------------------------------------ TQuery
+
+TQuery::TQuery(QObject* parent, QString databaseName)
+    : QObject(parent), DatabaseName(std::move(databaseName)) {}
+
+TQuery::~TQuery() {
+    if (registered_)
+        if (TDatabase* db = FindDatabase(DatabaseName)) db->UnregisterDataset(this);
+}
+
+pq::Connection& TQuery::Connection() const {
+    if (conn_) return *conn_;
+    return ConnectionOf(DatabaseName);
+}
+
+QString TQuery::statementText() const {
+    return SQL.join(QLatin1Char('\n'));
+}
+
+TParam& TQuery::ParamByName(const QString& name) {
+    const QString key = name.toUpper();
+    pq::NamedStatement st(statementText().toStdString());
+    if (st.indexOf(key) < 0) throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+    auto it = params_.find(key);
+    if (it == params_.end()) it = params_.emplace(key, TParam(name)).first;
+    return it->second;
+}
+
+std::vector<TParam*> TQuery::Params() {
+    std::vector<TParam*> out;
+    pq::NamedStatement st(statementText().toStdString());
+    for (const QString& n : st.names()) {
+        auto it = params_.find(n);
+        if (it == params_.end()) it = params_.emplace(n, TParam(n)).first;
+        out.push_back(&it->second);
+    }
+    return out;
+}
+
+int TQuery::ParamCount() {
+    return int(Params().size());
+}
+
+void TQuery::fire(const Event& e) {
+    if (e) e(*this);
+}
+
+void TQuery::setState(DataSetState s) {
+    if (state_ == s) return;
+    state_ = s;
+    if (!disabled_) emit stateChanged(s);
+}
+
+void TQuery::clearRows() {
+    result_ = pq::Result();
+    sourceRows_ = 0;
+    nextId_ = 0;
+    rows_.clear();
+    baseRows_.clear();
+    haveBase_ = false;
+    overlay_.clear();
+    log_.clear();
+    cur_ = 0;
+    eof_ = bof_ = true;
+    editBuf_.clear();
+    blobModified_.clear();
+    modified_ = false;
+    insertedIndex_ = -1;
+}
+
+void TQuery::Open() {
+    if (Active()) return;
+    fire(BeforeOpen);
+    pq::Params p;
+    const std::string text = statementText().toStdString();
+    pq::NamedStatement st(text);
+    for (const QString& n : st.names()) {
+        auto it = params_.find(n);
+        p.set(n, it == params_.end() ? QVariant() : it->second.Value());
+    }
+    pq::Result r = Connection().exec(st, p);
+    clearRows();
+    result_ = std::move(r);
+    sourceRows_ = result_.rows();
+    nextId_ = sourceRows_;
+    rows_.resize(size_t(sourceRows_));
+    for (int i = 0; i < sourceRows_; ++i) rows_[size_t(i)] = i;
+
+    // Fields keep their settings across reopens by name.
+    fieldList_.clear();
+    for (auto& f : fieldStore_) f->index_ = -1;
+    for (int c = 0; c < result_.columns(); ++c) {
+        const QString name = result_.columnName(c).toUpper();
+        TField* f = nullptr;
+        for (auto& existing : fieldStore_)
+            if (existing->index_ < 0 && existing->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+                f = existing.get();
+        if (!f) {
+            fieldStore_.push_back(std::make_unique<TField>(this, name));
+            f = fieldStore_.back().get();
+        }
+        f->index_ = c;
+        f->oid_ = result_.columnType(c);
+        f->type_ = pq::metaTypeOf(f->oid_);
+        fieldList_.push_back(f);
+    }
+    cur_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    state_ = DataSetState::Browse;
+    if (!registered_) {
+        if (TDatabase* db = conn_ ? nullptr : FindDatabase(DatabaseName)) {
+            db->RegisterDataset(this, [this] { Close(); });
+            registered_ = true;
+        }
+    }
+    if (!disabled_) {
+        emit stateChanged(state_);
+        emit rowsReset();
+        emit currentChanged(cur_);
+    }
+    fire(AfterOpen);
+    if (!rows_.empty()) fire(AfterScroll);
+}
+
+void TQuery::Close() {
+    if (!Active()) return;
+    fire(BeforeClose);
+    clearRows();
+    state_ = DataSetState::Inactive;
+    if (registered_) {
+        if (TDatabase* db = FindDatabase(DatabaseName)) db->UnregisterDataset(this);
+        registered_ = false;
+    }
+    if (!disabled_) {
+        emit stateChanged(state_);
+        emit rowsReset();
+    }
+    fire(AfterClose);
+}
+
+void TQuery::ExecSQL() {
+    const QString text = statementText();
+    rowsAffected_ = 0;
+    if (isEmptyStatement(text)) return;
+    pq::NamedStatement st(text.toStdString());
+    pq::Params p;
+    for (const QString& n : st.names()) {
+        auto it = params_.find(n);
+        p.set(n, it == params_.end() ? QVariant() : it->second.Value());
+    }
+    pq::Result r = Connection().exec(st, p);
+    rowsAffected_ = r.affected();
+}
+
+void TQuery::Refresh() {
+    if (!Active()) return;
+    CheckBrowseMode();
+    const int keep = cur_;
+    pq::NamedStatement st(statementText().toStdString());
+    pq::Params p;
+    for (const QString& n : st.names()) {
+        auto it = params_.find(n);
+        p.set(n, it == params_.end() ? QVariant() : it->second.Value());
+    }
+    pq::Result r = Connection().exec(st, p);
+    if (r.columns() != int(fieldList_.size())) {
+        // A different shape: a full reopen rebuilds the fields.
+        Close();
+        Open();
+        return;
+    }
+    auto fields = fieldList_;
+    clearRows();
+    result_ = std::move(r);
+    sourceRows_ = result_.rows();
+    nextId_ = sourceRows_;
+    rows_.resize(size_t(sourceRows_));
+    for (int i = 0; i < sourceRows_; ++i) rows_[size_t(i)] = i;
+    cur_ = rows_.empty() ? 0 : std::min(keep, int(rows_.size()) - 1);
+    bof_ = cur_ == 0;
+    eof_ = rows_.empty();
+    if (!disabled_) {
+        emit rowsReset();
+        emit currentChanged(cur_);
+    }
+}
+
+// -------------------------------------------------------------- navigation
+
+void TQuery::emitCurrent() {
+    if (!disabled_) emit currentChanged(cur_);
+}
+
+void TQuery::moveTo(int index) {
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    const int n = int(rows_.size());
+    if (n == 0) {
+        bof_ = eof_ = true;
+    } else {
+        cur_ = std::clamp(index, 0, n - 1);
+        bof_ = eof_ = false;
+    }
+    emitCurrent();
+    fire(AfterScroll);
+}
+
+void TQuery::First() {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    moveTo(0);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void TQuery::Last() {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    moveTo(int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void TQuery::Next() {
+    MoveBy(1);
+}
+void TQuery::Prior() {
+    MoveBy(-1);
+}
+
+int TQuery::MoveBy(int distance) {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    int moved = 0;
+    const int n = int(rows_.size());
+    if (n == 0) {
+        bof_ = eof_ = true;
+    } else if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+        bof_ = eof_ = false;
+        int target = cur_ + distance;
+        if (target >= n) {
+            target = n - 1;
+            eof_ = true;
+        } else if (target < 0) {
+            target = 0;
+            bof_ = true;
+        }
+        moved = target - cur_;
+        cur_ = target;
+        if (moved) emitCurrent();
+    }
+    fire(AfterScroll);
+    return moved;
+}
+
+void TQuery::setRecNo(int recNo) {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    moveTo(recNo - 1);
+}
+
+bool TQuery::Locate(const QString& fieldNames, const QVariant& values, LocateOptions options) {
+    if (!Active()) return false;
+    CheckBrowseMode();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QVariantList wanted;
+    if (names.size() > 1)
+        wanted = values.toList();
+    else
+        wanted << values;
+    if (wanted.size() != names.size())
+        throw Error(QStringLiteral("Locate: values do not match the fields"));
+    std::vector<TField*> fields;
+    for (const QString& n : names) fields.push_back(&FieldByName(n.trimmed()));
+    const auto cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        bool all = true;
+        for (size_t k = 0; k < fields.size() && all; ++k) {
+            const QVariant have = ValueAt(r, fields[k]->index_);
+            const QVariant& want = wanted[qsizetype(k)];
+            if (have.isNull() || want.isNull()) {
+                all = have.isNull() && want.isNull();
+                continue;
+            }
+            if (isNumericType(fields[k]->type_) && !(options & loPartialKey)) {
+                auto w = want.typeId() == QMetaType::QString
+                             ? parseNumber(want.toString())
+                             : std::optional<double>(want.toDouble());
+                all = w && *w == have.toDouble();
+                continue;
+            }
+            const QString h = ValueToString(have), w = ValueToString(want);
+            all = (options & loPartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+        }
+        if (all) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+TQuery::TBookmark TQuery::GetBookmark() const {
+    return rows_.empty() ? -1 : rows_[size_t(cur_)];
+}
+
+bool TQuery::BookmarkValid(TBookmark b) const {
+    return b >= 0 && std::find(rows_.begin(), rows_.end(), b) != rows_.end();
+}
+
+void TQuery::GotoBookmark(TBookmark b) {
+    auto it = std::find(rows_.begin(), rows_.end(), b);
+    if (it == rows_.end()) throw Error(QStringLiteral("Record not found"));
+    moveTo(int(it - rows_.begin()));
+}
+
+TField* TQuery::FindField(const QString& name) const {
+    for (TField* f : fieldList_)
+        if (f->FieldName.compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+TField& TQuery::FieldByName(const QString& name) const {
+    if (TField* f = FindField(name)) return *f;
+    throw Error(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+// ------------------------------------------------------------------ values
+
+QVariant TQuery::rowValue(RowId id, int field) const {
+    if (field < 0) return {};
+    if (auto it = overlay_.find(id); it != overlay_.end()) return it->second.values[size_t(field)];
+    if (id < sourceRows_) return result_.value(id, field);
+    return {};
+}
+
+QVariant TQuery::oldRowValue(RowId id, int field) const {
+    if (field < 0) return {};
+    if (auto it = overlay_.find(id); it != overlay_.end() && !it->second.old.empty())
+        return it->second.old[size_t(field)];
+    if (id < sourceRows_) return result_.value(id, field);
+    return {};
+}
+
+QVariant TQuery::currentValue(int field) const {
+    if (field < 0 || !Active()) return {};
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return editBuf_[size_t(field)];
+    if (rows_.empty()) return {};
+    return rowValue(rows_[size_t(cur_)], field);
+}
+
+QVariant TQuery::currentOld(int field) const {
+    if (field < 0 || !Active() || rows_.empty()) return {};
+    if (state_ == DataSetState::Insert) return {};
+    return oldRowValue(rows_[size_t(cur_)], field);
+}
+
+QVariant TQuery::ValueAt(int row, int field) const {
+    if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fieldList_.size()))
+        return {};
+    if (row == cur_ && (state_ == DataSetState::Edit || state_ == DataSetState::Insert))
+        return editBuf_[size_t(field)];
+    return rowValue(rows_[size_t(row)], field);
+}
+
+QVariant TQuery::ValueAt(int row, const QString& fieldName) const {
+    TField* f = FindField(fieldName);
+    return f ? ValueAt(row, f->index_) : QVariant();
+}
+
+QString TQuery::TextAt(int row, int field) const {
+    if (field < 0 || field >= int(fieldList_.size())) return {};
+    return FormatValue(ValueAt(row, field), fieldList_[size_t(field)]->DisplayFormat);
+}
+
+bool TQuery::IsNullAt(int row, int field) const {
+    return ValueAt(row, field).isNull();
+}
+
+void TQuery::writeField(TField& f, const QVariant& v) {
+    editBuf_[size_t(f.index_)] = v;
+    if (f.IsBlob()) blobModified_[size_t(f.index_)] = true;
+    modified_ = true;
+    if (!disabled_) {
+        emit fieldChanged(&f);
+        emit rowChanged(cur_);
+    }
+    if (f.OnChange) f.OnChange(f);
+}
+
+// ----------------------------------------------------------------- editing
+
+void TQuery::snapshot() {
+    if (haveBase_) return;
+    baseRows_ = rows_;
+    haveBase_ = true;
+}
+
+void TQuery::CheckBrowseMode() {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        if (!disabled_) emit updateRecordRequested();
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TQuery::Edit() {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (rows_.empty()) {
+        Insert();
+        return;
+    }
+    fire(BeforeEdit);
+    const RowId id = rows_[size_t(cur_)];
+    editBuf_.assign(fieldList_.size(), QVariant());
+    for (size_t f = 0; f < fieldList_.size(); ++f) editBuf_[f] = rowValue(id, int(f));
+    blobModified_.assign(fieldList_.size(), false);
+    modified_ = false;
+    setState(DataSetState::Edit);
+    fire(AfterEdit);
+}
+
+void TQuery::beginInsert(bool append) {
+    CheckBrowseMode();
+    fire(BeforeInsert);
+    fire(BeforeScroll);
+    snapshot();
+    const RowId id = nextId_++;
+    const int index = append || rows_.empty() ? int(rows_.size()) : cur_;
+    rows_.insert(rows_.begin() + index, id);
+    insertedIndex_ = index;
+    cur_ = index;
+    bof_ = eof_ = false;
+    editBuf_.assign(fieldList_.size(), QVariant());
+    blobModified_.assign(fieldList_.size(), false);
+    state_ = DataSetState::Insert;
+    if (!disabled_) {
+        emit rowInserted(index);
+        emit stateChanged(state_);
+        emit currentChanged(cur_);
+    }
+    modified_ = false;
+    fire(OnNewRecord);
+    fire(AfterInsert);
+    fire(AfterScroll);
+}
+
+void TQuery::Append() {
+    beginInsert(true);
+}
+void TQuery::Insert() {
+    beginInsert(false);
+}
+
+void TQuery::Post() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    if (!disabled_) emit updateRecordRequested();
+    fire(BeforePost);
+    for (TField* f : fieldList_)
+        if (f->Required && editBuf_[size_t(f->index_)].isNull())
+            throw Error(QStringLiteral("Field '%1' must have a value").arg(f->FieldName));
+    const RowId id = rows_[size_t(cur_)];
+    Overlay next;
+    if (auto it = overlay_.find(id); it != overlay_.end()) next = it->second;
+    if (state_ == DataSetState::Insert) {
+        next.old.assign(fieldList_.size(), QVariant());
+        next.status = UpdateStatus::Inserted;
+    } else if (next.status != UpdateStatus::Inserted) {
+        next.status = UpdateStatus::Modified;
+    }
+    next.values = editBuf_;
+    if (!CachedUpdates) {
+        // Written at once; a failure keeps the record in its edit state.
+        applyOne(id, next);
+        next.old = next.values;
+        next.status = UpdateStatus::Unmodified;
+        next.inCache = false;
+        overlay_[id] = std::move(next);
+    } else {
+        if (!next.inCache) {
+            log_.push_back(id);
+            next.inCache = true;
+        }
+        overlay_[id] = std::move(next);
+    }
+    insertedIndex_ = -1;
+    editBuf_.clear();
+    modified_ = false;
+    setState(DataSetState::Browse);
+    if (!disabled_) emit rowChanged(cur_);
+    fire(AfterPost);
+}
+
+void TQuery::Cancel() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    fire(BeforeCancel);
+    const bool inserting = state_ == DataSetState::Insert;
+    editBuf_.clear();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    if (inserting && insertedIndex_ >= 0) {
+        const int index = insertedIndex_;
+        rows_.erase(rows_.begin() + index);
+        insertedIndex_ = -1;
+        if (!rows_.empty())
+            cur_ = std::min(index, int(rows_.size()) - 1);
+        else
+            cur_ = 0;
+        eof_ = bof_ = rows_.empty();
+        if (!disabled_) emit rowRemoved(index);
+    } else if (!disabled_) {
+        emit rowChanged(cur_);
+    }
+    if (!disabled_) {
+        emit stateChanged(state_);
+        emit currentChanged(cur_);
+    }
+    fire(AfterCancel);
+}
+
+void TQuery::Delete() {
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (rows_.empty())
+        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (state_ == DataSetState::Edit) Cancel();
+    fire(BeforeDelete);
+    fire(BeforeScroll);
+    const RowId id = rows_[size_t(cur_)];
+    Overlay ov;
+    if (auto it = overlay_.find(id); it != overlay_.end()) ov = it->second;
+    if (ov.values.empty()) {
+        ov.values.resize(fieldList_.size());
+        for (size_t f = 0; f < fieldList_.size(); ++f) ov.values[f] = rowValue(id, int(f));
+    }
+    if (!CachedUpdates) {
+        Overlay del = ov;
+        del.status = UpdateStatus::Deleted;
+        applyOne(id, del);
+        overlay_.erase(id);
+    } else {
+        snapshot();
+        if (ov.status == UpdateStatus::Inserted) {
+            // Never written: it simply goes away.
+            overlay_.erase(id);
+            log_.erase(std::remove(log_.begin(), log_.end(), id), log_.end());
+        } else {
+            ov.status = UpdateStatus::Deleted;
+            if (!ov.inCache) {
+                log_.push_back(id);
+                ov.inCache = true;
+            }
+            overlay_[id] = std::move(ov);
+        }
+    }
+    const int index = cur_;
+    rows_.erase(rows_.begin() + index);
+    if (!rows_.empty())
+        cur_ = std::min(index, int(rows_.size()) - 1);
+    else
+        cur_ = 0;
+    eof_ = rows_.empty() || index >= int(rows_.size());
+    bof_ = rows_.empty();
+    if (!disabled_) {
+        emit rowRemoved(index);
+        emit currentChanged(cur_);
+    }
+    fire(AfterDelete);
+    fire(AfterScroll);
+}
+
+// ---------------------------------------------------------- cached updates
+
+void TQuery::applyOne(RowId id, const Overlay& ov) {
+    if (!UpdateObject) throw Error(QStringLiteral("Cannot modify a read-only dataset"));
+    const QStringList* lines = nullptr;
+    switch (ov.status) {
+        case UpdateStatus::Inserted:
+            lines = &UpdateObject->InsertSQL;
+            break;
+        case UpdateStatus::Modified:
+            lines = &UpdateObject->ModifySQL;
+            break;
+        case UpdateStatus::Deleted:
+            lines = &UpdateObject->DeleteSQL;
+            break;
+        case UpdateStatus::Unmodified:
+            return;
+    }
+    const QString text = lines->join(QLatin1Char('\n'));
+    if (lines->isEmpty()) throw Error(QStringLiteral("No SQL statement available"));
+    if (isEmptyStatement(text)) return;
+    pq::NamedStatement st(text.toStdString());
+    pq::Params p;
+    for (const QString& name : st.names()) {
+        TField* f = FindField(name);
+        if (f) {
+            p.set(name, ov.values[size_t(f->index_)]);
+            continue;
+        }
+        if (name.startsWith(QLatin1String("OLD_"))) {
+            if (TField* of = FindField(name.mid(4))) {
+                QVariant old;
+                if (!ov.old.empty())
+                    old = ov.old[size_t(of->index_)];
+                else if (id < sourceRows_)
+                    old = result_.value(id, of->index_);
+                p.set(name, old);
+                continue;
+            }
+        }
+        throw Error(QStringLiteral("Field '%1' not found").arg(name));
+    }
+    pq::Result r = Connection().exec(st, p);
+    // An insert, update or delete that touched no row (or several) did not
+    // do what the cache holds.
+    const char* status = r ? PQcmdStatus(r.get()) : "";
+    const QByteArray cmd = QByteArray(status).split(' ').value(0);
+    if ((cmd == "INSERT" || cmd == "UPDATE" || cmd == "DELETE") && r.affected() != 1)
+        throw Error(QStringLiteral("Update failed"));
+}
+
+void TQuery::ApplyUpdates() {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    CheckBrowseMode();
+    if (log_.empty()) return;
+    pq::Transaction tx(Connection());
+    for (RowId id : log_) applyOne(id, overlay_.at(id));
+    tx.commit();
+}
+
+void TQuery::CommitUpdates() {
+    for (RowId id : log_) {
+        auto it = overlay_.find(id);
+        if (it == overlay_.end()) continue;
+        if (it->second.status == UpdateStatus::Deleted) {
+            overlay_.erase(it);
+            continue;
+        }
+        it->second.old = it->second.values;
+        it->second.status = UpdateStatus::Unmodified;
+        it->second.inCache = false;
+    }
+    log_.clear();
+    baseRows_.clear();
+    haveBase_ = false;
+}
+
+void TQuery::CancelUpdates() {
+    if (!Active()) return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    for (RowId id : log_) {
+        auto it = overlay_.find(id);
+        if (it == overlay_.end()) continue;
+        Overlay& ov = it->second;
+        if (ov.status == UpdateStatus::Inserted || ov.old.empty()) {
+            overlay_.erase(it);
+        } else {
+            ov.values = ov.old;
+            ov.status = UpdateStatus::Unmodified;
+            ov.inCache = false;
+        }
+    }
+    log_.clear();
+    if (haveBase_) rows_ = baseRows_;
+    baseRows_.clear();
+    haveBase_ = false;
+    if (rows_.empty())
+        cur_ = 0;
+    else
+        cur_ = std::min(cur_, int(rows_.size()) - 1);
+    bof_ = eof_ = rows_.empty();
+    if (!disabled_) {
+        emit rowsReset();
+        emit currentChanged(cur_);
+    }
+}
+
+bool TQuery::UpdatesPending() const {
+    return !log_.empty();
+}
+
+UpdateStatus TQuery::UpdateStatusOf() const {
+    if (rows_.empty()) return UpdateStatus::Unmodified;
+    if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
+    auto it = overlay_.find(rows_[size_t(cur_)]);
+    return it == overlay_.end() ? UpdateStatus::Unmodified : it->second.status;
+}
+
+void TQuery::EnableControls() {
+    if (disabled_ > 0 && --disabled_ == 0) {
+        emit stateChanged(state_);
+        emit rowsReset();
+        emit currentChanged(cur_);
+    }
+}
+
+// ----------------------------------------------------------------- helpers
+
+bool RegistroAlterado(TQuery* q) {
+    if (!q || !q->Active() || q->IsEmpty()) return false;
+    for (TField* f : q->Fields()) {
+        if (f->IsBlob()) {
+            if (f->Modified()) return true;
+            continue;
+        }
+        switch (q->State()) {
+            case DataSetState::Edit:
+                if (f->AsString() != ValueToString(f->OldValue())) return true;
+                break;
+            case DataSetState::Insert:
+                if (!f->IsNull()) return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+void SubstituiTextoSQL(TQuery* q, const QString& oldPart, const QString& newPart) {
+    if (!q) return;
+    ::SubstituiTextoSQL(q->SQL, oldPart, newPart);
+}
+
+}  // namespace doca

@@ -1,0 +1,295 @@
+// The query object every screen works on: SQL as lines (so that marker
+// comments can be replaced), named parameters, the rows of the last open
+// kept in libpq's own buffer, a current row, an edit buffer, and cached
+// updates applied through an update object.
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "session/Database.h"
+#include "session/U_TAVRO.h"
+#include "session/pq.h"
+
+namespace doca {
+
+class TQuery;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+// Options of Locate.
+enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+using LocateOptions = int;
+
+// One column of a query. Properties set on a field survive a reopen of
+// its query as long as the column keeps its name.
+class TField {
+public:
+    TField(TQuery* dataset, const QString& name);
+
+    QString FieldName;
+    QString DisplayLabel;   // the column name when empty
+    QString DisplayFormat;  // ",0.000", "0.00", "dd/mm/yyyy", "Total:,0"
+    int DisplayWidth = 0;
+    bool Visible = true;
+    bool ReadOnly = false;
+    bool Required = false;
+    // Runs after a value was written into the edit buffer.
+    std::function<void(TField&)> OnChange;
+
+    TQuery& DataSet() const { return *dataset_; }
+    int Index() const { return index_; }
+    QMetaType DataType() const { return type_; }
+    bool IsBlob() const;
+
+    // Value of the current record (the edit buffer while editing).
+    QVariant Value() const;
+    // Converted to the field's type; a value that does not convert and
+    // any write outside Edit/Insert raise doca::Error.
+    void setValue(const QVariant& v);
+    QVariant OldValue() const;  // as last loaded or committed
+    bool IsNull() const;
+    void Clear() { setValue(QVariant()); }
+
+    // Floats as "1234,5" (decimal comma), dates "dd/mm/yyyy" (with
+    // " hh:mm:ss" when there is a time of day); null is "".
+    QString AsString() const;
+    void setAsString(const QString& s);
+    qlonglong AsInteger() const;
+    void setAsInteger(qlonglong v) { setValue(v); }
+    double AsFloat() const;
+    void setAsFloat(double v) { setValue(v); }
+    QDateTime AsDateTime() const;
+    void setAsDateTime(const QDateTime& v) { setValue(v); }
+    bool AsBoolean() const;
+    // The value under DisplayFormat (AsString when there is none).
+    QString Text() const;
+    // Blob fields: set when the value was written in this edit.
+    bool Modified() const;
+
+private:
+    friend class TQuery;
+    static bool AsBooleanText(const QString& s);
+    TQuery* dataset_;
+    int index_ = -1;
+    QMetaType type_;
+    Oid oid_ = 0;
+};
+
+// Text forms shared by fields, grids and footers. Separators are fixed
+// ("." thousands, "," decimals), never the machine's locale.
+QString FormatFloat(const QString& format, double value);
+QString FormatDateTime(const QString& format, const QDateTime& value);
+QString FormatValue(const QVariant& value, const QString& displayFormat);
+QString ValueToString(const QVariant& value);  // AsString's form
+
+// A parameter of the query's SQL.
+class TParam {
+public:
+    explicit TParam(const QString& name = {}) : Name(name) {}
+    QString Name;
+    QVariant Value() const { return value_; }
+    void setValue(const QVariant& v) { value_ = v; }
+    void setAsInteger(qlonglong v) { value_ = v; }
+    void setAsFloat(double v) { value_ = v; }
+    void setAsString(const QString& v) { value_ = v; }
+    void setAsDateTime(const QDateTime& v) { value_ = v; }
+    qlonglong AsInteger() const { return value_.toLongLong(); }
+    double AsFloat() const { return value_.toDouble(); }
+    QString AsString() const { return ValueToString(value_); }
+    bool IsNull() const { return value_.isNull(); }
+    void Clear() { value_ = QVariant(); }
+
+private:
+    QVariant value_;
+};
+
+// Insert, modify and delete statements for cached updates. ":FIELD" binds
+// the record's new value, ":OLD_FIELD" its old value. A statement made of
+// comments only runs nothing.
+class TUpdateSQL {
+public:
+    QStringList InsertSQL;
+    QStringList ModifySQL;
+    QStringList DeleteSQL;
+};
+
+class TQuery : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(TQuery&)>;
+
+    explicit TQuery(QObject* parent = nullptr, QString databaseName = kDataBase);
+    ~TQuery() override;
+
+    QString DatabaseName;
+    // The statement, one line per entry. Changes take effect at the next open.
+    QStringList SQL;
+
+    // Parameters named in SQL; raises doca::Error for a name SQL lacks.
+    TParam& ParamByName(const QString& name);
+    // Parameters of the current SQL, in order of first appearance.
+    std::vector<TParam*> Params();
+    int ParamCount();
+
+    // A connection of its own (a worker thread's) instead of the alias's.
+    void setConnection(pq::Connection* conn) { conn_ = conn; }
+    pq::Connection& Connection() const;
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool on) { on ? Open() : Close(); }
+    // Statements without rows; RowsAffected tells how many they touched.
+    void ExecSQL();
+    long RowsAffected() const { return rowsAffected_; }
+    // Reopens, keeping the current record (by bookmark, else by number).
+    void Refresh();
+
+    // Navigation; RecNo is 1-based (0 when empty).
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecordCount() const { return int(rows_.size()); }
+    int RecNo() const { return rows_.empty() ? 0 : cur_ + 1; }
+    void setRecNo(int recNo);
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    // Field names joined by ";", values a QVariantList for several fields.
+    bool Locate(const QString& fieldNames, const QVariant& values, LocateOptions options = 0);
+    using TBookmark = int;  // -1 is none
+    TBookmark GetBookmark() const;
+    bool BookmarkValid(TBookmark b) const;
+    void GotoBookmark(TBookmark b);
+
+    // Fields of the last open.
+    TField& FieldByName(const QString& name) const;  // raises doca::Error
+    TField* FindField(const QString& name) const;
+    const std::vector<TField*>& Fields() const { return fieldList_; }
+    int FieldCount() const { return int(fieldList_.size()); }
+
+    // Editing.
+    DataSetState State() const { return state_; }
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a pending edit that changed something, else cancels it.
+    void CheckBrowseMode();
+    bool Modified() const { return modified_; }
+
+    // Cached updates.
+    bool CachedUpdates = false;
+    TUpdateSQL* UpdateObject = nullptr;
+    // Runs the cached changes, in the order they were made, on the query's
+    // connection inside the caller's transaction (or one of its own when
+    // none is open). On failure throws and leaves the cache as it was.
+    void ApplyUpdates();
+    void CommitUpdates();  // forgets the applied changes
+    void CancelUpdates();  // restores the rows as last loaded or committed
+    bool UpdatesPending() const;
+    UpdateStatus UpdateStatusOf() const;  // of the current record
+
+    // Events, fired in the platform's order.
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, OnNewRecord, AfterInsert;
+    Event BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+
+    // While disabled no signal is sent; enabling sends rowsReset.
+    void DisableControls() { ++disabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+
+    // Reads of any row (0-based) without moving the current record; the
+    // grid model reads through these.
+    QVariant ValueAt(int row, int field) const;
+    QVariant ValueAt(int row, const QString& fieldName) const;
+    QString TextAt(int row, int field) const;  // under the field's DisplayFormat
+    bool IsNullAt(int row, int field) const;
+
+signals:
+    void rowsReset();              // opened, closed, reloaded, restored
+    void rowInserted(int row);     // a row appeared at this index
+    void rowRemoved(int row);      // the row at this index went away
+    void rowChanged(int row);      // values of a row changed
+    void currentChanged(int row);  // the current record moved
+    void stateChanged(doca::DataSetState state);
+    void fieldChanged(doca::TField* field);  // a value written in the edit buffer
+    // Post asks the bound controls to write what they hold first.
+    void updateRecordRequested();
+
+private:
+    friend class TField;
+    using RowId = int;  // < source rows: a row of result_; above: an inserted row
+    struct Overlay {
+        std::vector<QVariant> values;
+        std::vector<QVariant> old;  // empty: the source row's values
+        UpdateStatus status = UpdateStatus::Unmodified;
+        bool inCache = false;  // in log_
+    };
+
+    void fire(const Event& e);
+    void setState(DataSetState s);
+    void moveTo(int index);  // with scroll events
+    void emitCurrent();
+    QVariant rowValue(RowId id, int field) const;
+    QVariant oldRowValue(RowId id, int field) const;
+    QVariant currentValue(int field) const;
+    QVariant currentOld(int field) const;
+    void writeField(TField& f, const QVariant& v);
+    void beginInsert(bool append);
+    void snapshot();
+    void applyOne(RowId id, const Overlay& ov);
+    void clearRows();
+    QString statementText() const;
+
+    pq::Connection* conn_ = nullptr;
+    DataSetState state_ = DataSetState::Inactive;
+    pq::Result result_;
+    int sourceRows_ = 0;
+    RowId nextId_ = 0;
+    std::vector<RowId> rows_;      // visible order
+    std::vector<RowId> baseRows_;  // order at the last commit, kept once a change is cached
+    bool haveBase_ = false;
+    std::unordered_map<RowId, Overlay> overlay_;
+    std::vector<RowId> log_;  // cached changes, in order
+    int cur_ = 0;
+    bool eof_ = true, bof_ = true;
+    std::vector<QVariant> editBuf_;
+    std::vector<bool> blobModified_;
+    bool modified_ = false;
+    int insertedIndex_ = -1;  // row index of a record being inserted
+    std::vector<std::unique_ptr<TField>> fieldStore_;
+    std::vector<TField*> fieldList_;
+    std::map<QString, TParam> params_;
+    long rowsAffected_ = 0;
+    int disabled_ = 0;
+    bool registered_ = false;
+};
+
+// Whether the current record has a changed field.
+bool RegistroAlterado(TQuery* q);
+// SubstituiTexto on every line of the query's SQL.
+using ::SubstituiTextoSQL;
+void SubstituiTextoSQL(TQuery* q, const QString& oldPart, const QString& newPart);
+
+}  // namespace doca
+
+Q_DECLARE_METATYPE(doca::DataSetState)

@@ -1,0 +1,509 @@
+#include "framework/DataSetModel.h"
+
+#include <QBrush>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "framework/EventGuard.h"
+
+namespace doca {
+
+namespace {
+
+bool numeric(QMetaType t) {
+    switch (t.id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+TDataSetModel::TDataSetModel(TQuery* dataset, QObject* parent) : QAbstractTableModel(parent) {
+    setDataSet(dataset);
+}
+
+void TDataSetModel::setDataSet(TQuery* dataset) {
+    for (auto& c : links_) disconnect(c);
+    links_.clear();
+    beginResetModel();
+    ds_ = dataset;
+    rebuild();
+    endResetModel();
+    if (!dataset) return;
+    auto reset = [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        emit footerChanged();
+    };
+    links_.push_back(connect(dataset, &TQuery::rowsReset, this, reset));
+    links_.push_back(connect(dataset, &TQuery::rowInserted, this, [this, reset](int row) {
+        if (mapped()) return reset();
+        beginInsertRows({}, row, row);
+        endInsertRows();
+        emit footerChanged();
+    }));
+    links_.push_back(connect(dataset, &TQuery::rowRemoved, this, [this, reset](int row) {
+        if (mapped()) return reset();
+        // The row is already gone from the query; nothing reads it between
+        // these two calls.
+        beginRemoveRows({}, row, row);
+        endRemoveRows();
+        emit footerChanged();
+    }));
+    links_.push_back(connect(dataset, &TQuery::rowChanged, this, [this](int row) {
+        int m = toModelRow(row);
+        if (m >= 0 && columnCount() > 0) emit dataChanged(index(m, 0), index(m, columnCount() - 1));
+        emit footerChanged();
+    }));
+    links_.push_back(connect(dataset, &TQuery::currentChanged, this,
+                             [this](int row) { emit currentRowChanged(toModelRow(row)); }));
+    links_.push_back(connect(dataset, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        ds_ = nullptr;
+        rebuild();
+        endResetModel();
+    }));
+}
+
+void TDataSetModel::setColumns(std::vector<TGridColumn> columns) {
+    beginResetModel();
+    cols_ = std::move(columns);
+    filters_.assign(cols_.size(), {});
+    sortCol_ = -1;
+    rebuild();
+    endResetModel();
+}
+
+int TDataSetModel::addColumn(TGridColumn column) {
+    beginResetModel();
+    cols_.push_back(std::move(column));
+    filters_.resize(cols_.size());
+    rebuild();
+    endResetModel();
+    return int(cols_.size()) - 1;
+}
+
+void TDataSetModel::columnsChanged() {
+    beginResetModel();
+    filters_.resize(cols_.size());
+    rebuild();
+    endResetModel();
+}
+
+int TDataSetModel::columnOf(const QString& fieldName) const {
+    for (size_t m = 0; m < visible_.size(); ++m)
+        if (cols_[size_t(visible_[m])].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return int(m);
+    return -1;
+}
+
+void TDataSetModel::rebuild() {
+    // Without column definitions every field of the query is a column.
+    if (cols_.empty() && ds_ && ds_->Active()) {
+        std::vector<TGridColumn> auto_;
+        for (TField* f : ds_->Fields()) {
+            TGridColumn c;
+            c.Caption = f->DisplayLabel.isEmpty() ? f->FieldName : f->DisplayLabel;
+            c.FieldName = f->FieldName;
+            c.Visible = f->Visible;
+            auto_.push_back(c);
+        }
+        visible_.clear();
+        fieldIdx_.clear();
+        // Kept apart from cols_ so that the next open builds them again.
+        autoCols_ = std::move(auto_);
+    } else {
+        autoCols_.clear();
+    }
+    const auto& all = cols_.empty() ? autoCols_ : cols_;
+    visible_.clear();
+    fieldIdx_.clear();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].Visible) continue;
+        visible_.push_back(int(i));
+        TField* f = ds_ && ds_->Active() ? ds_->FindField(all[i].FieldName) : nullptr;
+        fieldIdx_.push_back(f ? f->Index() : -1);
+    }
+    if (filters_.size() < all.size()) filters_.resize(all.size());
+    rebuildRows();
+}
+
+void TDataSetModel::rebuildRows() {
+    rowMap_.clear();
+    if (!mapped() || !ds_ || !ds_->Active()) return;
+    const auto& all = cols_.empty() ? autoCols_ : cols_;
+    const int n = ds_->RecordCount();
+    std::vector<std::pair<int, const QStringList*>> active;  // field index, values
+    for (size_t i = 0; i < all.size() && i < filters_.size(); ++i) {
+        if (filters_[i].isEmpty()) continue;
+        TField* f = ds_->FindField(all[i].FieldName);
+        if (f) active.emplace_back(f->Index(), &filters_[i]);
+    }
+    rowMap_.reserve(size_t(n));
+    for (int r = 0; r < n; ++r) {
+        bool keep = true;
+        for (auto& [field, values] : active)
+            if (!values->contains(ds_->TextAt(r, field))) {
+                keep = false;
+                break;
+            }
+        if (keep) rowMap_.push_back(r);
+    }
+    if (sortCol_ >= 0 && !sortedByQuery_ && size_t(sortCol_) < all.size()) {
+        TField* f = ds_->FindField(all[size_t(sortCol_)].FieldName);
+        if (f) {
+            const int fi = f->Index();
+            const bool num = numeric(f->DataType());
+            const bool asc = sortOrder_ == Qt::AscendingOrder;
+            std::stable_sort(rowMap_.begin(), rowMap_.end(), [&](int a, int b) {
+                QVariant va = ds_->ValueAt(a, fi), vb = ds_->ValueAt(b, fi);
+                if (va.isNull() != vb.isNull()) return asc ? va.isNull() : vb.isNull();
+                if (va.isNull()) return false;
+                int c;
+                if (num) {
+                    double x = va.toDouble(), y = vb.toDouble();
+                    c = x < y ? -1 : (x > y ? 1 : 0);
+                } else if (va.typeId() == QMetaType::QDateTime || va.typeId() == QMetaType::QDate) {
+                    QDateTime x = va.toDateTime(), y = vb.toDateTime();
+                    c = x < y ? -1 : (x > y ? 1 : 0);
+                } else {
+                    c = QString::compare(va.toString(), vb.toString(), Qt::CaseInsensitive);
+                }
+                return asc ? c < 0 : c > 0;
+            });
+        }
+    }
+}
+
+const TGridColumn* TDataSetModel::col(int section) const {
+    if (section < 0 || size_t(section) >= visible_.size()) return nullptr;
+    const auto& all = cols_.empty() ? autoCols_ : cols_;
+    return &all[size_t(visible_[size_t(section)])];
+}
+
+int TDataSetModel::fieldIndex(int section) const {
+    if (section < 0 || size_t(section) >= fieldIdx_.size()) return -1;
+    return fieldIdx_[size_t(section)];
+}
+
+void TDataSetModel::setGridMode(bool on) {
+    if (gridMode_ == on) return;
+    beginResetModel();
+    gridMode_ = on;
+    if (on) {
+        for (auto& f : filters_) f.clear();
+        sortCol_ = -1;
+    }
+    rebuildRows();
+    endResetModel();
+    emit footerChanged();
+}
+
+void TDataSetModel::setColumnFilter(int column, const QStringList& values) {
+    if (gridMode_ || column < 0 || size_t(column) >= visible_.size()) return;
+    beginResetModel();
+    filters_[size_t(visible_[size_t(column)])] = values;
+    rebuildRows();
+    endResetModel();
+    emit footerChanged();
+}
+
+void TDataSetModel::clearFilters() {
+    beginResetModel();
+    for (auto& f : filters_) f.clear();
+    rebuildRows();
+    endResetModel();
+    emit footerChanged();
+}
+
+bool TDataSetModel::Filtered() const {
+    return std::any_of(filters_.begin(), filters_.end(),
+                       [](const QStringList& l) { return !l.isEmpty(); });
+}
+
+QStringList TDataSetModel::distinctValues(int column) const {
+    QStringList out;
+    const int fi = fieldIndex(column);
+    if (!ds_ || fi < 0) return out;
+    QSet<QString> seen;
+    for (int r = 0; r < ds_->RecordCount(); ++r) {
+        QString t = ds_->TextAt(r, fi);
+        if (!seen.contains(t)) {
+            seen.insert(t);
+            out << t;
+        }
+    }
+    out.sort();
+    return out;
+}
+
+QVariant TDataSetModel::footerValue(int column) const {
+    const TGridColumn* c = col(column);
+    const int fi = fieldIndex(column);
+    if (!c || c->Footer == FooterKind::None || !ds_ || !ds_->Active()) return {};
+    const int n = rowCount();
+    if (c->Footer == FooterKind::Count) return n;
+    if (fi < 0) return {};
+    double sum = 0;
+    for (int m = 0; m < n; ++m) sum += ds_->ValueAt(toDataRow(m), fi).toDouble();
+    return sum;
+}
+
+QString TDataSetModel::footerText(int column) const {
+    const TGridColumn* c = col(column);
+    if (!c || c->Footer == FooterKind::None) return {};
+    QVariant v = footerValue(column);
+    if (!v.isValid()) v = 0;
+    if (c->FooterFormat.isEmpty()) return ValueToString(v);
+    return FormatFloat(c->FooterFormat, v.toDouble());
+}
+
+int TDataSetModel::toDataRow(int modelRow) const {
+    if (!ds_ || modelRow < 0) return -1;
+    if (mapped()) return size_t(modelRow) < rowMap_.size() ? rowMap_[size_t(modelRow)] : -1;
+    return modelRow < ds_->RecordCount() ? modelRow : -1;
+}
+
+int TDataSetModel::toModelRow(int dataRow) const {
+    if (!ds_ || dataRow < 0) return -1;
+    if (mapped()) {
+        auto it = std::find(rowMap_.begin(), rowMap_.end(), dataRow);
+        return it == rowMap_.end() ? -1 : int(it - rowMap_.begin());
+    }
+    return dataRow < ds_->RecordCount() ? dataRow : -1;
+}
+
+void TDataSetModel::setCurrentRow(int modelRow) {
+    const int r = toDataRow(modelRow);
+    if (r < 0 || !ds_ || !ds_->Active() || ds_->RecNo() == r + 1) return;
+    ds_->setRecNo(r + 1);
+}
+
+int TDataSetModel::currentRow() const {
+    if (!ds_ || !ds_->Active() || ds_->IsEmpty()) return -1;
+    return toModelRow(ds_->RecNo() - 1);
+}
+
+void TDataSetModel::headerClicked(int section) {
+    const TGridColumn* c = col(section);
+    if (!c) return;
+    if (gridMode_) {
+        if (OnGridModeHeaderClick) OnGridModeHeaderClick(*c);
+        return;
+    }
+    const int idx = visible_[size_t(section)];
+    const Qt::SortOrder order = (sortCol_ == idx && sortOrder_ == Qt::AscendingOrder)
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    if (OnSort) {
+        sortCol_ = -1;
+        OnSort(*c, order);
+        sortCol_ = idx;  // remembered for the next click; rows come sorted from the query
+        sortOrder_ = order;
+        sortedByQuery_ = true;
+        beginResetModel();
+        rebuildRows();
+        endResetModel();
+        return;
+    }
+    beginResetModel();
+    sortCol_ = idx;
+    sortOrder_ = order;
+    sortedByQuery_ = false;
+    rebuildRows();
+    endResetModel();
+}
+
+std::optional<Qt::SortOrder> TDataSetModel::sortOrder(int column) const {
+    if (column < 0 || size_t(column) >= visible_.size() || visible_[size_t(column)] != sortCol_)
+        return std::nullopt;
+    return sortOrder_;
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !ds_ || !ds_->Active()) return 0;
+    return mapped() ? int(rowMap_.size()) : ds_->RecordCount();
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(visible_.size());
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+    const TGridColumn* c = col(index.column());
+    const int fi = fieldIndex(index.column());
+    const int r = toDataRow(index.row());
+    if (!c || r < 0) return {};
+    switch (role) {
+        case Qt::DisplayRole: {
+            if (fi < 0) return {};
+            QVariant v = ds_->ValueAt(r, fi);
+            if (!c->DisplayFormat.isEmpty()) return FormatValue(v, c->DisplayFormat);
+            return ds_->TextAt(r, fi);
+        }
+        case Qt::EditRole:
+            return fi < 0 ? QVariant() : ds_->ValueAt(r, fi);
+        case Qt::TextAlignmentRole: {
+            if (c->Alignment) return int(c->Alignment);
+            const bool num = fi >= 0 && numeric(ds_->Fields()[size_t(fi)]->DataType());
+            return int((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: {
+            if (!RowColor) return {};
+            QColor colour;
+            guarded([&] { colour = RowColor(*ds_, r); });
+            return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+        }
+        default:
+            return {};
+    }
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const TGridColumn* c = col(index.column());
+    const int fi = fieldIndex(index.column());
+    const int r = toDataRow(index.row());
+    if (role != Qt::EditRole || !c || c->ReadOnly || fi < 0 || r < 0) return false;
+    return guarded([&] {
+        if (ds_->RecNo() != r + 1) ds_->setRecNo(r + 1);
+        ds_->Edit();
+        ds_->Fields()[size_t(fi)]->setValue(value);
+        ds_->Post();
+    });
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    const TGridColumn* c = col(section);
+    if (!c) return {};
+    if (role == Qt::DisplayRole) return c->Caption;
+    if (role == Qt::SizeHintRole && c->Width > 0) return QSize(c->Width, 20);
+    return {};
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
+    const TGridColumn* c = col(index.column());
+    if (!c) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!c->ReadOnly) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+// ----------------------------------------------------------------- TDBGrid
+
+namespace {
+
+// Paints the footer texts under the view's columns.
+class FooterLine : public QWidget {
+public:
+    FooterLine(TDBGrid* grid) : QWidget(grid), grid_(grid) {
+        setFixedHeight(fontMetrics().height() + 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        auto* header = grid_->view()->horizontalHeader();
+        const int offset = grid_->view()->verticalHeader()->isVisible()
+                               ? grid_->view()->verticalHeader()->width()
+                               : 0;
+        for (int c = 0; c < grid_->model()->columnCount(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const QString text = grid_->model()->footerText(c);
+            if (text.isEmpty()) continue;
+            QRect cell(offset + header->sectionViewportPosition(c) + 1, 0,
+                       header->sectionSize(c) - 2, height());
+            p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    TDBGrid* grid_;
+};
+
+}  // namespace
+
+TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
+    model_ = new TDataSetModel(nullptr, this);
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("view"));
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setSectionsClickable(true);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    footer_ = new FooterLine(this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(view_);
+    lay->addWidget(footer_);
+
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            guard([this](int section) { model_->headerClicked(section); }));
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
+            qOverload<>(&QWidget::update));
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
+            qOverload<>(&QWidget::update));
+    connect(model_, &TDataSetModel::footerChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        int r = model_->currentRow();
+        if (r >= 0)
+            view_->setCurrentIndex(model_->index(r, std::max(0, view_->currentIndex().column())));
+    });
+    // The view's current row and the query's current record follow each other.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guard([this](const QModelIndex& cur, const QModelIndex&) {
+                if (cur.isValid()) model_->setCurrentRow(cur.row());
+            }));
+    connect(model_, &TDataSetModel::currentRowChanged, this, [this](int row) {
+        if (row < 0 || view_->currentIndex().row() == row) return;
+        view_->setCurrentIndex(model_->index(row, std::max(0, view_->currentIndex().column())));
+    });
+}
+
+void TDBGrid::setDataSet(TQuery* dataset) {
+    model_->setDataSet(dataset);
+    applyWidths();
+}
+
+void TDBGrid::applyWidths() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        QVariant hint = model_->headerData(c, Qt::Horizontal, Qt::SizeHintRole);
+        if (hint.isValid()) view_->setColumnWidth(c, hint.toSize().width());
+    }
+    footer_->update();
+}
+
+bool TDBGrid::FooterVisible() const {
+    return !footer_->isHidden();
+}
+void TDBGrid::setFooterVisible(bool on) {
+    footer_->setVisible(on);
+}
+
+void TDBGrid::setReadOnly(bool on) {
+    readOnly_ = on;
+    view_->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                              : QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
+}
+
+}  // namespace doca

@@ -1,0 +1,147 @@
+// A table model over a TQuery for grids: column definitions, footer sums
+// and counts, a row-colour hook, header clicks, per-column filters and the
+// grid mode switch. It reads every cell through the query; rows are never
+// copied. TDBGrid is a table view over it with a footer line.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "framework/DataSet.h"
+
+namespace doca {
+
+enum class FooterKind { None, Sum, Count };
+
+struct TGridColumn {
+    TGridColumn(QString caption = {}, QString fieldName = {}, int width = 0,
+                QString displayFormat = {})
+        : Caption(std::move(caption)),
+          FieldName(std::move(fieldName)),
+          Width(width),
+          DisplayFormat(std::move(displayFormat)) {}
+    QString Caption;
+    QString FieldName;
+    int Width = 0;                 // pixels; 0 leaves the view's default
+    QString DisplayFormat;         // empty: the field's own
+    Qt::Alignment Alignment = {};  // empty: numbers right, the rest left
+    bool Visible = true;
+    bool ReadOnly = true;
+    FooterKind Footer = FooterKind::None;
+    QString FooterFormat;  // "0.000", "Total:,0"
+};
+
+class TDataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TDataSetModel(TQuery* dataset = nullptr, QObject* parent = nullptr);
+
+    TQuery* DataSet() const { return ds_; }
+    void setDataSet(TQuery* dataset);
+
+    // Columns; none means one per field of the query.
+    void setColumns(std::vector<TGridColumn> columns);
+    int addColumn(TGridColumn column);
+    const std::vector<TGridColumn>& columns() const { return cols_; }
+    TGridColumn& column(int index) { return cols_[index]; }  // all, visible or not
+    int columnOf(const QString& fieldName) const;  // model column, -1 when absent or hidden
+    void columnsChanged();                         // after editing column() in place
+
+    // Colour of a row's background; an invalid colour leaves the default.
+    std::function<QColor(TQuery&, int row)> RowColor;
+    // Header click outside grid mode: the screen rewrites its ORDER BY and
+    // reopens. Without it the model sorts its rows itself.
+    std::function<void(const TGridColumn&, Qt::SortOrder)> OnSort;
+    // Header click in grid mode (sorting and filtering are off then).
+    std::function<void(const TGridColumn&)> OnGridModeHeaderClick;
+
+    // Grid mode: the rows as the query holds them, no client-side sort or
+    // filter.
+    bool GridMode() const { return gridMode_; }
+    void setGridMode(bool on);
+
+    // Per-column filters (client side, outside grid mode only): a row stays
+    // when the column's text equals one of the values.
+    void setColumnFilter(int column, const QStringList& values);
+    void clearFilters();
+    bool Filtered() const;
+    QStringList distinctValues(int column) const;  // for a filter pop-up
+
+    // Footer of a model column: "" when the column has none.
+    QString footerText(int column) const;
+    QVariant footerValue(int column) const;
+
+    // Model row <-> query row (0-based); -1 when not shown.
+    int toDataRow(int modelRow) const;
+    int toModelRow(int dataRow) const;
+    // Moves the query's current record to a model row.
+    void setCurrentRow(int modelRow);
+    int currentRow() const;
+
+    void headerClicked(int section);
+    std::optional<Qt::SortOrder> sortOrder(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void currentRowChanged(int modelRow);
+    void footerChanged();
+
+private:
+    void rebuild();  // recomputes visible columns and the row map
+    void rebuildRows();
+    const TGridColumn* col(int section) const;
+    int fieldIndex(int section) const;
+    bool mapped() const { return !gridMode_ && (Filtered() || (sortCol_ >= 0 && !sortedByQuery_)); }
+
+    QPointer<TQuery> ds_;
+    std::vector<TGridColumn> cols_;
+    std::vector<TGridColumn> autoCols_;  // one per field when cols_ is empty
+    std::vector<int> visible_;           // model column -> index into cols_
+    std::vector<int> fieldIdx_;          // model column -> field index (-1 unknown)
+    bool gridMode_ = false;
+    std::vector<QStringList> filters_;  // by index into cols_
+    int sortCol_ = -1;                  // index into cols_
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    bool sortedByQuery_ = false;  // OnSort reordered the query itself
+    std::vector<int> rowMap_;     // model row -> data row, when mapped()
+    std::vector<QMetaObject::Connection> links_;
+};
+
+// A QTableView over a TDataSetModel with a footer line under it.
+class TDBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    TDataSetModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+    void setDataSet(TQuery* dataset);
+    bool FooterVisible() const;
+    void setFooterVisible(bool on);
+    QWidget* footer() const { return footer_; }
+    // Text of the footer under a model column.
+    QString footerText(int column) const { return model_->footerText(column); }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+
+private:
+    void applyWidths();
+    TDataSetModel* model_;
+    QTableView* view_;
+    QWidget* footer_;
+    bool readOnly_ = false;
+};
+
+}  // namespace doca

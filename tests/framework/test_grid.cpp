@@ -1,0 +1,332 @@
+// The grid model and the data-aware controls over a real query, with real
+// widgets on the offscreen platform.
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "framework/DBControls.h"
+#include "framework/DataSetModel.h"
+#include "framework/EventGuard.h"
+#include "session/U_TAVRO.h"
+#include "support/DbTest.h"
+
+namespace doca::test {
+namespace {
+
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class GridTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        sql(R"(CREATE TABLE item (id bigint PRIMARY KEY, product varchar(10), weight numeric(12,3),
+                                  quantity integer, made timestamp(0), flag char(1), kind integer))");
+        sql(R"(INSERT INTO item VALUES (1, 'A', 1.5, 2, '2026-01-02 00:00:00', 'S', 10),
+                                       (2, 'B', 1234.25, 1, NULL, 'N', 20),
+                                       (3, 'A', 10, 3, NULL, 'N', NULL),
+                                       (4, 'C', 0.125, 4, NULL, 'S', 10))");
+        sql("CREATE TABLE kind (code integer PRIMARY KEY, label varchar(20))");
+        sql("INSERT INTO kind VALUES (10, 'Ten'), (20, 'Twenty')");
+        upd.InsertSQL = {"INSERT INTO item (id, product, weight) VALUES (:ID, :PRODUCT, :WEIGHT)"};
+        upd.ModifySQL = {
+            "UPDATE item SET product = :PRODUCT, weight = :WEIGHT, made = :MADE, flag = :FLAG,",
+            "       kind = :KIND WHERE id = :OLD_ID"};
+        upd.DeleteSQL = {"DELETE FROM item WHERE id = :OLD_ID"};
+        q = std::make_unique<TQuery>();
+        q->SQL = QStringList{"SELECT id, product, weight, quantity, made, flag, kind FROM item",
+                             "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY id"};
+        q->CachedUpdates = true;
+        q->UpdateObject = &upd;
+        q->Open();
+    }
+    void TearDown() override {
+        window.reset();
+        q.reset();
+        DbTest::TearDown();
+    }
+    std::vector<TGridColumn> columns() {
+        TGridColumn product{"Produto", "PRODUCT", 69};
+        TGridColumn weight{"Peso", "WEIGHT", 58, ",0.000"};
+        weight.Footer = FooterKind::Sum;
+        weight.FooterFormat = "0.000";
+        TGridColumn quantity{"Qtde", "QUANTITY", 40};
+        quantity.Footer = FooterKind::Count;
+        quantity.FooterFormat = "Total:,0";
+        TGridColumn id{"Id", "ID", 30};
+        id.Visible = false;
+        return {id, product, weight, quantity};
+    }
+    QStringList column(const TDataSetModel& m, int c) {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r) out << m.data(m.index(r, c)).toString();
+        return out;
+    }
+    QWidget* showWindow() {
+        window = std::make_unique<QWidget>();
+        new QVBoxLayout(window.get());
+        return window.get();
+    }
+    void activate() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
+        settle();
+    }
+
+    TUpdateSQL upd;
+    std::unique_ptr<TQuery> q;
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(GridTest, ModelReadsThroughTheQuery) {
+    TDataSetModel m(q.get());
+    m.setColumns(columns());
+    m.RowColor = [](TQuery& ds, int row) {
+        return ds.ValueAt(row, "WEIGHT").toDouble() > 1000 ? QColor(Qt::red) : QColor();
+    };
+    ASSERT_EQ(m.columnCount(), 3);  // the hidden key is not shown
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Peso");
+    EXPECT_EQ(column(m, 1), (QStringList{"1,500", "1.234,250", "10,000", "0,125"}));
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
+    EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m.footerText(1), "1245,875");
+    EXPECT_EQ(m.footerText(2), "Total:4");
+    EXPECT_EQ(m.footerText(0), "");
+
+    // Rows added and removed in the query show at once, typed values included.
+    q->Append();
+    q->FieldByName("id").setAsInteger(5);
+    q->FieldByName("weight").setAsFloat(1000);
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.data(m.index(4, 1)).toString(), "1.000,000");
+    EXPECT_EQ(m.footerText(1), "2245,875");
+    q->Cancel();
+    EXPECT_EQ(m.rowCount(), 4);
+    q->First();
+    q->Delete();
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.footerText(2), "Total:3");
+    q->CancelUpdates();
+    EXPECT_EQ(m.rowCount(), 4);
+
+    // An editable cell writes through the query into its cache.
+    m.column(2).ReadOnly = false;  // by definition index: the hidden key is 0
+    m.columnsChanged();
+    EXPECT_TRUE(m.flags(m.index(2, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.flags(m.index(2, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.setData(m.index(2, 1), 11.5));
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(m.data(m.index(2, 1)).toString(), "11,500");
+}
+
+TEST_F(GridTest, GridFollowsTheCurrentRecord) {
+    auto* w = showWindow();
+    auto* grid = new TDBGrid(w);
+    w->layout()->addWidget(grid);
+    grid->model()->setColumns(columns());
+    grid->setDataSet(q.get());
+    activate();
+    EXPECT_EQ(grid->view()->columnWidth(0), 69);
+    q->setRecNo(3);
+    EXPECT_EQ(grid->view()->currentIndex().row(), 2);
+    grid->view()->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(q->RecNo(), 2);
+    EXPECT_EQ(q->FieldByName("product").AsString(), "B");
+    EXPECT_EQ(grid->footerText(1), "1245,875");
+    q->Close();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+TEST_F(GridTest, HeaderClicksSortFilterAndGridMode) {
+    TDataSetModel m(q.get());
+    m.setColumns(columns());
+
+    // Outside grid mode without a hook the model sorts its own rows; the
+    // query keeps its order and the current record follows the model row.
+    m.headerClicked(0);
+    EXPECT_EQ(column(m, 0), (QStringList{"A", "A", "B", "C"}));
+    m.headerClicked(1);
+    EXPECT_EQ(column(m, 1), (QStringList{"0,125", "1,500", "10,000", "1.234,250"}));
+    m.headerClicked(1);
+    EXPECT_EQ(m.sortOrder(1), Qt::DescendingOrder);
+    EXPECT_EQ(column(m, 1).first(), "1.234,250");
+    m.setCurrentRow(3);
+    EXPECT_EQ(q->FieldByName("id").AsInteger(), 4);
+    EXPECT_EQ(m.currentRow(), 3);
+
+    // Filters keep the rows whose text is among the chosen values.
+    EXPECT_EQ(m.distinctValues(0), (QStringList{"A", "B", "C"}));
+    m.setColumnFilter(0, {"A", "C"});
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.footerText(1), "11,625");
+    m.setColumnFilter(0, {"A"});
+    EXPECT_EQ(m.footerText(2), "Total:2");
+
+    // Grid mode: the query's rows as they are; clicks go to the screen.
+    QStringList clicked;
+    m.OnGridModeHeaderClick = [&clicked](const TGridColumn& c) { clicked << c.FieldName; };
+    m.setGridMode(true);
+    EXPECT_FALSE(m.Filtered());
+    EXPECT_EQ(m.rowCount(), 4);
+    m.headerClicked(1);
+    EXPECT_EQ(clicked, QStringList{"WEIGHT"});
+    EXPECT_EQ(column(m, 0), (QStringList{"A", "B", "A", "C"}));
+    m.setColumnFilter(0, {"A"});
+    EXPECT_EQ(m.rowCount(), 4);
+
+    // With a sort hook the screen rewrites the ORDER BY and reopens.
+    m.setGridMode(false);
+    std::vector<Qt::SortOrder> orders;
+    m.OnSort = [&](const TGridColumn& c, Qt::SortOrder order) {
+        orders.push_back(order);
+        q->Close();
+        while (q->SQL.size() > 2) q->SQL.removeLast();
+        q->SQL << "/* Clausula ORDER BY */"
+               << QString("ORDER BY \"%1\" %2")
+                      .arg(c.FieldName.toLower(), order == Qt::AscendingOrder ? "ASC" : "DESC");
+        q->Open();
+    };
+    m.headerClicked(2);
+    m.headerClicked(2);
+    EXPECT_EQ(orders, (std::vector<Qt::SortOrder>{Qt::AscendingOrder, Qt::DescendingOrder}));
+    EXPECT_EQ(column(m, 1),
+              (QStringList{"0,125", "10,000", "1,500", "1.234,250"}));  // quantity descending
+}
+
+TEST_F(GridTest, EditWritesOnExitAndRunsTheExitHandler) {
+    auto* w = showWindow();
+    auto* name = new TDBEdit(w);
+    auto* weight = new TDBEdit(w);
+    auto* other = new QLineEdit(w);
+    w->layout()->addWidget(name);
+    w->layout()->addWidget(weight);
+    w->layout()->addWidget(other);
+    name->bind(q.get(), "PRODUCT");
+    weight->bind(q.get(), "WEIGHT");
+    q->FieldByName("weight").DisplayFormat = ",0.000";
+    activate();
+    EXPECT_EQ(name->text(), "A");
+    q->setRecNo(2);
+    EXPECT_EQ(weight->text(), "1.234,250");
+
+    QStringList seen;
+    name->OnExit = [&](QWidget*) { seen << q->FieldByName("product").AsString(); };
+    name->setFocus();
+    settle();
+    name->selectAll();
+    type(name, "Z");
+    EXPECT_EQ(q->State(), DataSetState::Edit);  // typing starts the edit
+    EXPECT_EQ(q->FieldByName("product").AsString(), "B");
+    other->setFocus();
+    settle();
+    EXPECT_EQ(seen, QStringList{"Z"});  // the handler sees the written field
+    EXPECT_EQ(q->FieldByName("product").AsString(), "Z");
+
+    // A refusing exit handler keeps the focus in the control.
+    name->OnExit = [](QWidget*) { throw Abort(); };
+    name->setFocus();
+    settle();
+    other->setFocus();
+    settle();
+    EXPECT_TRUE(name->hasFocus());
+
+    // A text that is no number is refused the same way, with a message.
+    name->OnExit = nullptr;
+    weight->setFocus();
+    settle();
+    weight->selectAll();
+    type(weight, "x");
+    other->setFocus();
+    settle();
+    EXPECT_TRUE(weight->hasFocus());
+    EXPECT_FALSE(dialogs->seen().empty());
+
+    // Posting writes a pending text first; cancelling reloads the controls.
+    weight->selectAll();
+    type(weight, "2,5");
+    q->Post();
+    EXPECT_DOUBLE_EQ(q->FieldByName("weight").AsFloat(), 2.5);
+    q->CancelUpdates();
+    EXPECT_EQ(name->text(), "B");
+}
+
+TEST_F(GridTest, DateLookupCheckAndText) {
+    auto* w = showWindow();
+    auto* made = new TDBDateEdit(w);
+    auto* kind = new TDBLookupComboBox(w);
+    auto* flag = new TDBCheckBox(w);
+    auto* label = new TDBText(w);
+    auto* other = new QLineEdit(w);
+    for (QWidget* c : std::initializer_list<QWidget*>{made, kind, flag, label, other})
+        w->layout()->addWidget(c);
+    TQuery kinds;
+    kinds.SQL = QStringList{"SELECT code, label FROM kind ORDER BY code"};
+    kind->ListSource = &kinds;
+    kind->KeyField = "CODE";
+    kind->ListField = "LABEL";
+    kind->reloadList();
+    made->bind(q.get(), "MADE");
+    kind->bind(q.get(), "KIND");
+    flag->ValueChecked = "S";
+    flag->ValueUnchecked = "N";
+    flag->bind(q.get(), "FLAG");
+    q->FieldByName("weight").DisplayFormat = ",0.000";
+    label->bind(q.get(), "WEIGHT");
+    activate();
+
+    EXPECT_EQ(made->Date(), QDate(2026, 1, 2));
+    EXPECT_EQ(kind->currentText(), "Ten");
+    EXPECT_TRUE(flag->isChecked());
+    EXPECT_EQ(label->text(), "1,500");
+    q->setRecNo(3);
+    EXPECT_TRUE(made->Date().isNull());
+    EXPECT_EQ(kind->currentIndex(), -1);
+    EXPECT_FALSE(flag->isChecked());
+    EXPECT_EQ(label->text(), "10,000");
+
+    // A date typed in, then emptied again: the field becomes null.
+    made->setFocus();
+    settle();
+    made->home(false);
+    type(made, "05062026");
+    other->setFocus();
+    settle();
+    EXPECT_EQ(q->FieldByName("made").AsDateTime(), QDateTime(QDate(2026, 6, 5), QTime(0, 0)));
+    made->setFocus();
+    settle();
+    made->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(made, &del);
+    other->setFocus();
+    settle();
+    EXPECT_TRUE(q->FieldByName("made").IsNull());
+
+    // The lookup writes the chosen key; the check box its values.
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    EXPECT_EQ(q->FieldByName("kind").AsInteger(), 20);
+    flag->click();
+    EXPECT_EQ(q->FieldByName("flag").AsString(), "S");
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(scalar("SELECT kind || flag || coalesce(made::text, '-') FROM item WHERE id = 3"),
+              "20S-");
+}
+
+}  // namespace
+}  // namespace doca::test
