@@ -108,10 +108,6 @@
         <translation>Description</translation>
     </message>
     <message>
-        <source>Total:</source>
-        <translation>Total:</translation>
-    </message>
-    <message>
         <source>Relação Inconsistências Contabilização</source>
         <translation>Accounting Inconsistencies Report</translation>
     </message>

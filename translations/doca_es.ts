@@ -108,10 +108,6 @@
         <translation>Descripción</translation>
     </message>
     <message>
-        <source>Total:</source>
-        <translation>Total:</translation>
-    </message>
-    <message>
         <source>Relação Inconsistências Contabilização</source>
         <translation>Relación de Inconsistencias de Contabilización</translation>
     </message>

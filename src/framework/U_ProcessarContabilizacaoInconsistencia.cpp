@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -13,7 +12,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "framework/Dialogs.h"
@@ -23,40 +21,22 @@
 
 namespace {
 
-constexpr const char* kQ_Inconsistencia = R"(select i.*,
-       substr(i.descricao_erro, 1, 250) descricao
-  from tavro_fis.inconsistencia_contabilizacao i
- where i.id_sessao = tavro_fis.pkg_inconsistencia_contabil__sessao()
-order by i.data,
-         i.especie)";
+const QStringList kQ_Inconsistencia = {
+    "select i.*,",
+    "       substr(i.descricao_erro, 1, 250) descricao",
+    "  from tavro_fis.inconsistencia_contabilizacao i",
+    " where i.id_sessao = tavro_fis.pkg_inconsistencia_contabil__sessao()",
+    "order by i.data,",
+    "         i.especie",
+};
 
+// Report columns: field and x position in millimetres.
 struct Coluna {
     const char* field;
-    int width;
+    double x;
 };
-// Grid columns: caption (translated in retranslateUi), field and width.
-constexpr Coluna kColunas[] = {{"CODIGO_EMPRESA", 76}, {"DATA", 74},       {"CHAVE", 69},
-                               {"ESPECIE", 126},       {"DOCUMENTO", 146}, {"DESCRICAO", 0}};
-
-QString Data(const QVariant& v) {
-    const QDateTime dt = v.toDateTime();
-    if (!dt.isValid()) return {};
-    return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                    : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-}
-
-QString Texto(const doca::pq::Result& r, int row, const char* field) {
-    const QVariant v = r.value(row, QString::fromLatin1(field));
-    if (v.metaType().id() == QMetaType::QDateTime) return Data(v);
-    return v.toString();
-}
-
-// Thousands with a full stop, whatever the machine's locale.
-QString Milhar(int n) {
-    QString s = QString::number(n < 0 ? -n : n);
-    for (int i = s.size() - 3; i > 0; i -= 3) s.insert(i, QLatin1Char('.'));
-    return n < 0 ? QLatin1Char('-') + s : s;
-}
+constexpr Coluna kColunas[] = {{"CODIGO_EMPRESA", 0}, {"DATA", 18},      {"CHAVE", 40},
+                               {"ESPECIE", 58},       {"DOCUMENTO", 88}, {"DESCRICAO_ERRO", 120}};
 
 }  // namespace
 
@@ -68,17 +48,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime = new QPushButton(this);
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
 
-    cxGrid1 = new QTableWidget(0, int(std::size(kColunas)), this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < int(std::size(kColunas)); ++c)
-        if (kColunas[c].width > 0) cxGrid1->setColumnWidth(c, kColunas[c].width);
+    Q_Inconsistencia = new doca::TQuery(this);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->SQL = kQ_Inconsistencia;
 
-    cxGrid1Footer = new QLabel(this);
-    cxGrid1Footer->setObjectName(QStringLiteral("cxGrid1Footer"));
+    cxGrid1 = new doca::TDBGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setReadOnly(true);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setDataSet(Q_Inconsistencia);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
@@ -86,7 +64,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     bar->addStretch(1);
     layout->addLayout(bar);
     layout->addWidget(cxGrid1, 1);
-    layout->addWidget(cxGrid1Footer);
 
     connect(B_Imprime, &QPushButton::clicked, this,
             [this] { doca::guarded([this] { B_ImprimeClick(); }); });
@@ -99,9 +76,15 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
     setWindowTitle(tr("Inconsistências Contábeis"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
-    cxGrid1->setHorizontalHeaderLabels(
-        {tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"), tr("Descrição")});
-    FillGrid();
+    doca::TGridColumn empresa(tr("Empresa"), "CODIGO_EMPRESA", 76);
+    empresa.Footer = doca::FooterKind::Count;
+    empresa.FooterFormat = QStringLiteral("Total:,0");
+    cxGrid1->model()->setColumns({empresa,
+                                  {tr("Data"), "DATA", 74},
+                                  {tr("Chave"), "CHAVE", 69},
+                                  {tr("Espécie"), "ESPECIE", 126},
+                                  {tr("Documento"), "DOCUMENTO", 146},
+                                  {tr("Descrição"), "DESCRICAO"}});
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent* event) {
@@ -116,21 +99,8 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::Q_Inconsistencia_Reopen() {
-    rows_ = doca::ConnectionOf(doca::kDataBase).exec(kQ_Inconsistencia);
-    FillGrid();
-}
-
-int TF_ProcessarContabilizacaoInconsistencia::RecordCount() const {
-    return rows_ ? rows_.rows() : 0;
-}
-
-void TF_ProcessarContabilizacaoInconsistencia::FillGrid() {
-    const int n = RecordCount();
-    cxGrid1->setRowCount(n);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < int(std::size(kColunas)); ++c)
-            cxGrid1->setItem(r, c, new QTableWidgetItem(Texto(rows_, r, kColunas[c].field)));
-    cxGrid1Footer->setText(tr("Total:") + QLatin1Char(' ') + Milhar(n));
+    Q_Inconsistencia->Close();
+    Q_Inconsistencia->Open();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
@@ -168,8 +138,6 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPagedPaintDevice& devi
     const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const int width = page.width();
     const int bottom = page.height();
-    // Column x positions in millimetres: empresa, data, chave, espécie, documento, descrição.
-    const double colX[] = {0, 18, 40, 58, 88, 120};
     const QStringList titulos = {tr("Empresa"), tr("Data"),      tr("Chave"),
                                  tr("Espécie"), tr("Documento"), tr("Descrição")};
     const QFont normal(QStringLiteral("DejaVu Sans"), 8);
@@ -199,7 +167,7 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPagedPaintDevice& devi
         y += 2 * lh + int(2 * mm);
         p.setFont(negrito);
         for (int c = 0; c < titulos.size(); ++c)
-            p.drawText(int(colX[c] * mm), y + p.fontMetrics().ascent(), titulos[c]);
+            p.drawText(int(kColunas[c].x * mm), y + p.fontMetrics().ascent(), titulos[c]);
         y += p.fontMetrics().height();
         p.drawLine(0, y, width, y);
         y += int(mm);
@@ -222,9 +190,10 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPagedPaintDevice& devi
 
     cabecalho();
     const int limite = bottom - 2 * p.fontMetrics().height() - int(2 * mm);
-    const int descX = int(colX[5] * mm);
-    for (int r = 0; r < RecordCount(); ++r) {
-        const QString descricao = rows_.value(r, QStringLiteral("DESCRICAO_ERRO")).toString();
+    const int descX = int(kColunas[5].x * mm);
+    const int atual = Q_Inconsistencia->RecNo();
+    for (Q_Inconsistencia->First(); !Q_Inconsistencia->Eof(); Q_Inconsistencia->Next()) {
+        const QString descricao = Q_Inconsistencia->FieldByName("DESCRICAO_ERRO").AsString();
         const QRect caixa =
             p.boundingRect(QRect(descX, 0, width - descX, 100000), Qt::TextWordWrap, descricao);
         const int h = std::max(caixa.height(), p.fontMetrics().height());
@@ -236,9 +205,11 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPagedPaintDevice& devi
         }
         const int base = y + p.fontMetrics().ascent();
         for (int c = 0; c < 5; ++c)
-            p.drawText(int(colX[c] * mm), base, Texto(rows_, r, kColunas[c].field));
+            p.drawText(int(kColunas[c].x * mm), base,
+                       Q_Inconsistencia->FieldByName(kColunas[c].field).AsString());
         p.drawText(QRect(descX, y, width - descX, h), Qt::TextWordWrap, descricao);
         y += h + int(mm / 2);
     }
+    if (atual > 0) Q_Inconsistencia->setRecNo(atual);
     rodape();
 }

@@ -6,13 +6,11 @@
 #include <QString>
 #include <vector>
 
-#include "session/pq.h"
+#include "framework/DataSet.h"
+#include "framework/DataSetModel.h"
 
-class QLabel;
 class QPagedPaintDevice;
-class QPrinter;
 class QPushButton;
-class QTableWidget;
 
 class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
     Q_OBJECT
@@ -20,16 +18,15 @@ public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
 
     QPushButton* B_Imprime = nullptr;
-    QTableWidget* cxGrid1 = nullptr;
-    QLabel* cxGrid1Footer = nullptr;
+    doca::TDBGrid* cxGrid1 = nullptr;
+    doca::TQuery* Q_Inconsistencia = nullptr;
 
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
-    // Q_Inconsistencia: this session's rows.
+    // Reopens Q_Inconsistencia: this session's rows.
     void Q_Inconsistencia_Reopen();
-    int RecordCount() const;
-    const doca::pq::Result& Q_Inconsistencia() const { return rows_; }
+    int RecordCount() const { return Q_Inconsistencia->RecordCount(); }
 
     void FormCreate();
     void B_ImprimeClick();
@@ -43,6 +40,4 @@ protected:
 
 private:
     void retranslateUi();
-    void FillGrid();
-    doca::pq::Result rows_;
 };

@@ -9,7 +9,6 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "framework/EventGuard.h"
@@ -150,16 +149,17 @@ TEST_F(ErroTest, CtbOnlineShowsOnlyThisSessionsInconsistenciesAndClearsThem) {
     test::whenModal([&](QWidget* w) {
         auto* tela = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
         ASSERT_NE(tela, nullptr);
-        rows = tela->cxGrid1->rowCount();
-        footer = tela->cxGrid1Footer->text();
-        longDescription = tela->cxGrid1->item(1, 5)->text();
+        auto* model = tela->cxGrid1->model();
+        rows = model->rowCount();
+        footer = tela->cxGrid1->footerText(0);
+        longDescription = model->data(model->index(1, 5)).toString();
         tela->reject();
     });
     TF_Erro f;
     f.Translate(nullptr, e);
 
     EXPECT_EQ(rows, 2);
-    EXPECT_EQ(footer, "Total: 2");
+    EXPECT_EQ(footer, "Total:2");
     EXPECT_EQ(longDescription.size(), 250);
     EXPECT_TRUE(dialogs->seen().empty()) << "the error screen must not show";
     EXPECT_EQ(scalar("SELECT count(*) FROM tavro_fis.inconsistencia_contabilizacao"), "1");
