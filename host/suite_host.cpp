@@ -37,7 +37,8 @@ static void screenshot(const QString& file) {
     if (!w)
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible()) w = t;
-    if (w && w->grab().save(file)) step("screenshot of \"" + w->windowTitle() + "\" saved to " + file);
+    if (w && w->grab().save(file))
+        step("screenshot of \"" + w->windowTitle() + "\" saved to " + file);
 }
 
 int main(int argc, char** argv) {
@@ -60,8 +61,9 @@ int main(int argc, char** argv) {
     const QByteArray server = cl.value("db").toUtf8(), user = cl.value("user").toUtf8(),
                      password = cl.value("password").toUtf8();
     const char* keys[] = {"dbname", "user", "password", "application_name", nullptr};
-    const char* values[] = {server.constData(), user.constData(), password.isEmpty() ? nullptr : password.constData(),
-                            "suite-host", nullptr};
+    const char* values[] = {server.constData(), user.constData(),
+                            password.isEmpty() ? nullptr : password.constData(), "suite-host",
+                            nullptr};
     PGconn* conn = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         std::fprintf(stderr, "suite-host: cannot connect: %s", PQerrorMessage(conn));
@@ -78,25 +80,32 @@ int main(int argc, char** argv) {
 
     // The connection parameters for the library, in the platform's order.
     const std::pair<const char*, QByteArray> params[] = {
-        {"SERVER NAME", server}, {"USER NAME", user}, {"NET PROTOCOL", "TNS"}, {"OPEN MODE", "READ/WRITE"},
-        {"SCHEMA CACHE SIZE", "8"}, {"LANGDRIVER", "BLLT1PT0"}, {"SQLQRYMODE", "SERVER"},
-        {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"}, {"SCHEMA CACHE TIME", "-1"}, {"MAX ROWS", "-1"},
-        {"BATCH COUNT", "200"}, {"ENABLE SCHEMA CACHE", "FALSE"}, {"SCHEMA CACHE DIR", ""},
-        {"ENABLE BCD", "FALSE"}, {"ENABLE INTEGERS", "FALSE"}, {"LIST SYNONYMS", "NONE"},
-        {"ROWSET SIZE", "20"}, {"BLOBS TO CACHE", "6144"}, {"BLOB SIZE", "8192"}, {"PASSWORD", password},
+        {"SERVER NAME", server},      {"USER NAME", user},
+        {"NET PROTOCOL", "TNS"},      {"OPEN MODE", "READ/WRITE"},
+        {"SCHEMA CACHE SIZE", "8"},   {"LANGDRIVER", "BLLT1PT0"},
+        {"SQLQRYMODE", "SERVER"},     {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
+        {"SCHEMA CACHE TIME", "-1"},  {"MAX ROWS", "-1"},
+        {"BATCH COUNT", "200"},       {"ENABLE SCHEMA CACHE", "FALSE"},
+        {"SCHEMA CACHE DIR", ""},     {"ENABLE BCD", "FALSE"},
+        {"ENABLE INTEGERS", "FALSE"}, {"LIST SYNONYMS", "NONE"},
+        {"ROWSET SIZE", "20"},        {"BLOBS TO CACHE", "6144"},
+        {"BLOB SIZE", "8192"},        {"PASSWORD", password},
         {"DEFAULT COMPANY", company}, {"LANGUAGE", cl.value("language").toUtf8()}};
     exec(conn, "delete from tavro.tavro_session where name like '*BDE*%'");
     int pos = 0;
     for (const auto& [name, value] : params) {
         const QByteArray rowName = QByteArray("*BDE*") + name, n = QByteArray::number(++pos);
         const char* v[] = {rowName.constData(), value.constData(), n.constData()};
-        if (!exec(conn, "insert into tavro.tavro_session (name, c_value, n_value) values ($1, $2, $3)", 3, v))
+        if (!exec(conn,
+                  "insert into tavro.tavro_session (name, c_value, n_value) values ($1, $2, $3)", 3,
+                  v))
             return 1;
     }
     step(QString("session rows written (%1 parameters)").arg(pos));
 
     QString libPath = cl.value("library");
-    if (libPath.isEmpty()) libPath = QDir(QCoreApplication::applicationDirPath()).filePath("../src/libdoca.so");
+    if (libPath.isEmpty())
+        libPath = QDir(QCoreApplication::applicationDirPath()).filePath("../src/libdoca.so");
     void* lib = dlopen(libPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         std::fprintf(stderr, "suite-host: %s\n", dlerror());
@@ -106,7 +115,8 @@ int main(int argc, char** argv) {
     auto exF = reinterpret_cast<ExFn>(dlsym(lib, "Ex_F_DevolucaoEntradaFisica"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
     if (!dbSync || !exF || !libExit) {
-        std::fprintf(stderr, "suite-host: entry points missing in %s\n", libPath.toLocal8Bit().constData());
+        std::fprintf(stderr, "suite-host: entry points missing in %s\n",
+                     libPath.toLocal8Bit().constData());
         return 1;
     }
     step("library loaded: " + libPath);
@@ -122,7 +132,8 @@ int main(int argc, char** argv) {
             QTimer::singleShot(ms > 0 ? ms : 1500, [file] {
                 if (!file.isEmpty()) screenshot(file);
                 // Close modal dialogs first (a message box, then the screen).
-                for (int i = 0; i < 5 && QApplication::activeModalWidget(); ++i) QApplication::activeModalWidget()->close();
+                for (int i = 0; i < 5 && QApplication::activeModalWidget(); ++i)
+                    QApplication::activeModalWidget()->close();
                 for (QWidget* t : QApplication::topLevelWidgets()) t->close();
                 QApplication::quit();
             });

@@ -18,12 +18,14 @@ std::string conninfo() {
         const char* v = std::getenv(n);
         return std::string(v && *v ? v : d);
     };
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") + " user=" +
-           env("DOCA_PGUSER", "postgres") + " dbname=" + env("DOCA_PGDEMO", "doca_demo");
+    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
+           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + env("DOCA_PGDEMO", "doca_demo");
 }
 
-const char* kSql = "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = $1";
-const char* kNamed = "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = :empresa";
+const char* kSql =
+    "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = $1";
+const char* kNamed =
+    "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = :empresa";
 
 void BM_RawPQexecParams(benchmark::State& state) {
     PGconn* c = PQconnectdb(conninfo().c_str());
@@ -51,7 +53,9 @@ void BM_BuscaValor(benchmark::State& state) {
     TDataModule_Library dm;
     DataModule_Library = &dm;
     dm.Database1.AttachHandle(c.raw());
-    for (auto _ : state) benchmark::DoNotOptimize(BuscaValor("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            BuscaValor("TAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 1));
     dm.Database1.AttachHandle(nullptr);
     DataModule_Library = nullptr;
 }

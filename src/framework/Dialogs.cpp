@@ -25,37 +25,63 @@ ModalResult show(const DialogRecord& rec) {
     box.setWindowTitle(rec.caption);
     box.setText(rec.text);
     switch (rec.type) {
-        case MsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
-        case MsgDlgType::Custom: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgDlgType::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgDlgType::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgDlgType::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgDlgType::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgDlgType::Custom:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     switch (rec.buttons) {
-        case MsgDlgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case MsgDlgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case MsgDlgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgDlgButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgDlgButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MsgDlgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
         case MsgDlgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Ok: return ModalResult::Ok;
-        case QMessageBox::Yes: return ModalResult::Yes;
-        case QMessageBox::No: return ModalResult::No;
-        case QMessageBox::Cancel: return ModalResult::Cancel;
-        default: return ModalResult::Cancel;
+        case QMessageBox::Ok:
+            return ModalResult::Ok;
+        case QMessageBox::Yes:
+            return ModalResult::Yes;
+        case QMessageBox::No:
+            return ModalResult::No;
+        case QMessageBox::Cancel:
+            return ModalResult::Cancel;
+        default:
+            return ModalResult::Cancel;
     }
 }
 }  // namespace
 
 QString Dialogs::captionFor(MsgDlgType type) {
     switch (type) {
-        case MsgDlgType::Warning: return QApplication::translate("Dialogs", "Aviso");
-        case MsgDlgType::Error: return QApplication::translate("Dialogs", "Erro");
-        case MsgDlgType::Information: return QApplication::translate("Dialogs", "Informação");
-        case MsgDlgType::Confirmation: return QApplication::translate("Dialogs", "Confirmação");
-        case MsgDlgType::Custom: break;
+        case MsgDlgType::Warning:
+            return QApplication::translate("Dialogs", "Aviso");
+        case MsgDlgType::Error:
+            return QApplication::translate("Dialogs", "Erro");
+        case MsgDlgType::Information:
+            return QApplication::translate("Dialogs", "Informação");
+        case MsgDlgType::Confirmation:
+            return QApplication::translate("Dialogs", "Confirmação");
+        case MsgDlgType::Custom:
+            break;
     }
     return QApplication::applicationDisplayName();
 }
@@ -77,16 +103,26 @@ ModalResult Dialogs::intercept(const DialogRecord& record, bool* handled) {
     return responder()(record);
 }
 
-void Dialogs::setResponder(DialogResponder r) { responder() = std::move(r); }
-bool Dialogs::hasResponder() { return bool(responder()); }
-const std::vector<DialogRecord>& Dialogs::history() { return records(); }
-void Dialogs::clearHistory() { records().clear(); }
+void Dialogs::setResponder(DialogResponder r) {
+    responder() = std::move(r);
+}
+bool Dialogs::hasResponder() {
+    return bool(responder());
+}
+const std::vector<DialogRecord>& Dialogs::history() {
+    return records();
+}
+void Dialogs::clearHistory() {
+    records().clear();
+}
 
 ModalResult acceptAll(const DialogRecord& r) {
     switch (r.buttons) {
         case MsgDlgButtons::Ok:
-        case MsgDlgButtons::OkCancel: return ModalResult::Ok;
-        default: return ModalResult::Yes;
+        case MsgDlgButtons::OkCancel:
+            return ModalResult::Ok;
+        default:
+            return ModalResult::Yes;
     }
 }
 

@@ -14,7 +14,9 @@ ExceptionHandler& handlerRef() {
 }
 }  // namespace
 
-void setExceptionHandler(ExceptionHandler handler) { handlerRef() = std::move(handler); }
+void setExceptionHandler(ExceptionHandler handler) {
+    handlerRef() = std::move(handler);
+}
 
 void handleException(const std::exception& e) noexcept {
     try {

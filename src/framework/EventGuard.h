@@ -15,7 +15,9 @@ struct Abort : std::exception {
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void abortEvent() { throw Abort(); }
+[[noreturn]] inline void abortEvent() {
+    throw Abort();
+}
 
 using ExceptionHandler = std::function<void(const std::exception&)>;
 
@@ -38,7 +40,8 @@ bool guarded(F&& f) noexcept {
     }
 }
 
-// Wraps a slot so that it runs guarded: connect(b, &QPushButton::clicked, this, guard([this]{...}));
+// Wraps a slot so that it runs guarded: connect(b, &QPushButton::clicked, this,
+// guard([this]{...}));
 template <class F>
 auto guard(F f) {
     return [f = std::move(f)](auto&&... args) mutable {

@@ -23,7 +23,12 @@ bool synchronised = false;
 bool finalised = false;
 // List screens shown without a modal loop; the host owns their lifetime
 // until the library is unloaded.
-std::vector<QPointer<QWidget>> modelessScreens;
+// Kept on the heap: it must outlive the library's static destructors,
+// which run before the unload hook.
+std::vector<QPointer<QWidget>>& modeless() {
+    static auto* screens = new std::vector<QPointer<QWidget>>();
+    return *screens;
+}
 
 void CreateGlobalInstances() {
     // Lookup dialogs join here as they are built.
@@ -50,7 +55,7 @@ std::function<QDateTime()>& LocalClock() {
 LibraryState State() {
     if (finalised) return LibraryState::Finalised;
     if (!synchronised) return LibraryState::Loaded;
-    for (const auto& s : modelessScreens)
+    for (const auto& s : modeless())
         if (s && s->isVisible()) return LibraryState::InUse;
     return F_DevolucaoEntradaFisica ? LibraryState::InUse : LibraryState::Synchronised;
 }
@@ -68,7 +73,8 @@ void Initialise() {
 int LanguageFromParams(const QString& paramsText) {
     for (const QString& line : paramsText.split(QStringLiteral("\r\n"))) {
         const int eq = line.indexOf('=');
-        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0) continue;
+        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0)
+            continue;
         bool ok = false;
         const int lang = line.mid(eq + 1).trimmed().toInt(&ok);
         return ok ? lang : 1;
@@ -108,15 +114,16 @@ void Ex_F_DevolucaoEntradaFisica(bool modal) {
         if (modal) {
             std::unique_ptr<TF_DevolucaoEntradaFisica> owner(screen);
             if (RelogioServidorDivergente(servidor, local))
-                Dialogs::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                                    MsgDlgType::Warning, MsgDlgButtons::Ok);
+                Dialogs::messageDlg(
+                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                    MsgDlgType::Warning, MsgDlgButtons::Ok);
             else
                 screen->exec();
             return;
         }
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->show();
-        modelessScreens.emplace_back(screen);
+        modeless().emplace_back(screen);
     });
 }
 
@@ -134,8 +141,8 @@ void Unloading() {
         LibExit();
     }
     // Screens whose code is about to be unmapped cannot outlive it.
-    for (auto& s : modelessScreens) delete s.data();
-    modelessScreens.clear();
+    for (auto& s : modeless()) delete s.data();
+    modeless().clear();
 }
 
 }  // namespace doca::plugin

@@ -17,13 +17,16 @@ std::vector<TDatabase*>& registry() {
 
 TDatabase::TDatabase(const QString& databaseName) : name_(databaseName) {}
 
-TDatabase::~TDatabase() { UnregisterDatabase(this); }
+TDatabase::~TDatabase() {
+    UnregisterDatabase(this);
+}
 
 QString TDatabase::ParamValue(const QString& name) const {
     for (const QString& line : Params) {
         int eq = line.indexOf('=');
         if (eq < 0) continue;
-        if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+        if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
     }
     return {};
 }
@@ -53,7 +56,8 @@ pq::Connection TDatabase::OpenNewConnection() const {
     values.push_back(nullptr);
     PGconn* raw = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!raw || PQstatus(raw) != CONNECTION_OK) {
-        QString msg = raw ? QString::fromUtf8(PQerrorMessage(raw)).trimmed() : QStringLiteral("out of memory");
+        QString msg = raw ? QString::fromUtf8(PQerrorMessage(raw)).trimmed()
+                          : QStringLiteral("out of memory");
         if (raw) PQfinish(raw);
         throw pq::DbError(msg, QStringLiteral("08001"));
     }
@@ -69,10 +73,16 @@ pq::Connection& TDatabase::Connection() {
     return conn_;
 }
 
-void TDatabase::Close() { conn_.reset(); }
+void TDatabase::Close() {
+    conn_.reset();
+}
 
-void TDatabase::RegisterDataset(const void* key, std::function<void()> close) { datasets_[key] = std::move(close); }
-void TDatabase::UnregisterDataset(const void* key) { datasets_.erase(key); }
+void TDatabase::RegisterDataset(const void* key, std::function<void()> close) {
+    datasets_[key] = std::move(close);
+}
+void TDatabase::UnregisterDataset(const void* key) {
+    datasets_.erase(key);
+}
 
 void TDatabase::CloseDatasets() {
     auto copy = datasets_;
@@ -99,7 +109,9 @@ TDatabase* FindDatabase(const QString& alias) {
 
 pq::Connection& ConnectionOf(const QString& alias) {
     TDatabase* db = FindDatabase(alias);
-    if (!db) throw pq::DbError(QStringLiteral("Database alias '%1' not found").arg(alias), QStringLiteral("08003"));
+    if (!db)
+        throw pq::DbError(QStringLiteral("Database alias '%1' not found").arg(alias),
+                          QStringLiteral("08003"));
     return db->Connection();
 }
 

@@ -12,13 +12,18 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 TsiLangDispatcher::TsiLangDispatcher(QObject* parent) : QObject(parent) {}
 
-TsiLangDispatcher::~TsiLangDispatcher() { removeTranslators(); }
+TsiLangDispatcher::~TsiLangDispatcher() {
+    removeTranslators();
+}
 
 QString TsiLangDispatcher::LanguageName(int language) {
     switch (language) {
-        case 2: return QStringLiteral("Spanish");
-        case 3: return QStringLiteral("English");
-        default: return QStringLiteral("Portuguese");
+        case 2:
+            return QStringLiteral("Spanish");
+        case 3:
+            return QStringLiteral("English");
+        default:
+            return QStringLiteral("Portuguese");
     }
 }
 
@@ -43,7 +48,8 @@ void TsiLangDispatcher::SetActiveLanguage(int language) {
         }
         // Dialog buttons come from Qt's own catalogue.
         auto qt = std::make_unique<QTranslator>();
-        if (qt->load(QStringLiteral("qtbase_%1").arg(code), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        if (qt->load(QStringLiteral("qtbase_%1").arg(code),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(qt.get());
             qtBase_ = std::move(qt);
         }
@@ -60,10 +66,13 @@ TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() { doca::UnregisterDatabase(&Database1); }
+TDataModule_Library::~TDataModule_Library() {
+    doca::UnregisterDatabase(&Database1);
+}
 
 void TDataModule_Library::DataModuleCreate() {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    const QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     cxLocalizer.FileName = QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
     if (!QFileInfo::exists(cxLocalizer.FileName)) return;
     cxLocalizer.Texts = std::make_unique<QSettings>(cxLocalizer.FileName, QSettings::IniFormat);
@@ -76,10 +85,12 @@ void TDataModule_Library::Database1AfterConnect(doca::pq::Connection& conn) {
     conn.exec("SET ROLE tavro_user");
     conn.exec("CALL tavro.set_nls_parameters()");
     bool ok = false;
-    const int empresa = Database1.ParamValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
+    const int empresa =
+        Database1.ParamValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
     conn.exec("CALL tavro.pkg_tavro__set_empresa(:empresa)", {{"empresa", ok ? empresa : 1}});
 }
 
 void TDataModule_Library::SetEmpresa(double empresa) {
-    Database1.Connection().exec("CALL tavro.pkg_tavro__set_empresa(:empresa)", {{"empresa", empresa}});
+    Database1.Connection().exec("CALL tavro.pkg_tavro__set_empresa(:empresa)",
+                                {{"empresa", empresa}});
 }

@@ -13,25 +13,42 @@ using doca::pq::Params;
 
 namespace {
 
-doca::pq::Connection& db() { return doca::ConnectionOf(doca::kDataBase); }
+doca::pq::Connection& db() {
+    return doca::ConnectionOf(doca::kDataBase);
+}
 
-QVariant firstValue(const doca::pq::Result& r) { return r.rows() > 0 ? r.value(0, 0) : QVariant(); }
+QVariant firstValue(const doca::pq::Result& r) {
+    return r.rows() > 0 ? r.value(0, 0) : QVariant();
+}
 
 }  // namespace
 
 QString NomeRecurso(TRecursoIntegracaoProtheus recurso) {
-    static const char* const names[] = {"GRUPO",   "FAMILIA",        "PRODUTO",       "RECEBIMENTOANIMAIS",
-                                        "ACERTOPECUARISTA", "ABATE", "QUARTEIO",      "DESOSSA",
-                                        "RECLASSIFICACAO",  "REPROCESSO", "INVENTARIO", "ROMANEIOEXPEDICAO",
-                                        "DEVOLUCAOFISICA",  "RECEPCAOPRODUTO"};
+    static const char* const names[] = {"GRUPO",
+                                        "FAMILIA",
+                                        "PRODUTO",
+                                        "RECEBIMENTOANIMAIS",
+                                        "ACERTOPECUARISTA",
+                                        "ABATE",
+                                        "QUARTEIO",
+                                        "DESOSSA",
+                                        "RECLASSIFICACAO",
+                                        "REPROCESSO",
+                                        "INVENTARIO",
+                                        "ROMANEIOEXPEDICAO",
+                                        "DEVOLUCAOFISICA",
+                                        "RECEPCAOPRODUTO"};
     return QString::fromLatin1(names[static_cast<int>(recurso)]);
 }
 
 QString NomeProcesso(TLogEtiquetaProcesso processo) {
     switch (processo) {
-        case TLogEtiquetaProcesso::EXPEDICAO: return QStringLiteral("EXPEDICAO");
-        case TLogEtiquetaProcesso::RECEPCAO: return QStringLiteral("RECEPCAO");
-        case TLogEtiquetaProcesso::DEVOLUCAO: return QStringLiteral("DEVOLUCAO");
+        case TLogEtiquetaProcesso::EXPEDICAO:
+            return QStringLiteral("EXPEDICAO");
+        case TLogEtiquetaProcesso::RECEPCAO:
+            return QStringLiteral("RECEPCAO");
+        case TLogEtiquetaProcesso::DEVOLUCAO:
+            return QStringLiteral("DEVOLUCAO");
     }
     return {};
 }
@@ -67,15 +84,17 @@ QString RetornaEstacao() {
 
 QString RetornaNomeEmpresa(double empresa) {
     if (empresa <= 0) return QStringLiteral("<Todas>");
-    auto r = db().exec("select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
-                       {{"empresa", empresa}});
+    auto r =
+        db().exec("select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+                  {{"empresa", empresa}});
     return r.rows() ? r.value(0, "NOME").toString().toUpper() : QString();
 }
 
 std::optional<QImage> RetornaLogotipoEmpresa() {
     try {
-        auto r = db().exec("SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA\n"
-                           " WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO__GET_EMPRESA()");
+        auto r = db().exec(
+            "SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA\n"
+            " WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO__GET_EMPRESA()");
         if (r.rows() == 0 || r.isNull(0, 0)) return std::nullopt;
         QImage img;
         if (!img.loadFromData(r.value(0, 0).toByteArray(), "BMP")) return std::nullopt;
@@ -107,7 +126,8 @@ QVariant BuscaValor(const QString& table, const QString& column, const QString& 
                     const QString& condition, const QVariant& key) {
     QString sql = "SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = :1";
     if (!condition.isEmpty()) sql += "\nAND (" + condition + ")";
-    const QVariant text = key.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(key)));
+    const QVariant text =
+        key.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(key)));
     return firstValue(db().exec(sql.toStdString(), {{"1", text}}));
 }
 
@@ -120,19 +140,30 @@ void InsereClausulaIn(int chave, const QVariant& dados) {
         case QMetaType::Int:
         case QMetaType::Float:
         case QMetaType::Double:
-        case QMetaType::UChar: column = QStringLiteral("NUMERO ) "); break;
+        case QMetaType::UChar:
+            column = QStringLiteral("NUMERO ) ");
+            break;
         case QMetaType::QDate:
-        case QMetaType::QDateTime: column = QStringLiteral("DATA )"); break;
+        case QMetaType::QDateTime:
+            column = QStringLiteral("DATA )");
+            break;
         case QMetaType::QString:
-        case QMetaType::QByteArray: column = QStringLiteral("CARACTER ) "); break;
-        default: throw doca::Error(QStringLiteral("Tipo de dado inválido!"));
+        case QMetaType::QByteArray:
+            column = QStringLiteral("CARACTER ) ");
+            break;
+        default:
+            throw doca::Error(QStringLiteral("Tipo de dado inválido!"));
     }
-    const QString sql = "INSERT INTO TAVRO.CLAUSULA_IN ( CHAVE , \n" + column + "\nVALUES ( :CHAVE , :DADOS )";
-    const QVariant text = dados.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(dados)));
+    const QString sql =
+        "INSERT INTO TAVRO.CLAUSULA_IN ( CHAVE , \n" + column + "\nVALUES ( :CHAVE , :DADOS )";
+    const QVariant text =
+        dados.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(dados)));
     db().exec(sql.toStdString(), {{"CHAVE", chave}, {"DADOS", text}});
 }
 
-void LimpaClausulaIn(int chave) { db().exec("DELETE FROM TAVRO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", chave}}); }
+void LimpaClausulaIn(int chave) {
+    db().exec("DELETE FROM TAVRO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", chave}});
+}
 
 // -------------------------------------------------------------------- text
 
@@ -156,7 +187,8 @@ void SubstituiTextoSQL(QStringList& sqlLines, const QString& oldPart, const QStr
     for (qsizetype i = 0; i < n; ++i) sqlLines[i] = SubstituiTexto(sqlLines[i], oldPart, newPart);
 }
 
-QVariant ValorCondicional(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse) {
+QVariant ValorCondicional(const QVariant& condition, const QVariant& ifTrue,
+                          const QVariant& ifFalse) {
     return condition.toBool() ? ifTrue : ifFalse;
 }
 
@@ -184,22 +216,24 @@ QString ConverteHexParaTexto(const QByteArray& hex) {
 // ----------------------------------------------------- integration, logging
 
 bool IntegracaoProtheusAtiva() {
-    auto r = db().exec(" SELECT 1 \n"
-                       "   FROM TAVRO_MAT.INTEGRACAO_API I \n"
-                       "  WHERE UPPER(I.NOME) LIKE '%PROTHEUS%'  \n"
-                       "    AND I.URL IS NOT NULL ");
+    auto r = db().exec(
+        " SELECT 1 \n"
+        "   FROM TAVRO_MAT.INTEGRACAO_API I \n"
+        "  WHERE UPPER(I.NOME) LIKE '%PROTHEUS%'  \n"
+        "    AND I.URL IS NOT NULL ");
     return r.rows() > 0;
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
-    auto r = db().exec("select 1                                                  \n"
-                       " from tavro_mat.integracao_api     ia                     \n"
-                       " ,    tavro_mat.integracao_recurso ir                     \n"
-                       "where upper(ir.nome_recurso) = upper(:NomeRecurso)        \n"
-                       "  and ir.id_integracao_api   = ia.id_integracao_api       \n"
-                       "  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-                       "  and ia.url                 is not null                  ",
-                       {{"NomeRecurso", nomeRecurso}, {"nomeApi", nomeApi}});
+    auto r = db().exec(
+        "select 1                                                  \n"
+        " from tavro_mat.integracao_api     ia                     \n"
+        " ,    tavro_mat.integracao_recurso ir                     \n"
+        "where upper(ir.nome_recurso) = upper(:NomeRecurso)        \n"
+        "  and ir.id_integracao_api   = ia.id_integracao_api       \n"
+        "  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
+        "  and ia.url                 is not null                  ",
+        {{"NomeRecurso", nomeRecurso}, {"nomeApi", nomeApi}});
     return r.rows() > 0;
 }
 
@@ -217,16 +251,17 @@ QString routineName(const QString& configured) {
 }
 }  // namespace
 
-bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString& chave, int operacao,
-                              const QString& complemento) {
+bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString& chave,
+                              int operacao, const QString& complemento) {
     const QString nome = NomeRecurso(recurso);
-    auto r = db().exec(" SELECT IR.STORED_PROCEDURE \n"
-                       "   FROM TAVRO_MAT.INTEGRACAO_RECURSO IR, TAVRO_MAT.INTEGRACAO_API IA \n"
-                       "  WHERE IR.NOME_RECURSO = :NOME_RECURSO \n"
-                       "    AND IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API \n"
-                       "    AND UPPER(IA.NOME) LIKE '%PROTHEUS%' \n"
-                       "    AND IA.URL IS NOT NULL ",
-                       {{"NOME_RECURSO", nome}});
+    auto r = db().exec(
+        " SELECT IR.STORED_PROCEDURE \n"
+        "   FROM TAVRO_MAT.INTEGRACAO_RECURSO IR, TAVRO_MAT.INTEGRACAO_API IA \n"
+        "  WHERE IR.NOME_RECURSO = :NOME_RECURSO \n"
+        "    AND IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API \n"
+        "    AND UPPER(IA.NOME) LIKE '%PROTHEUS%' \n"
+        "    AND IA.URL IS NOT NULL ",
+        {{"NOME_RECURSO", nome}});
     if (r.rows() == 0) {
         doca::Dialogs::messageDlg(
             "Recurso (" + nome + ") não lozalizado no Console de Integração. Por favor verifique.",
@@ -248,7 +283,8 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString&
         db().exec(call.toStdString(), p);
         return true;
     } catch (const std::exception& e) {
-        doca::Dialogs::messageDlg(doca::messageOf(e), doca::MsgDlgType::Information, doca::MsgDlgButtons::Ok);
+        doca::Dialogs::messageDlg(doca::messageOf(e), doca::MsgDlgType::Information,
+                                  doca::MsgDlgButtons::Ok);
         return false;
     }
 }
@@ -260,7 +296,10 @@ void GravaLogLeituraEtiqueta(const QString& chave, const QString& codbar, const 
         "  (id_log_leitura_etiqueta, usuario, data, terminal, codbar, chave, processo)\n"
         "values (nextval('tavro.sq_log_leitura_etiqueta'), trim(session_user), LOCALTIMESTAMP(0),\n"
         "        :terminal, :codbar, :chave, :processo)";
-    const Params p{{"terminal", terminal}, {"codbar", codbar}, {"chave", chave}, {"processo", NomeProcesso(processo)}};
+    const Params p{{"terminal", terminal},
+                   {"codbar", codbar},
+                   {"chave", chave},
+                   {"processo", NomeProcesso(processo)}};
     auto& conn = db();
     if (!conn.inTransaction()) {
         conn.exec(sql, p);  // autocommit: stored at once
@@ -281,8 +320,9 @@ void GravaLogLeituraEtiqueta(const QString& chave, const QString& codbar, const 
 }
 
 void AtualizaDataUtilizacaoLayout(const QString& alias, double idLayoutExp) {
-    doca::ConnectionOf(alias).exec("CALL tavro_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)",
-                                   {{"ID_LAYOUT_EXP", idLayoutExp}});
+    doca::ConnectionOf(alias).exec(
+        "CALL tavro_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)",
+        {{"ID_LAYOUT_EXP", idLayoutExp}});
 }
 
 QString CarregaParametrosSessao() {
@@ -290,7 +330,8 @@ QString CarregaParametrosSessao() {
     QStringList lines;
     std::exception_ptr failure;
     try {
-        auto r = conn.exec("select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
+        auto r = conn.exec(
+            "select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
         const int name = r.columnIndex("name"), value = r.columnIndex("c_value");
         for (int i = 0; i < r.rows(); ++i)
             lines << r.text(i, name).remove(QStringLiteral("*BDE*"), Qt::CaseSensitive) + "=" +

@@ -53,14 +53,15 @@ void LimpaClausulaIn(int chave);
 // Text
 QString SubstituiTexto(const QString& text, const QString& oldPart, const QString& newPart);
 void SubstituiTextoSQL(QStringList& sqlLines, const QString& oldPart, const QString& newPart);
-QVariant ValorCondicional(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse);
+QVariant ValorCondicional(const QVariant& condition, const QVariant& ifTrue,
+                          const QVariant& ifFalse);
 QString ConverteHexParaTexto(const QByteArray& hex);
 
 // Integration and logging
 bool IntegracaoProtheusAtiva();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
-bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString& chave, int operacao,
-                              const QString& complemento);
+bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString& chave,
+                              int operacao, const QString& complemento);
 void GravaLogLeituraEtiqueta(const QString& chave, const QString& codbar, const QString& terminal,
                              TLogEtiquetaProcesso processo);
 void AtualizaDataUtilizacaoLayout(const QString& alias, double idLayoutExp);

@@ -8,24 +8,31 @@ namespace doca::pq {
 
 namespace {
 
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26,
-              kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-              kTimestampTz = 1184, kNumeric = 1700;
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184,
+              kNumeric = 1700;
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-QString upper(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper(); }
+QString upper(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper();
+}
 
 DbError errorFrom(const PGresult* res, PGconn* conn) {
+    const bool lost = conn && PQstatus(conn) == CONNECTION_BAD;
     if (res) {
         const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
         const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
         const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
+        QString sqlstate = QString::fromUtf8(state ? state : "");
+        if (lost && sqlstate.isEmpty()) sqlstate = QStringLiteral("08006");
         if (primary)
-            return DbError(QString::fromUtf8(primary), QString::fromUtf8(state ? state : ""),
+            return DbError(QString::fromUtf8(primary), sqlstate,
                            QString::fromUtf8(detail ? detail : ""));
         const char* msg = PQresultErrorMessage(res);
-        if (msg && *msg) return DbError(QString::fromUtf8(msg).trimmed(), QString::fromUtf8(state ? state : ""));
+        if (msg && *msg) return DbError(QString::fromUtf8(msg).trimmed(), sqlstate);
     }
     QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
     if (msg.isEmpty()) msg = QStringLiteral("connection lost");
@@ -42,7 +49,9 @@ DbError::DbError(const QString& primary, const QString& sqlstate, const QString&
       sqlstate_(sqlstate),
       detail_(detail) {}
 
-bool DbError::connectionLost() const { return sqlstate_.startsWith(QLatin1String("08")) || sqlstate_ == "57P01"; }
+bool DbError::connectionLost() const {
+    return sqlstate_.startsWith(QLatin1String("08")) || sqlstate_ == "57P01";
+}
 
 // ---------------------------------------------------------- NamedStatement
 
@@ -78,7 +87,8 @@ NamedStatement::NamedStatement(std::string_view sql) {
             copyUntil(std::min(n, j + 1));
         } else if (c == '"') {
             size_t j = i + 1;
-            while (j < n && !(sql[j] == '"' && !(j + 1 < n && sql[j + 1] == '"'))) j += sql[j] == '"' ? 2 : 1;
+            while (j < n && !(sql[j] == '"' && !(j + 1 < n && sql[j + 1] == '"')))
+                j += sql[j] == '"' ? 2 : 1;
             copyUntil(std::min(n, j + 1));
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
             size_t j = sql.find('\n', i);
@@ -168,7 +178,9 @@ QVariant Params::value(const QString& name) const {
     return {};
 }
 
-QString formatDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString formatDateTime(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 QDateTime parseDateTime(std::string_view t) {
     // "YYYY-MM-DD HH:MM:SS[.ffffff][+zz]" or "YYYY-MM-DD"
@@ -206,19 +218,30 @@ QByteArray toParamText(const QVariant& v) {
 
 Result::Result(PGresult* res) : res_(res, &PQclear) {}
 
-int Result::rows() const { return res_ ? PQntuples(res_.get()) : 0; }
-int Result::columns() const { return res_ ? PQnfields(res_.get()) : 0; }
-QString Result::columnName(int c) const { return QString::fromUtf8(PQfname(res_.get(), c)); }
+int Result::rows() const {
+    return res_ ? PQntuples(res_.get()) : 0;
+}
+int Result::columns() const {
+    return res_ ? PQnfields(res_.get()) : 0;
+}
+QString Result::columnName(int c) const {
+    return QString::fromUtf8(PQfname(res_.get(), c));
+}
 
 int Result::columnIndex(const QString& name) const {
     const int n = columns();
     for (int c = 0; c < n; ++c)
-        if (QString::fromUtf8(PQfname(res_.get(), c)).compare(name, Qt::CaseInsensitive) == 0) return c;
+        if (QString::fromUtf8(PQfname(res_.get(), c)).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
     return -1;
 }
 
-Oid Result::columnType(int c) const { return PQftype(res_.get(), c); }
-bool Result::isNull(int r, int c) const { return PQgetisnull(res_.get(), r, c) != 0; }
+Oid Result::columnType(int c) const {
+    return PQftype(res_.get(), c);
+}
+bool Result::isNull(int r, int c) const {
+    return PQgetisnull(res_.get(), r, c) != 0;
+}
 
 std::string_view Result::raw(int r, int c) const {
     return {PQgetvalue(res_.get(), r, c), size_t(PQgetlength(res_.get(), r, c))};
@@ -231,48 +254,65 @@ QString Result::text(int r, int c) const {
 
 QMetaType metaTypeOf(Oid type) {
     switch (type) {
-        case kBool: return QMetaType::fromType<bool>();
-        case kBytea: return QMetaType::fromType<QByteArray>();
-        case kInt8: return QMetaType::fromType<qlonglong>();
+        case kBool:
+            return QMetaType::fromType<bool>();
+        case kBytea:
+            return QMetaType::fromType<QByteArray>();
+        case kInt8:
+            return QMetaType::fromType<qlonglong>();
         case kInt2:
         case kInt4:
-        case kOid: return QMetaType::fromType<int>();
+        case kOid:
+            return QMetaType::fromType<int>();
         case kFloat4:
         case kFloat8:
-        case kNumeric: return QMetaType::fromType<double>();
-        case kDate: return QMetaType::fromType<QDate>();
-        case kTime: return QMetaType::fromType<QTime>();
+        case kNumeric:
+            return QMetaType::fromType<double>();
+        case kDate:
+            return QMetaType::fromType<QDate>();
+        case kTime:
+            return QMetaType::fromType<QTime>();
         case kTimestamp:
-        case kTimestampTz: return QMetaType::fromType<QDateTime>();
-        default: return QMetaType::fromType<QString>();
+        case kTimestampTz:
+            return QMetaType::fromType<QDateTime>();
+        default:
+            return QMetaType::fromType<QString>();
     }
 }
 
 QVariant convertValue(Oid type, std::string_view s) {
     switch (type) {
-        case kBool: return QVariant(!s.empty() && s[0] == 't');
+        case kBool:
+            return QVariant(!s.empty() && s[0] == 't');
         case kBytea: {
             size_t len = 0;
-            unsigned char* bytes =
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(std::string(s).c_str()), &len);
+            unsigned char* bytes = PQunescapeBytea(
+                reinterpret_cast<const unsigned char*>(std::string(s).c_str()), &len);
             QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(len));
             PQfreemem(bytes);
             return out;
         }
-        case kInt8: return QVariant(QByteArray(s.data(), qsizetype(s.size())).toLongLong());
+        case kInt8:
+            return QVariant(QByteArray(s.data(), qsizetype(s.size())).toLongLong());
         case kInt2:
         case kInt4:
-        case kOid: return QVariant(QByteArray(s.data(), qsizetype(s.size())).toInt());
+        case kOid:
+            return QVariant(QByteArray(s.data(), qsizetype(s.size())).toInt());
         case kFloat4:
         case kFloat8:
-        case kNumeric: return QVariant(QByteArray(s.data(), qsizetype(s.size())).toDouble());
-        case kDate: return QVariant(parseDateTime(s).date());
+        case kNumeric:
+            return QVariant(QByteArray(s.data(), qsizetype(s.size())).toDouble());
+        case kDate:
+            return QVariant(parseDateTime(s).date());
         case kTime:
-            return QVariant(QTime::fromString(QString::fromLatin1(s.data(), qsizetype(std::min<size_t>(s.size(), 8))),
-                                              QStringLiteral("HH:mm:ss")));
+            return QVariant(QTime::fromString(
+                QString::fromLatin1(s.data(), qsizetype(std::min<size_t>(s.size(), 8))),
+                QStringLiteral("HH:mm:ss")));
         case kTimestamp:
-        case kTimestampTz: return QVariant(parseDateTime(s));
-        default: return QVariant(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        case kTimestampTz:
+            return QVariant(parseDateTime(s));
+        default:
+            return QVariant(QString::fromUtf8(s.data(), qsizetype(s.size())));
     }
 }
 
@@ -311,7 +351,8 @@ Connection Connection::adopt(PGconn* conn) {
 Connection Connection::open(const std::string& conninfo) {
     PGconn* conn = PQconnectdb(conninfo.c_str());
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+        QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
+                           : QStringLiteral("out of memory");
         if (conn) PQfinish(conn);
         throw DbError(msg, QStringLiteral("08001"));
     }
@@ -337,7 +378,9 @@ Connection& Connection::operator=(Connection&& o) noexcept {
     return *this;
 }
 
-Connection::~Connection() { reset(); }
+Connection::~Connection() {
+    reset();
+}
 
 void Connection::reset() {
     if (conn_ && owned_) PQfinish(conn_);
@@ -363,21 +406,26 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
         if (v.isNull()) continue;  // absent or null: SQL NULL
         switch (v.typeId()) {
             case QMetaType::QDateTime:
-            case QMetaType::QDate: types[size_t(k)] = kTimestamp; break;
-            case QMetaType::Bool: types[size_t(k)] = kBool; break;
+            case QMetaType::QDate:
+                types[size_t(k)] = kTimestamp;
+                break;
+            case QMetaType::Bool:
+                types[size_t(k)] = kBool;
+                break;
             case QMetaType::QByteArray:
                 types[size_t(k)] = kBytea;
                 formats[size_t(k)] = 1;
                 texts[size_t(k)] = v.toByteArray();
                 break;
-            default: break;
+            default:
+                break;
         }
         if (formats[size_t(k)] == 0) texts[size_t(k)] = toParamText(v);
         values[size_t(k)] = texts[size_t(k)].constData();
         lengths[size_t(k)] = int(texts[size_t(k)].size());
     }
-    PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types.data(), values.data(), lengths.data(),
-                                 formats.data(), 0);
+    PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types.data(), values.data(),
+                                 lengths.data(), formats.data(), 0);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         DbError err = errorFrom(res, conn_);
@@ -405,7 +453,9 @@ bool Connection::inTransaction() const {
     return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
 }
 
-QString Connection::user() const { return conn_ ? QString::fromUtf8(PQuser(conn_)) : QString(); }
+QString Connection::user() const {
+    return conn_ ? QString::fromUtf8(PQuser(conn_)) : QString();
+}
 
 // ------------------------------------------------------------- Transaction
 

@@ -107,7 +107,7 @@ class Connection {
 public:
     Connection() = default;
     static Connection borrow(PGconn* conn);
-    static Connection adopt(PGconn* conn);  // takes ownership
+    static Connection adopt(PGconn* conn);                // takes ownership
     static Connection open(const std::string& conninfo);  // throws DbError
     Connection(Connection&&) noexcept;
     Connection& operator=(Connection&&) noexcept;

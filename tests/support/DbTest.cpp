@@ -10,8 +10,8 @@ void DbTest::SetUp() {
     conn.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
     dm = std::make_unique<TDataModule_Library>();
     DataModule_Library = dm.get();
-    dm->Database1.Params = {QString::fromStdString("SERVER NAME=" + db->conninfo()), "USER NAME=postgres",
-                            "DEFAULT COMPANY=1"};
+    dm->Database1.Params = {QString::fromStdString("SERVER NAME=" + db->conninfo()),
+                            "USER NAME=postgres", "DEFAULT COMPANY=1"};
     dm->Database1.AttachHandle(conn.raw());
     dialogs = std::make_unique<Responder>();
 }
@@ -24,7 +24,9 @@ void DbTest::TearDown() {
     db.reset();
 }
 
-pq::Result DbTest::sql(std::string_view statement, const pq::Params& params) { return conn.exec(statement, params); }
+pq::Result DbTest::sql(std::string_view statement, const pq::Params& params) {
+    return conn.exec(statement, params);
+}
 
 QString DbTest::scalar(std::string_view statement, const pq::Params& params) {
     auto r = conn.exec(statement, params);

@@ -12,16 +12,17 @@ void whenModal(std::function<void(QWidget*)> action, int timeoutMs) {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action = std::move(action), timeoutMs] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        } else if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, clock, action = std::move(action), timeoutMs] {
+                         if (QWidget* w = QApplication::activeModalWidget()) {
+                             timer->stop();
+                             timer->deleteLater();
+                             action(w);
+                         } else if (clock->elapsed() > timeoutMs) {
+                             timer->stop();
+                             timer->deleteLater();
+                         }
+                     });
     timer->start();
 }
 

@@ -17,7 +17,9 @@ Responder::Responder() {
     });
 }
 
-Responder::~Responder() { Dialogs::setResponder({}); }
+Responder::~Responder() {
+    Dialogs::setResponder({});
+}
 
 QStringList Responder::texts() const {
     QStringList out;

@@ -26,22 +26,25 @@ PGconn* open(const std::string& conninfo) {
 }
 
 std::string adminInfo() {
-    return "host=" + TestDb::host() + " port=" + TestDb::port() + " user=" + env("DOCA_PGUSER", "postgres") +
-           " dbname=postgres";
+    return "host=" + TestDb::host() + " port=" + TestDb::port() +
+           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=postgres";
 }
 }  // namespace
 
-std::string TestDb::host() { return env("DOCA_PGHOST", "/tmp"); }
-std::string TestDb::port() { return env("DOCA_PGPORT", "5432"); }
+std::string TestDb::host() {
+    return env("DOCA_PGHOST", "/tmp");
+}
+std::string TestDb::port() {
+    return env("DOCA_PGPORT", "5432");
+}
 
 TestDb::TestDb() {
     static std::atomic<int> counter{0};
     name_ = "t_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     PGconn* admin = open(adminInfo());
     try {
-        execRaw(admin, "DROP DATABASE IF EXISTS " + name_);
-        execRaw(admin, "CREATE DATABASE " + name_ + " TEMPLATE " + env("DOCA_PGTEMPLATE", "doca_tpl") +
-                           " STRATEGY FILE_COPY");
+        execRaw(admin, "CREATE DATABASE " + name_ + " TEMPLATE " +
+                           env("DOCA_PGTEMPLATE", "doca_tpl") + " STRATEGY FILE_COPY");
     } catch (...) {
         PQfinish(admin);
         throw;
@@ -62,7 +65,9 @@ std::string TestDb::conninfo(const std::string& user) const {
     return "host=" + host() + " port=" + port() + " user=" + user + " dbname=" + name_;
 }
 
-PGconn* TestDb::connect(const std::string& user) const { return open(conninfo(user)); }
+PGconn* TestDb::connect(const std::string& user) const {
+    return open(conninfo(user));
+}
 
 void execRaw(PGconn* conn, const std::string& sql) {
     PGresult* r = PQexec(conn, sql.c_str());

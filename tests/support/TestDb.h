@@ -30,6 +30,7 @@ private:
 
 // Runs SQL on a raw connection; throws std::runtime_error on failure.
 void execRaw(PGconn* conn, const std::string& sql);
-std::string queryValue(PGconn* conn, const std::string& sql);  // first column of first row, "" for none
+std::string queryValue(PGconn* conn,
+                       const std::string& sql);  // first column of first row, "" for none
 
 }  // namespace doca::test

@@ -1,0 +1,168 @@
+// The entry points as the host reaches them: dlopen of the built plug-in.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+#include "support/TestDb.h"
+
+using doca::test::execRaw;
+using doca::test::queryValue;
+
+namespace {
+
+using DBSyncFn = void (*)(void*, void*, void*);
+using ExFn = void (*)(void*, std::uint8_t);
+using LibExitFn = void (*)();
+
+// One load of the library, with the host's connection and session rows.
+class Host {
+public:
+    explicit Host(const doca::test::TestDb& db) {
+        conn = db.connect("operador");
+        execRaw(conn, "CALL tavro.pkg_tavro__set_empresa(1)");
+        lib = dlopen(DOCA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) throw std::runtime_error(dlerror());
+        dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+        exF = reinterpret_cast<ExFn>(dlsym(lib, "Ex_F_DevolucaoEntradaFisica"));
+        libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    }
+    ~Host() {
+        if (lib) {
+            libExit();
+            dlclose(lib);
+        }
+        PQfinish(conn);
+    }
+    void writeSessionRows(const std::string& language) {
+        execRaw(conn,
+                "insert into tavro.tavro_session (name, c_value, n_value) values "
+                "('*BDE*SERVER NAME', 'dbname=x', 1), ('*BDE*USER NAME', 'operador', 2), "
+                "('*BDE*PASSWORD', 'segredo', 3), ('*BDE*LANGUAGE', '" +
+                    language + "', 4)");
+    }
+    int sessionRows() {
+        return std::stoi(queryValue(conn, "select count(*) from tavro.tavro_session"));
+    }
+
+    PGconn* conn = nullptr;
+    void* lib = nullptr;
+    DBSyncFn dbSync = nullptr;
+    ExFn exF = nullptr;
+    LibExitFn libExit = nullptr;
+};
+
+QWidget* listScreen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_DevolucaoEntradaFisica") return w;
+    return nullptr;
+}
+
+// Closes whatever modal widget comes up, after noting what it was.
+struct ModalWatch {
+    QStringList seen;
+    std::unique_ptr<QTimer> timer = std::make_unique<QTimer>();
+    ModalWatch() {
+        QObject::connect(timer.get(), &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    seen << "box:" + box->text();
+                else
+                    seen << "screen:" + w->windowTitle();
+                w->close();
+            }
+        });
+        timer->start(20);
+    }
+};
+
+TEST(Plugin, ExportsOnlyTheThreeEntryPoints) {
+    QProcess nm;
+    nm.start("nm", {"-D", "--defined-only", DOCA_PLUGIN_PATH});
+    ASSERT_TRUE(nm.waitForFinished());
+    QStringList symbols;
+    for (const QString& line :
+         QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        symbols << line.section(' ', 2);
+    symbols.sort();
+    EXPECT_EQ(symbols, (QStringList{"DBSync", "Ex_F_DevolucaoEntradaFisica", "LibExit"}));
+}
+
+TEST(Plugin, HostSequenceConsumesSessionRowsAndOpensTheList) {
+    doca::test::TestDb db;
+    Host host(db);
+    host.writeSessionRows("abc");
+    host.dbSync(nullptr, host.conn, nullptr);
+    EXPECT_EQ(host.sessionRows(), 0);
+
+    ModalWatch watch;
+    host.exF(nullptr, 1);  // modal: returns when closed
+    host.exF(nullptr, 1);  // a second one of its own
+    EXPECT_EQ(watch.seen, (QStringList{"screen:Entrada Física de Devoluções",
+                                       "screen:Entrada Física de Devoluções"}));
+    EXPECT_EQ(listScreen(), nullptr);  // each modal screen was freed
+
+    host.exF(nullptr, 0);  // non-modal: returns at once, the screen stays
+    QWidget* screen = listScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+
+    // A second DBSync re-attaches and takes the new rows.
+    host.writeSessionRows("2");
+    host.dbSync(nullptr, host.conn, nullptr);
+    EXPECT_EQ(host.sessionRows(), 0);
+    screen->close();
+}
+
+TEST(Plugin, ModalCallRefusesAServerClockFarOff) {
+    doca::test::TestDb db;
+    Host host(db);
+    host.dbSync(nullptr, host.conn, nullptr);
+    // The process runs in UTC; the server's local time is five hours ahead.
+    execRaw(host.conn, "SET TIME ZONE INTERVAL '+05:00' HOUR TO MINUTE");
+    ModalWatch watch;
+    host.exF(nullptr, 1);
+    EXPECT_EQ(watch.seen,
+              (QStringList{"box:Data/hora do servidor é muito diferente do computador local."}));
+    EXPECT_EQ(listScreen(), nullptr);
+    // The non-modal call makes no comparison.
+    host.exF(nullptr, 0);
+    ASSERT_NE(listScreen(), nullptr);
+    listScreen()->close();
+}
+
+TEST(Plugin, DBSyncErrorsReachTheHost) {
+    doca::test::TestDb db;
+    Host host(db);
+    execRaw(host.conn, "BEGIN");
+    PQclear(PQexec(host.conn, "select 1/0"));  // leaves the host's transaction failed
+    EXPECT_ANY_THROW(host.dbSync(nullptr, host.conn, nullptr));
+    execRaw(host.conn, "ROLLBACK");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Plugin, UnloadWithoutLibExitCleansUp) {
+    void* lib = dlopen(DOCA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    testing::internal::CaptureStderr();
+    dlclose(lib);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Need call dxFinalize before free library!"),
+        std::string::npos);
+    // Loading again starts from a clean library.
+    lib = dlopen(DOCA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"))();
+    dlclose(lib);
+}
+
+}  // namespace
