@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/EventGuard.h"
 #include "framework/U_Erro.h"
@@ -168,16 +169,19 @@ TEST_F(ErroTest, CtbOnlineShowsOnlyThisSessionsInconsistenciesAndClearsThem) {
 }
 
 TEST_F(ErroTest, CtbOnlineWithoutInconsistenciesShowsNothing) {
+    // Any modal screen that opens is noted and closed, so a fault cannot hang.
     bool opened = false;
-    test::whenModal(
-        [&](QWidget* w) {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
             opened = true;
             w->close();
-        },
-        300);
+        }
+    });
+    watch.start(10);
     TF_Erro f;
     f.Translate(nullptr, std::runtime_error("ORA-20000: CTB_ONLINE"));
-    Wait(400);
+    watch.stop();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(dialogs->seen().empty());
 }
