@@ -9,6 +9,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/EventGuard.h"
+#include "framework/U_Erro.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_TAVRO.h"
@@ -30,11 +31,15 @@ std::vector<QPointer<QWidget>>& modeless() {
 }
 
 void CreateGlobalInstances() {
-    // Lookup dialogs and the error screen join here as they are built.
+    // Lookup dialogs join here as they are built.
+    F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
 }
 
 void FreeGlobalInstances() {
+    auto* erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
     auto* dm = DataModule_Library;
     DataModule_Library = nullptr;
     delete dm;
@@ -81,7 +86,12 @@ void DBSync(void* handle) {
     Initialise();
     if (!initialised) throw std::runtime_error("DBSync: no QApplication in the host process");
     // Errors that escape an event go to the error screen from now on.
-    setExceptionHandler({});
+    setExceptionHandler([](const std::exception& e) {
+        if (F_Erro)
+            F_Erro->Translate(nullptr, e);
+        else
+            Dialogs::messageDlg(QString::fromUtf8(e.what()), MsgDlgType::Error, MsgDlgButtons::Ok);
+    });
     TDatabase& db = DataModule_Library->Database1;
     db.CloseDatasets();
     db.Close();

@@ -1,0 +1,138 @@
+#include "framework/U_MensagemPadrao.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "framework/Dialogs.h"
+
+TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("F_MensagemPadrao"));
+    setFixedSize(710, 295);
+
+    pnlMsg = new QWidget(this);
+    pnlMsg->setObjectName(QStringLiteral("pnlMsg"));
+    lblMsg = new QLabel(pnlMsg);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setAlignment(Qt::AlignCenter);
+    lblMsg->setWordWrap(true);
+    QFont font(QStringLiteral("Verdana"));
+    font.setBold(true);
+    lblMsg->setFont(font);
+    QPalette pal = lblMsg->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    lblMsg->setPalette(pal);
+    auto* panelLayout = new QVBoxLayout(pnlMsg);
+    panelLayout->addWidget(lblMsg);
+
+    btnSim = new QPushButton(this);
+    btnSim->setObjectName(QStringLiteral("btnSim"));
+    btnOk = new QPushButton(this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnNao = new QPushButton(this);
+    btnNao->setObjectName(QStringLiteral("btnNao"));
+    connect(btnSim, &QPushButton::clicked, this, [this] { done(int(doca::ModalResult::Yes)); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { done(int(doca::ModalResult::Ok)); });
+    connect(btnNao, &QPushButton::clicked, this, [this] { done(int(doca::ModalResult::No)); });
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(btnSim);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnNao);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pnlMsg, 1);
+    layout->addLayout(buttons);
+
+    PlayerErro.FileName = ArquivoSomErro();
+    retranslateUi();
+}
+
+TF_MensagemPadrao::~TF_MensagemPadrao() = default;
+
+void TF_MensagemPadrao::retranslateUi() {
+    setWindowTitle(tr("Mensagem"));
+    btnSim->setText(tr("&Sim"));
+    btnOk->setText(tr("Ok"));
+    btnNao->setText(tr("&Não"));
+}
+
+void TF_MensagemPadrao::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+QString TF_MensagemPadrao::ArquivoSomErro() {
+    // Installed beside the library first, else the source tree's copy.
+    if (QCoreApplication::instance()) {
+        const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(QStringLiteral("../share/doca/Erro.wav"));
+        if (QFileInfo::exists(installed)) return QFileInfo(installed).absoluteFilePath();
+    }
+    return QStringLiteral(DOCA_SHARE_DIR "/doca/Erro.wav");
+}
+
+void TF_MensagemPadrao::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TF_MensagemPadrao::FormShow() {
+    if (DisparaSomErro) TocaSomErro();
+    QCoreApplication::processEvents();
+}
+
+// The sound never stops the message: any failure of it is ignored.
+void TF_MensagemPadrao::TocaSomErro() {
+    try {
+        if (!PlayerErro.FileName.isEmpty() && QFileInfo::exists(PlayerErro.FileName)) {
+            PlayerErro.Enabled = true;
+            // FFmpeg's backend crashes here; take GStreamer unless the user chose.
+            if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+                qputenv("QT_MEDIA_BACKEND", "gstreamer");
+            if (!sound_) sound_ = std::make_unique<QSoundEffect>();
+            sound_->setSource(QUrl::fromLocalFile(PlayerErro.FileName));
+            sound_->play();
+            UltimoSom = Som::Arquivo;
+        } else {
+            QApplication::beep();
+            UltimoSom = Som::Bipe;
+        }
+    } catch (...) {
+    }
+}
+
+void ExibeMensagemPadrao(const QString& mensagem, int tamanhoFonte, bool somErro) {
+    auto form = std::make_unique<TF_MensagemPadrao>(QApplication::activeWindow());
+    QFont font = form->lblMsg->font();
+    font.setPointSize(tamanhoFonte > 0 ? tamanhoFonte : font.pointSize());
+    form->lblMsg->setFont(font);
+    form->lblMsg->setText(mensagem.trimmed());
+    form->DisparaSomErro = somErro;
+    form->btnSim->setVisible(false);
+    form->btnNao->setVisible(false);
+    form->btnOk->setVisible(true);
+
+    bool handled = false;
+    doca::Dialogs::intercept({doca::DialogKind::MensagemPadrao, doca::MsgDlgType::Error,
+                              form->windowTitle(), form->lblMsg->text(), doca::MsgDlgButtons::Ok},
+                             &handled);
+    if (handled) {
+        // Not shown: the sound still plays as the screen would have played it.
+        form->FormShow();
+        return;
+    }
+    form->exec();
+}

@@ -1,0 +1,54 @@
+// The large stay-on-top message of the label screens, with an optional
+// error sound.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QSoundEffect;
+class QWidget;
+
+// The hidden player of the error sound: plays a WAV file when it exists.
+struct TMediaPlayer {
+    QString FileName;
+    bool Enabled = false;
+};
+
+class TF_MensagemPadrao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_MensagemPadrao(QWidget* parent = nullptr);
+    ~TF_MensagemPadrao() override;
+
+    QWidget* pnlMsg = nullptr;
+    QLabel* lblMsg = nullptr;
+    QPushButton* btnSim = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnNao = nullptr;
+    TMediaPlayer PlayerErro;
+    bool DisparaSomErro = false;
+
+    enum class Som { Nenhum, Arquivo, Bipe };
+    Som UltimoSom = Som::Nenhum;  // what the last TocaSomErro did
+
+    void FormShow();
+    void TocaSomErro();
+
+    // The error sound installed with the library.
+    static QString ArquivoSomErro();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+    std::unique_ptr<QSoundEffect> sound_;
+};
+
+// Shows the trimmed text in the given size with one OK button; `somErro`
+// plays the error sound when the screen shows.
+void ExibeMensagemPadrao(const QString& mensagem, int tamanhoFonte, bool somErro);

@@ -1,0 +1,43 @@
+// The accounting inconsistencies of the operation that the on-line
+// accounting stopped, with their report.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "framework/DataSet.h"
+#include "framework/DataSetModel.h"
+
+class QPagedPaintDevice;
+class QPushButton;
+
+class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
+
+    QPushButton* B_Imprime = nullptr;
+    doca::TDBGrid* cxGrid1 = nullptr;
+    doca::TQuery* Q_Inconsistencia = nullptr;
+
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    // Reopens Q_Inconsistencia: this session's rows.
+    void Q_Inconsistencia_Reopen();
+    int RecordCount() const { return Q_Inconsistencia->RecordCount(); }
+
+    void FormCreate();
+    void B_ImprimeClick();
+    // The report "Relação Inconsistências Contabilização" on any paged device
+    // (printer, preview, PDF).
+    void Relatorio(QPagedPaintDevice& device);
+    QString pplbEmpresa, pplbPeriodo;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+};
