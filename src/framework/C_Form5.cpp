@@ -69,7 +69,7 @@ TF_Form5::~TF_Form5() {
 }
 
 QToolButton* TF_Form5::AddSpeedButton(const QString& name, const QString& caption,
-                                      const QString& hint, const QIcon& glyph) {
+                                      const QString& hint, const QIcon& glyph, bool first) {
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(name);
     b->setText(caption);
@@ -78,7 +78,10 @@ QToolButton* TF_Form5::AddSpeedButton(const QString& name, const QString& captio
     b->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     if (!glyph.isNull()) b->setIcon(glyph);
-    ToolBar1->addWidget(b);
+    if (first && !ToolBar1->actions().isEmpty())
+        ToolBar1->insertWidget(ToolBar1->actions().first(), b);
+    else
+        ToolBar1->addWidget(b);
     return b;
 }
 

@@ -34,8 +34,9 @@ public:
     std::function<void()> OnShow;
 
     // A flat speed button on the tool bar, glyph above the caption.
+    // `first` puts it before the buttons already there.
     QToolButton* AddSpeedButton(const QString& name, const QString& caption, const QString& hint,
-                                const QIcon& glyph = {});
+                                const QIcon& glyph = {}, bool first = false);
     // A menu item that clicks `button` (when given); its shortcut works
     // anywhere in the screen.
     QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& caption,

@@ -10,8 +10,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "framework/Dialogs.h"
@@ -41,38 +41,36 @@ constexpr Coluna kColunas[] = {{"CODIGO_EMPRESA", 0}, {"DATA", 18},      {"CHAVE
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : QDialog(parent) {
+    : doca::TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     resize(760, 420);
 
-    B_Imprime = new QPushButton(this);
-    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
+    // The print button comes before the base's "Sair".
+    B_Imprime = AddSpeedButton(QStringLiteral("B_Imprime"), {}, {},
+                               style()->standardIcon(QStyle::SP_DialogSaveButton), true);
 
     Q_Inconsistencia = new doca::TQuery(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->SQL = kQ_Inconsistencia;
 
-    cxGrid1 = new doca::TDBGrid(this);
+    cxGrid1 = new doca::TDBGrid(ClientArea);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setDataSet(Q_Inconsistencia);
 
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
-    bar->addWidget(B_Imprime);
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    auto* layout = new QVBoxLayout(ClientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cxGrid1, 1);
 
-    connect(B_Imprime, &QPushButton::clicked, this,
-            [this] { doca::guarded([this] { B_ImprimeClick(); }); });
+    connect(B_Imprime, &QToolButton::clicked, this, doca::guard([this] { B_ImprimeClick(); }));
 
-    retranslateUi();
+    RetranslateUi();
     FormCreate();
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
+void TF_ProcessarContabilizacaoInconsistencia::RetranslateUi() {
+    TF_Single_Form5::RetranslateUi();
     setWindowTitle(tr("Inconsistências Contábeis"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
@@ -85,11 +83,6 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
                                   {tr("Espécie"), "ESPECIE", 126},
                                   {tr("Documento"), "DOCUMENTO", 146},
                                   {tr("Descrição"), "DESCRICAO"}});
-}
-
-void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {

@@ -2,22 +2,20 @@
 // accounting stopped, with their report.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <vector>
 
+#include "framework/C_Global_Form5.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
 
 class QPagedPaintDevice;
-class QPushButton;
-
-class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
+class TF_ProcessarContabilizacaoInconsistencia : public doca::TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
 
-    QPushButton* B_Imprime = nullptr;
+    QToolButton* B_Imprime = nullptr;
     doca::TDBGrid* cxGrid1 = nullptr;
     doca::TQuery* Q_Inconsistencia = nullptr;
 
@@ -36,8 +34,5 @@ public:
     QString pplbEmpresa, pplbPeriodo;
 
 protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslateUi();
+    void RetranslateUi() override;
 };

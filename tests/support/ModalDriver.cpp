@@ -14,7 +14,11 @@ void whenModal(std::function<void(QWidget*)> action, int timeoutMs) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout,
                      [timer, clock, action = std::move(action), timeoutMs] {
-                         if (QWidget* w = QApplication::activeModalWidget()) {
+                         QWidget* w = QApplication::activeModalWidget();
+                         // Act once the dialog is the active window, so that
+                         // focus and key events reach it (or after 300 ms).
+                         if (w && !w->isActiveWindow() && clock->elapsed() < 300) return;
+                         if (w) {
                              timer->stop();
                              timer->deleteLater();
                              action(w);
