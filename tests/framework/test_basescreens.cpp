@@ -352,3 +352,21 @@ TEST_F(BaseScreens, SingleFormLeavesWithEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BaseScreens, CaptionsFollowTheLanguageLive) {
+    auto l = openList();
+    dm->siLangDispatcher_Main.SetActiveLanguage(3);
+    QApplication::processEvents();
+    EXPECT_EQ(l->B_Novo->text(), "&New");
+    EXPECT_EQ(l->detalhe->B_Grava->toolTip(), "Save and close the screen");
+    dm->siLangDispatcher_Main.SetActiveLanguage(2);
+    QApplication::processEvents();
+    EXPECT_EQ(l->B_Sair->text(), "&Salir");
+    dm->siLangDispatcher_Main.SetActiveLanguage(1);
+    QApplication::processEvents();
+    EXPECT_EQ(l->B_Novo->text(), "&Novo");
+}
+
+}  // namespace
