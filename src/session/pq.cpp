@@ -1,8 +1,10 @@
 #include "session/pq.h"
 
 #include <QTime>
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
 
 namespace doca::pq {
 
@@ -153,28 +155,26 @@ Params::Params(std::initializer_list<std::pair<QString, QVariant>> values) {
     for (const auto& [k, v] : values) set(k, v);
 }
 
+// Names compare case-insensitively as they stand: no upper-cased copies.
 Params& Params::set(const QString& name, const QVariant& value) {
-    QString key = name.toUpper();
     for (auto& item : items_)
-        if (item.first == key) {
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) {
             item.second = value;
             return *this;
         }
-    items_.emplace_back(key, value);
+    items_.emplace_back(name, value);
     return *this;
 }
 
 bool Params::contains(const QString& name) const {
-    QString key = name.toUpper();
     for (const auto& item : items_)
-        if (item.first == key) return true;
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 QVariant Params::value(const QString& name) const {
-    QString key = name.toUpper();
     for (const auto& item : items_)
-        if (item.first == key) return item.second;
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) return item.second;
     return {};
 }
 
@@ -209,6 +209,13 @@ QByteArray toParamText(const QVariant& v) {
         case QMetaType::Double:
         case QMetaType::Float:
             return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UChar:
+        case QMetaType::LongLong:
+            return QByteArray::number(v.toLongLong());
+        case QMetaType::QString:
+            return v.toString().toUtf8();
         default:
             return v.toString().toUtf8();
     }
@@ -388,19 +395,53 @@ void Connection::reset() {
     owned_ = false;
 }
 
+namespace {
+// Statements come from a few fixed texts: parse each once per thread.
+const NamedStatement& parsed(std::string_view sql) {
+    thread_local std::unordered_map<std::string, NamedStatement> cache;
+    auto it = cache.find(std::string(sql));
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 512) cache.clear();  // bounded; a rebuilt screen parses again
+    return cache.emplace(std::string(sql), NamedStatement(sql)).first->second;
+}
+}  // namespace
+
 Result Connection::exec(std::string_view sql, const Params& params) {
-    return exec(NamedStatement(sql), params);
+    return exec(parsed(sql), params);
 }
 
 Result Connection::exec(const NamedStatement& st, const Params& params) {
     if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
     const auto& names = st.names();
     const int n = int(names.size());
+    // One allocation-free frame for the usual handful of parameters.
+    constexpr size_t kInline = 16;
     const size_t count = size_t(n);
-    std::vector<QByteArray> texts(count);
-    std::vector<const char*> values(count, nullptr);
-    std::vector<int> lengths(count, 0), formats(count, 0);
-    std::vector<Oid> types(count, 0);
+    std::array<QByteArray, kInline> textsInline;
+    std::array<const char*, kInline> valuesInline{};
+    std::array<int, kInline> lengthsInline{}, formatsInline{};
+    std::array<Oid, kInline> typesInline{};
+    std::vector<QByteArray> textsHeap;
+    std::vector<const char*> valuesHeap;
+    std::vector<int> lengthsHeap, formatsHeap;
+    std::vector<Oid> typesHeap;
+    QByteArray* texts = textsInline.data();
+    const char** values = valuesInline.data();
+    int* lengths = lengthsInline.data();
+    int* formats = formatsInline.data();
+    Oid* types = typesInline.data();
+    if (count > kInline) {
+        textsHeap.resize(count);
+        valuesHeap.assign(count, nullptr);
+        lengthsHeap.assign(count, 0);
+        formatsHeap.assign(count, 0);
+        typesHeap.assign(count, 0);
+        texts = textsHeap.data();
+        values = valuesHeap.data();
+        lengths = lengthsHeap.data();
+        formats = formatsHeap.data();
+        types = typesHeap.data();
+    }
     for (int k = 0; k < n; ++k) {
         QVariant v = params.value(names[size_t(k)]);
         if (v.isNull()) continue;  // absent or null: SQL NULL
@@ -424,8 +465,7 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
         values[size_t(k)] = texts[size_t(k)].constData();
         lengths[size_t(k)] = int(texts[size_t(k)].size());
     }
-    PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types.data(), values.data(),
-                                 lengths.data(), formats.data(), 0);
+    PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types, values, lengths, formats, 0);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         DbError err = errorFrom(res, conn_);

@@ -64,7 +64,7 @@ public:
     void clear() { items_.clear(); }
 
 private:
-    std::vector<std::pair<QString, QVariant>> items_;  // upper-cased names
+    std::vector<std::pair<QString, QVariant>> items_;
 };
 
 // Values as the server writes them in text form.
