@@ -55,6 +55,8 @@ public:
 
     // Colour of a row's background; an invalid colour leaves the default.
     std::function<QColor(TQuery&, int row)> RowColor;
+    // Colour of a row's text; an invalid colour leaves the default.
+    std::function<QColor(TQuery&, int row)> RowTextColor;
     // Header click outside grid mode: the screen rewrites its ORDER BY and
     // reopens. Without it the model sorts its rows itself.
     std::function<void(const TGridColumn&, Qt::SortOrder)> OnSort;

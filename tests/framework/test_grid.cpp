@@ -102,6 +102,12 @@ TEST_F(GridTest, ModelReadsThroughTheQuery) {
               Qt::AlignRight);
     EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
+    m.RowTextColor = [](TQuery& ds, int row) {
+        return ds.ValueAt(row, "MADE").isNull() ? QColor(Qt::blue) : QColor(Qt::darkGreen);
+    };
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::darkGreen));
+    EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
     EXPECT_EQ(m.footerText(1), "1245,875");
     EXPECT_EQ(m.footerText(2), "Total:4");
     EXPECT_EQ(m.footerText(0), "");
