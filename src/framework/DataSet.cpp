@@ -342,6 +342,10 @@ void TField::setValue(const QVariant& in) {
                     throw Error(QStringLiteral("'%1' is not a valid number").arg(in.toString()));
             }
             if (isIntegerType(type_)) {
+                // Typed text must be a whole number; a float assigned in code is rounded.
+                if (in.typeId() == QMetaType::QString && d != std::floor(d))
+                    throw Error(
+                        QStringLiteral("'%1' is not a valid integer value").arg(in.toString()));
                 if (in.typeId() == QMetaType::LongLong || in.typeId() == QMetaType::Int)
                     v = QVariant::fromValue(in.toLongLong());
                 else
@@ -1037,8 +1041,9 @@ void TQuery::applyOne(RowId id, const Overlay& ov) {
         case UpdateStatus::Unmodified:
             return;
     }
+    // No statement, or comments only: the change lives in the cache alone
+    // (criteria lists and item lists use update objects like that).
     const QString text = lines->join(QLatin1Char('\n'));
-    if (lines->isEmpty()) throw Error(QStringLiteral("No SQL statement available"));
     if (isEmptyStatement(text)) return;
     pq::NamedStatement st(text.toStdString());
     pq::Params p;

@@ -116,8 +116,9 @@ private:
 };
 
 // Insert, modify and delete statements for cached updates. ":FIELD" binds
-// the record's new value, ":OLD_FIELD" its old value. A statement made of
-// comments only runs nothing.
+// the record's new value, ":OLD_FIELD" its old value. An empty statement,
+// or one made of comments only, runs nothing. An INSERT, UPDATE or DELETE
+// that touches other than exactly one row fails with "Update failed".
 class TUpdateSQL {
 public:
     QStringList InsertSQL;

@@ -179,6 +179,7 @@ TEST_F(DataSetTest, StatesGuardWrites) {
     q->Edit();
     EXPECT_EQ(q->State(), DataSetState::Edit);
     EXPECT_THROW(q->FieldByName("id").setAsString("abc"), Error);  // not a number
+    EXPECT_THROW(q->FieldByName("id").setAsString("1,5"), Error);  // not a whole number
     q->FieldByName("weight").setAsString("1.234,5");
     EXPECT_DOUBLE_EQ(q->FieldByName("weight").AsFloat(), 1234.5);
     EXPECT_DOUBLE_EQ(q->FieldByName("weight").OldValue().toDouble(), 1.5);
