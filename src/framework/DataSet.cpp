@@ -506,10 +506,16 @@ void TQuery::clearRows() {
 }
 
 void TQuery::Open() {
-    if (Active()) return;
+    if (Active()) {
+        // Changing the SQL of an open query closes it on the platform the
+        // screens come from; here the next Open notices the change.
+        if (statementText() == openedSql_) return;
+        Close();
+    }
     fire(BeforeOpen);
     pq::Params p;
-    const std::string text = statementText().toStdString();
+    const QString sqlText = statementText();
+    const std::string text = sqlText.toStdString();
     pq::NamedStatement st(text);
     for (const QString& n : st.names()) {
         auto it = params_.find(n);
@@ -517,6 +523,7 @@ void TQuery::Open() {
     }
     pq::Result r = Connection().exec(st, p);
     clearRows();
+    openedSql_ = sqlText;
     result_ = std::move(r);
     sourceRows_ = result_.rows();
     nextId_ = sourceRows_;
@@ -610,8 +617,8 @@ void TQuery::Refresh() {
         Open();
         return;
     }
-    auto fields = fieldList_;
     clearRows();
+    openedSql_ = statementText();
     result_ = std::move(r);
     sourceRows_ = result_.rows();
     nextId_ = sourceRows_;

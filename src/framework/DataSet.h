@@ -135,7 +135,8 @@ public:
     ~TQuery() override;
 
     QString DatabaseName;
-    // The statement, one line per entry. Changes take effect at the next open.
+    // The statement, one line per entry. Changes take effect at the next
+    // Open, which reopens an open query whose SQL changed.
     QStringList SQL;
 
     // Parameters named in SQL; raises doca::Error for a name SQL lacks.
@@ -281,6 +282,7 @@ private:
     std::vector<TField*> fieldList_;
     std::map<QString, TParam> params_;
     long rowsAffected_ = 0;
+    QString openedSql_;
     int disabled_ = 0;
     bool registered_ = false;
 };

@@ -418,6 +418,10 @@ TEST_F(DataSetTest, SubstituiTextoSqlRewritesLines) {
     EXPECT_EQ(q->SQL[1], "WHERE id > 1 /* Clausula WHERE */");
     q->Open();
     EXPECT_EQ(q->RecordCount(), 2);
+    // New SQL on an open query: the next Open runs it.
+    q->SQL = QStringList{"SELECT id FROM box WHERE id = 3"};
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1);
 }
 
 TEST(DisplayFormat, FixedSeparators) {

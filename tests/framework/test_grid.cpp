@@ -243,6 +243,11 @@ TEST_F(GridTest, EditWritesOnExitAndRunsTheExitHandler) {
     EXPECT_EQ(seen, QStringList{"Z"});  // the handler sees the written field
     EXPECT_EQ(q->FieldByName("product").AsString(), "Z");
 
+    // Another window taking the focus is no exit.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(name, &away);
+    EXPECT_EQ(seen.size(), 1);
+
     // A refusing exit handler keeps the focus in the control.
     name->OnExit = [](QWidget*) { throw Abort(); };
     name->setFocus();
