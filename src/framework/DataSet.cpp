@@ -547,6 +547,7 @@ void TQuery::Open() {
             f = fieldStore_.back().get();
         }
         f->index_ = c;
+        f->ServerName = result_.columnName(c);
         f->oid_ = result_.columnType(c);
         f->type_ = pq::metaTypeOf(f->oid_);
         fieldList_.push_back(f);

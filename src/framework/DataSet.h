@@ -39,6 +39,7 @@ public:
     TField(TQuery* dataset, const QString& name);
 
     QString FieldName;
+    QString ServerName;  // the column's name as the server spells it
     QString DisplayLabel;   // the column name when empty
     QString DisplayFormat;  // ",0.000", "0.00", "dd/mm/yyyy", "Total:,0"
     int DisplayWidth = 0;
