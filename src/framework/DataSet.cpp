@@ -605,6 +605,10 @@ void TQuery::Refresh() {
     if (!Active()) return;
     CheckBrowseMode();
     const int keep = cur_;
+    // The first column is the key in most statements: the record keeps its
+    // place by it, else by number.
+    const QVariant key =
+        rows_.empty() || fieldList_.empty() ? QVariant() : rowValue(rows_[size_t(cur_)], 0);
     pq::NamedStatement st(statementText().toStdString());
     pq::Params p;
     for (const QString& n : st.names()) {
@@ -626,6 +630,14 @@ void TQuery::Refresh() {
     rows_.resize(size_t(sourceRows_));
     for (int i = 0; i < sourceRows_; ++i) rows_[size_t(i)] = i;
     cur_ = rows_.empty() ? 0 : std::min(keep, int(rows_.size()) - 1);
+    if (!key.isNull() && ValueToString(rowValue(rows_[size_t(cur_)], 0)) != ValueToString(key)) {
+        const QString want = ValueToString(key);
+        for (int i = 0; i < sourceRows_; ++i)
+            if (ValueToString(result_.value(i, 0)) == want) {
+                cur_ = i;
+                break;
+            }
+    }
     bof_ = cur_ == 0;
     eof_ = rows_.empty();
     if (!disabled_) {

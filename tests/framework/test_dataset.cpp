@@ -371,13 +371,18 @@ TEST_F(DataSetTest, RefreshAndExecSqlAndDatabaseClose) {
     q->Refresh();
     EXPECT_EQ(q->RecNo(), 2);
     EXPECT_EQ(q->FieldByName("name").AsString(), "dos");
+    sql("INSERT INTO box (id, name) VALUES (0, 'zero')");  // rows move: the record follows its key
+    q->ParamByName("first").setAsInteger(0);
+    q->Refresh();
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(q->FieldByName("name").AsString(), "dos");
 
     TQuery ex;
     ex.SQL = QStringList{"UPDATE box SET weight = :w WHERE id <= :id"};
     ex.ParamByName("w").setAsFloat(3.5);
     ex.ParamByName("id").setAsInteger(2);
     ex.ExecSQL();
-    EXPECT_EQ(ex.RowsAffected(), 2);
+    EXPECT_EQ(ex.RowsAffected(), 3);
 
     EXPECT_GE(dm->Database1.DatasetCount(), 1);
     dm->Database1.CloseDatasets();
