@@ -1151,6 +1151,40 @@ void TQuery::CancelUpdates() {
     }
 }
 
+void TQuery::RevertRecord() {
+    if (!Active()) return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    if (rows_.empty()) return;
+    const RowId id = rows_[size_t(cur_)];
+    auto it = overlay_.find(id);
+    if (it == overlay_.end() || !it->second.inCache) return;
+    log_.erase(std::remove(log_.begin(), log_.end(), id), log_.end());
+    Overlay& ov = it->second;
+    if (ov.status == UpdateStatus::Inserted) {
+        overlay_.erase(it);
+        const int index = cur_;
+        rows_.erase(rows_.begin() + index);
+        if (!rows_.empty())
+            cur_ = std::min(index, int(rows_.size()) - 1);
+        else
+            cur_ = 0;
+        eof_ = bof_ = rows_.empty();
+        if (!disabled_) {
+            emit rowRemoved(index);
+            emit currentChanged(cur_);
+        }
+        return;
+    }
+    if (ov.old.empty()) {
+        overlay_.erase(it);
+    } else {
+        ov.values = ov.old;
+        ov.status = UpdateStatus::Unmodified;
+        ov.inCache = false;
+    }
+    if (!disabled_) emit rowChanged(cur_);
+}
+
 bool TQuery::UpdatesPending() const {
     return !log_.empty();
 }

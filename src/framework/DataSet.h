@@ -39,7 +39,7 @@ public:
     TField(TQuery* dataset, const QString& name);
 
     QString FieldName;
-    QString ServerName;  // the column's name as the server spells it
+    QString ServerName;     // the column's name as the server spells it
     QString DisplayLabel;   // the column name when empty
     QString DisplayFormat;  // ",0.000", "0.00", "dd/mm/yyyy", "Total:,0"
     int DisplayWidth = 0;
@@ -157,7 +157,8 @@ public:
     // Statements without rows; RowsAffected tells how many they touched.
     void ExecSQL();
     long RowsAffected() const { return rowsAffected_; }
-    // Reopens, keeping the current record (by bookmark, else by number).
+    // Reopens, keeping the current record (by its first column, the key in
+    // most statements, else by number). Cached changes are dropped, as by Close.
     void Refresh();
 
     // Navigation; RecNo is 1-based (0 when empty).
@@ -197,7 +198,8 @@ public:
     void CheckBrowseMode();
     bool Modified() const { return modified_; }
 
-    // Cached updates.
+    // Cached updates. Without them each Post and Delete is written at once
+    // through the update object; a failure keeps the record as it was.
     bool CachedUpdates = false;
     TUpdateSQL* UpdateObject = nullptr;
     // Runs the cached changes, in the order they were made, on the query's
@@ -206,6 +208,7 @@ public:
     void ApplyUpdates();
     void CommitUpdates();  // forgets the applied changes
     void CancelUpdates();  // restores the rows as last loaded or committed
+    void RevertRecord();   // the same for the current record alone
     bool UpdatesPending() const;
     UpdateStatus UpdateStatusOf() const;  // of the current record
 

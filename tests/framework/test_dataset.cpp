@@ -265,6 +265,10 @@ TEST_F(DataSetTest, CancelUpdatesRestoresRows) {
     q->FieldByName("name").setAsString("seven");
     q->Post();
     EXPECT_EQ(names(), (QStringList{"seven", "changed", "three"}));
+    q->setRecNo(2);
+    q->RevertRecord();  // this record alone
+    EXPECT_EQ(names(), (QStringList{"seven", "two", "three"}));
+    EXPECT_TRUE(q->UpdatesPending());
     int reset = 0;
     QObject::connect(q.get(), &TQuery::rowsReset, [&reset] { ++reset; });
     q->CancelUpdates();
