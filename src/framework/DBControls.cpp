@@ -1,5 +1,6 @@
 #include "framework/DBControls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -18,6 +19,12 @@ bool editing(TQuery* q) {
 // change that left it has finished.
 void refocus(QWidget* w) {
     QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+// Another window coming up (a message, a pop-up) does not leave the
+// control: its exit runs only when the focus moves within the screen.
+bool leavesControl(const QFocusEvent* e) {
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
 
 // Runs the exit handler guarded; false when it refused.
@@ -123,7 +130,8 @@ void TDBEdit::focusInEvent(QFocusEvent* e) {
 
 void TDBEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (runExit(
+    if (leavesControl(e) &&
+        runExit(
             this, [this] { UpdateRecord(); }, OnExit) &&
         !dirty_)
         load();
@@ -218,7 +226,8 @@ void TDBDateEdit::UpdateRecord() {
 
 void TDBDateEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (runExit(
+    if (leavesControl(e) &&
+        runExit(
             this, [this] { UpdateRecord(); }, OnExit) &&
         !dirty_)
         load();
@@ -296,8 +305,9 @@ void TDBLookupComboBox::showPopup() {
 
 void TDBLookupComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
-    runExit(
-        this, [this] { UpdateRecord(); }, OnExit);
+    if (leavesControl(e))
+        runExit(
+            this, [this] { UpdateRecord(); }, OnExit);
 }
 
 // ------------------------------------------------------------- TDBCheckBox
@@ -332,8 +342,9 @@ void TDBCheckBox::UpdateRecord() {
 
 void TDBCheckBox::focusOutEvent(QFocusEvent* e) {
     QCheckBox::focusOutEvent(e);
-    runExit(
-        this, [this] { UpdateRecord(); }, OnExit);
+    if (leavesControl(e))
+        runExit(
+            this, [this] { UpdateRecord(); }, OnExit);
 }
 
 }  // namespace doca

@@ -342,6 +342,10 @@ void TField::setValue(const QVariant& in) {
                     throw Error(QStringLiteral("'%1' is not a valid number").arg(in.toString()));
             }
             if (isIntegerType(type_)) {
+                // Typed text must be a whole number; a float assigned in code is rounded.
+                if (in.typeId() == QMetaType::QString && d != std::floor(d))
+                    throw Error(
+                        QStringLiteral("'%1' is not a valid integer value").arg(in.toString()));
                 if (in.typeId() == QMetaType::LongLong || in.typeId() == QMetaType::Int)
                     v = QVariant::fromValue(in.toLongLong());
                 else
@@ -502,10 +506,16 @@ void TQuery::clearRows() {
 }
 
 void TQuery::Open() {
-    if (Active()) return;
+    if (Active()) {
+        // Changing the SQL of an open query closes it on the platform the
+        // screens come from; here the next Open notices the change.
+        if (statementText() == openedSql_) return;
+        Close();
+    }
     fire(BeforeOpen);
     pq::Params p;
-    const std::string text = statementText().toStdString();
+    const QString sqlText = statementText();
+    const std::string text = sqlText.toStdString();
     pq::NamedStatement st(text);
     for (const QString& n : st.names()) {
         auto it = params_.find(n);
@@ -513,6 +523,7 @@ void TQuery::Open() {
     }
     pq::Result r = Connection().exec(st, p);
     clearRows();
+    openedSql_ = sqlText;
     result_ = std::move(r);
     sourceRows_ = result_.rows();
     nextId_ = sourceRows_;
@@ -594,6 +605,10 @@ void TQuery::Refresh() {
     if (!Active()) return;
     CheckBrowseMode();
     const int keep = cur_;
+    // The first column is the key in most statements: the record keeps its
+    // place by it, else by number.
+    const QVariant key =
+        rows_.empty() || fieldList_.empty() ? QVariant() : rowValue(rows_[size_t(cur_)], 0);
     pq::NamedStatement st(statementText().toStdString());
     pq::Params p;
     for (const QString& n : st.names()) {
@@ -607,14 +622,22 @@ void TQuery::Refresh() {
         Open();
         return;
     }
-    auto fields = fieldList_;
     clearRows();
+    openedSql_ = statementText();
     result_ = std::move(r);
     sourceRows_ = result_.rows();
     nextId_ = sourceRows_;
     rows_.resize(size_t(sourceRows_));
     for (int i = 0; i < sourceRows_; ++i) rows_[size_t(i)] = i;
     cur_ = rows_.empty() ? 0 : std::min(keep, int(rows_.size()) - 1);
+    if (!key.isNull() && ValueToString(rowValue(rows_[size_t(cur_)], 0)) != ValueToString(key)) {
+        const QString want = ValueToString(key);
+        for (int i = 0; i < sourceRows_; ++i)
+            if (ValueToString(result_.value(i, 0)) == want) {
+                cur_ = i;
+                break;
+            }
+    }
     bof_ = cur_ == 0;
     eof_ = rows_.empty();
     if (!disabled_) {
@@ -1038,8 +1061,9 @@ void TQuery::applyOne(RowId id, const Overlay& ov) {
         case UpdateStatus::Unmodified:
             return;
     }
+    // No statement, or comments only: the change lives in the cache alone
+    // (criteria lists and item lists use update objects like that).
     const QString text = lines->join(QLatin1Char('\n'));
-    if (lines->isEmpty()) throw Error(QStringLiteral("No SQL statement available"));
     if (isEmptyStatement(text)) return;
     pq::NamedStatement st(text.toStdString());
     pq::Params p;
@@ -1125,6 +1149,40 @@ void TQuery::CancelUpdates() {
         emit rowsReset();
         emit currentChanged(cur_);
     }
+}
+
+void TQuery::RevertRecord() {
+    if (!Active()) return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    if (rows_.empty()) return;
+    const RowId id = rows_[size_t(cur_)];
+    auto it = overlay_.find(id);
+    if (it == overlay_.end() || !it->second.inCache) return;
+    log_.erase(std::remove(log_.begin(), log_.end(), id), log_.end());
+    Overlay& ov = it->second;
+    if (ov.status == UpdateStatus::Inserted) {
+        overlay_.erase(it);
+        const int index = cur_;
+        rows_.erase(rows_.begin() + index);
+        if (!rows_.empty())
+            cur_ = std::min(index, int(rows_.size()) - 1);
+        else
+            cur_ = 0;
+        eof_ = bof_ = rows_.empty();
+        if (!disabled_) {
+            emit rowRemoved(index);
+            emit currentChanged(cur_);
+        }
+        return;
+    }
+    if (ov.old.empty()) {
+        overlay_.erase(it);
+    } else {
+        ov.values = ov.old;
+        ov.status = UpdateStatus::Unmodified;
+        ov.inCache = false;
+    }
+    if (!disabled_) emit rowChanged(cur_);
 }
 
 bool TQuery::UpdatesPending() const {

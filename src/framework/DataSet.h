@@ -39,7 +39,7 @@ public:
     TField(TQuery* dataset, const QString& name);
 
     QString FieldName;
-    QString ServerName;  // the column's name as the server spells it
+    QString ServerName;     // the column's name as the server spells it
     QString DisplayLabel;   // the column name when empty
     QString DisplayFormat;  // ",0.000", "0.00", "dd/mm/yyyy", "Total:,0"
     int DisplayWidth = 0;
@@ -117,8 +117,9 @@ private:
 };
 
 // Insert, modify and delete statements for cached updates. ":FIELD" binds
-// the record's new value, ":OLD_FIELD" its old value. A statement made of
-// comments only runs nothing.
+// the record's new value, ":OLD_FIELD" its old value. An empty statement,
+// or one made of comments only, runs nothing. An INSERT, UPDATE or DELETE
+// that touches other than exactly one row fails with "Update failed".
 class TUpdateSQL {
 public:
     QStringList InsertSQL;
@@ -135,7 +136,8 @@ public:
     ~TQuery() override;
 
     QString DatabaseName;
-    // The statement, one line per entry. Changes take effect at the next open.
+    // The statement, one line per entry. Changes take effect at the next
+    // Open, which reopens an open query whose SQL changed.
     QStringList SQL;
 
     // Parameters named in SQL; raises doca::Error for a name SQL lacks.
@@ -155,7 +157,8 @@ public:
     // Statements without rows; RowsAffected tells how many they touched.
     void ExecSQL();
     long RowsAffected() const { return rowsAffected_; }
-    // Reopens, keeping the current record (by bookmark, else by number).
+    // Reopens, keeping the current record (by its first column, the key in
+    // most statements, else by number). Cached changes are dropped, as by Close.
     void Refresh();
 
     // Navigation; RecNo is 1-based (0 when empty).
@@ -195,7 +198,8 @@ public:
     void CheckBrowseMode();
     bool Modified() const { return modified_; }
 
-    // Cached updates.
+    // Cached updates. Without them each Post and Delete is written at once
+    // through the update object; a failure keeps the record as it was.
     bool CachedUpdates = false;
     TUpdateSQL* UpdateObject = nullptr;
     // Runs the cached changes, in the order they were made, on the query's
@@ -204,6 +208,7 @@ public:
     void ApplyUpdates();
     void CommitUpdates();  // forgets the applied changes
     void CancelUpdates();  // restores the rows as last loaded or committed
+    void RevertRecord();   // the same for the current record alone
     bool UpdatesPending() const;
     UpdateStatus UpdateStatusOf() const;  // of the current record
 
@@ -281,6 +286,7 @@ private:
     std::vector<TField*> fieldList_;
     std::map<QString, TParam> params_;
     long rowsAffected_ = 0;
+    QString openedSql_;
     int disabled_ = 0;
     bool registered_ = false;
 };

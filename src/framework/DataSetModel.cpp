@@ -376,6 +376,12 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
             const bool num = fi >= 0 && numeric(ds_->Fields()[size_t(fi)]->DataType());
             return int((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
+        case Qt::ForegroundRole: {
+            if (!RowTextColor) return {};
+            QColor colour;
+            guarded([&] { colour = RowTextColor(*ds_, r); });
+            return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+        }
         case Qt::BackgroundRole: {
             if (!RowColor) return {};
             QColor colour;

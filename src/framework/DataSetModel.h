@@ -49,12 +49,16 @@ public:
     void setColumns(std::vector<TGridColumn> columns);
     int addColumn(TGridColumn column);
     const std::vector<TGridColumn>& columns() const { return cols_; }
-    TGridColumn& column(int index) { return cols_[index]; }  // all, visible or not
+    // By definition index (hidden columns count); columnsChanged() after edits.
+    TGridColumn& column(int index) { return cols_[index]; }
     int columnOf(const QString& fieldName) const;  // model column, -1 when absent or hidden
     void columnsChanged();                         // after editing column() in place
 
     // Colour of a row's background; an invalid colour leaves the default.
+    // The row is the query's (0-based), to read with ValueAt.
     std::function<QColor(TQuery&, int row)> RowColor;
+    // Colour of a row's text; an invalid colour leaves the default.
+    std::function<QColor(TQuery&, int row)> RowTextColor;
     // Header click outside grid mode: the screen rewrites its ORDER BY and
     // reopens. Without it the model sorts its rows itself.
     std::function<void(const TGridColumn&, Qt::SortOrder)> OnSort;

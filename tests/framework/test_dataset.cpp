@@ -179,6 +179,7 @@ TEST_F(DataSetTest, StatesGuardWrites) {
     q->Edit();
     EXPECT_EQ(q->State(), DataSetState::Edit);
     EXPECT_THROW(q->FieldByName("id").setAsString("abc"), Error);  // not a number
+    EXPECT_THROW(q->FieldByName("id").setAsString("1,5"), Error);  // not a whole number
     q->FieldByName("weight").setAsString("1.234,5");
     EXPECT_DOUBLE_EQ(q->FieldByName("weight").AsFloat(), 1234.5);
     EXPECT_DOUBLE_EQ(q->FieldByName("weight").OldValue().toDouble(), 1.5);
@@ -264,6 +265,10 @@ TEST_F(DataSetTest, CancelUpdatesRestoresRows) {
     q->FieldByName("name").setAsString("seven");
     q->Post();
     EXPECT_EQ(names(), (QStringList{"seven", "changed", "three"}));
+    q->setRecNo(2);
+    q->RevertRecord();  // this record alone
+    EXPECT_EQ(names(), (QStringList{"seven", "two", "three"}));
+    EXPECT_TRUE(q->UpdatesPending());
     int reset = 0;
     QObject::connect(q.get(), &TQuery::rowsReset, [&reset] { ++reset; });
     q->CancelUpdates();
@@ -370,13 +375,18 @@ TEST_F(DataSetTest, RefreshAndExecSqlAndDatabaseClose) {
     q->Refresh();
     EXPECT_EQ(q->RecNo(), 2);
     EXPECT_EQ(q->FieldByName("name").AsString(), "dos");
+    sql("INSERT INTO box (id, name) VALUES (0, 'zero')");  // rows move: the record follows its key
+    q->ParamByName("first").setAsInteger(0);
+    q->Refresh();
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(q->FieldByName("name").AsString(), "dos");
 
     TQuery ex;
     ex.SQL = QStringList{"UPDATE box SET weight = :w WHERE id <= :id"};
     ex.ParamByName("w").setAsFloat(3.5);
     ex.ParamByName("id").setAsInteger(2);
     ex.ExecSQL();
-    EXPECT_EQ(ex.RowsAffected(), 2);
+    EXPECT_EQ(ex.RowsAffected(), 3);
 
     EXPECT_GE(dm->Database1.DatasetCount(), 1);
     dm->Database1.CloseDatasets();
@@ -417,6 +427,10 @@ TEST_F(DataSetTest, SubstituiTextoSqlRewritesLines) {
     EXPECT_EQ(q->SQL[1], "WHERE id > 1 /* Clausula WHERE */");
     q->Open();
     EXPECT_EQ(q->RecordCount(), 2);
+    // New SQL on an open query: the next Open runs it.
+    q->SQL = QStringList{"SELECT id FROM box WHERE id = 3"};
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1);
 }
 
 TEST(DisplayFormat, FixedSeparators) {

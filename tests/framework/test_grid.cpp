@@ -102,6 +102,12 @@ TEST_F(GridTest, ModelReadsThroughTheQuery) {
               Qt::AlignRight);
     EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
+    m.RowTextColor = [](TQuery& ds, int row) {
+        return ds.ValueAt(row, "MADE").isNull() ? QColor(Qt::blue) : QColor(Qt::darkGreen);
+    };
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::darkGreen));
+    EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
     EXPECT_EQ(m.footerText(1), "1245,875");
     EXPECT_EQ(m.footerText(2), "Total:4");
     EXPECT_EQ(m.footerText(0), "");
@@ -236,6 +242,11 @@ TEST_F(GridTest, EditWritesOnExitAndRunsTheExitHandler) {
     settle();
     EXPECT_EQ(seen, QStringList{"Z"});  // the handler sees the written field
     EXPECT_EQ(q->FieldByName("product").AsString(), "Z");
+
+    // Another window taking the focus is no exit.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(name, &away);
+    EXPECT_EQ(seen.size(), 1);
 
     // A refusing exit handler keeps the focus in the control.
     name->OnExit = [](QWidget*) { throw Abort(); };
