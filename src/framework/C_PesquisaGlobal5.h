@@ -74,9 +74,16 @@ protected:
     virtual QStringList OperatorCodes() const;
 
 private:
+    // A searchable column as the last Open found it; a failed search
+    // leaves the query without fields, the next one still needs them.
+    struct Campo {
+        QString FieldName, ServerName;
+        QMetaType Type;
+    };
     void HideRowId();
     QString OperatorCaption(const QString& code) const;
     bool wordSearch_ = false;
+    std::vector<Campo> campos_;
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
