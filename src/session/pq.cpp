@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace doca::pq {
@@ -396,18 +397,24 @@ void Connection::reset() {
 }
 
 namespace {
-// Statements come from a few fixed texts: parse each once per thread.
-const NamedStatement& parsed(std::string_view sql) {
-    thread_local std::unordered_map<std::string, NamedStatement> cache;
+// Statements come from a few fixed texts: each is parsed once. Entries are
+// never removed, so a reference stays valid without the lock; past the bound
+// a statement is parsed on each call. (Not thread_local: a thread_local with
+// a destructor would keep the library from being unloaded.)
+const NamedStatement* cachedStatement(std::string_view sql) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, NamedStatement> cache;
+    std::lock_guard lock(mutex);
     auto it = cache.find(std::string(sql));
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 512) cache.clear();  // bounded; a rebuilt screen parses again
-    return cache.emplace(std::string(sql), NamedStatement(sql)).first->second;
+    if (it != cache.end()) return &it->second;
+    if (cache.size() >= 1024) return nullptr;
+    return &cache.emplace(std::string(sql), NamedStatement(sql)).first->second;
 }
 }  // namespace
 
 Result Connection::exec(std::string_view sql, const Params& params) {
-    return exec(parsed(sql), params);
+    if (const NamedStatement* st = cachedStatement(sql)) return exec(*st, params);
+    return exec(NamedStatement(sql), params);
 }
 
 Result Connection::exec(const NamedStatement& st, const Params& params) {
