@@ -410,7 +410,11 @@ void TF_FiltroGlobal2::Filtro(TQuery& MTable) {
         l.CAMPO->addItems(campos);
     }
     ParametersValues.clear();
-    for (TParam* p : MTable.Params()) ParametersValues << p->Value();
+    nomesParametros_.clear();
+    for (TParam* p : MTable.Params()) {
+        nomesParametros_ << p->Name.toUpper();
+        ParametersValues << p->Value();
+    }
 
     if (!Q_Criterio_.Active()) Q_Criterio_.Open();
     Q_Criterio_.First();
@@ -426,14 +430,12 @@ void TF_FiltroGlobal2::Filtro(TQuery& MTable) {
         }
     }
     ParametersValues.clear();
+    nomesParametros_.clear();
 }
 
 void TF_FiltroGlobal2::aplica(TQuery& MTable) {
     Q_Criterio_.CheckBrowseMode();
     const QStringList original = MTable.SQL;
-    QStringList nomes;  // the main query's parameters, in ParametersValues' order
-    for (TParam* p : MTable.Params()) nomes << p->Name;
-
     QStringList lines = original;
     QStringList tail;
     const qsizetype onde = ultimaLinha(lines, kWhereMarker);
@@ -444,6 +446,14 @@ void TF_FiltroGlobal2::aplica(TQuery& MTable) {
     }
     // A filter applied before goes with its marker.
     if (onde >= 0 && onde < lines.size()) lines.erase(lines.begin() + onde, lines.end());
+
+    // The main query's own parameters, without those of a filter applied before.
+    const pq::NamedStatement base((lines + tail).join('\n').toStdString());
+    QStringList nomes;
+    for (const QString& n : base.names()) nomes << n;
+    auto mantido = [this](const QString& n) {
+        return ParametersValues.value(nomesParametros_.indexOf(n.toUpper()));
+    };
 
     // Names of the filter's own that the main query cannot already use.
     int serial = 0;
@@ -498,8 +508,7 @@ void TF_FiltroGlobal2::aplica(TQuery& MTable) {
     }
 
     auto poeParametros = [&](TQuery& q) {
-        for (qsizetype k = 0; k < nomes.size(); ++k)
-            q.ParamByName(nomes[k]).setValue(ParametersValues.value(k));
+        for (const QString& n : nomes) q.ParamByName(n).setValue(mantido(n));
         for (const auto& [n, v] : filtro) q.ParamByName(n).setValue(v);
     };
 
@@ -532,8 +541,8 @@ void TF_FiltroGlobal2::aplica(TQuery& MTable) {
         // Passed the test but not the real open: the list gets its rows back.
         MTable.Close();
         MTable.SQL = original;
-        for (qsizetype k = 0; k < nomes.size(); ++k)
-            MTable.ParamByName(nomes[k]).setValue(ParametersValues.value(k));
+        for (qsizetype k = 0; k < nomesParametros_.size(); ++k)
+            MTable.ParamByName(nomesParametros_[k]).setValue(ParametersValues.value(k));
         MTable.Open();
         Dialogs::messageDlg(tr("Erro no Critério de Seleção!"), MsgDlgType::Error,
                             MsgDlgButtons::Ok);

@@ -82,7 +82,8 @@ private:
     // Builds and applies the filter after OK.
     void aplica(TQuery& MTable);
 
-    int topo_ = 0;  // 0-based criterion shown in the first row
+    QStringList nomesParametros_;  // the names of ParametersValues
+    int topo_ = 0;                 // 0-based criterion shown in the first row
     bool carregando_ = false;
     QLabel *lblCriterio_, *lblCampo_, *lblOperador_, *lblValor_;
 };

@@ -72,7 +72,8 @@ void TF_Listagem5::cria(TDBGrid* grid, Origem origem) {
     TDataSetModel* model = grid->model();
 
     std::vector<TGridColumn> colunas = model->columns();
-    if (colunas.empty())  // a grid without column definitions shows every field
+    const bool automaticas = colunas.empty();
+    if (automaticas)  // a grid without column definitions shows every field
         for (const TField* f : DataSet->Fields())
             if (f->Visible)
                 colunas.emplace_back(f->DisplayLabel.isEmpty() ? f->FieldName : f->DisplayLabel,
@@ -84,7 +85,8 @@ void TF_Listagem5::cria(TDBGrid* grid, Origem origem) {
         if (origem == Origem::BandedView && !c.Visible) continue;
         int largura = c.Width;
         if (largura <= 0) {
-            const int mc = model->columnOf(c.FieldName);
+            // Automatic columns are the visible fields in order.
+            const int mc = automaticas ? n - 1 : model->columnOf(c.FieldName);
             largura = mc >= 0 ? grid->view()->columnWidth(mc) : 0;
         }
         if (largura <= 0) largura = grid->view()->horizontalHeader()->defaultSectionSize();
