@@ -44,7 +44,8 @@ QVariant converte(const QString& valor, QMetaType tipo) {
     if (ehTexto(tipo)) return valor;
     if (ehData(tipo)) {
         // Day/month/year whatever the machine's locale.
-        const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+        QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) d = QDate::fromString(valor, QStringLiteral("d/M/yyyy"));
         if (!d.isValid()) throw TDataInvalida{};
         return QDateTime(d, QTime(0, 0));
     }

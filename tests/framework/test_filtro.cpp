@@ -156,7 +156,7 @@ TEST_F(Filtro, ReapplyingReplacesTheFilterAndNoCriteriaRemovesIt) {
                                            "AND  \"nome\" <> :pfiltro_4"}));
     EXPECT_EQ(lista->MainTable.ParamByName("pfiltro_3").Value().toDouble(), 30.5);
     EXPECT_EQ(codigos(), (QStringList{"20"}));
-    filtra({{"E", "DATA_CADASTRO", "DENTRO", "01/03/2024, 10/04/2024", ""},
+    filtra({{"E", "DATA_CADASTRO", "DENTRO", "01/03/2024, 10/4/2024", ""},
             {"OU", "DATA_CADASTRO", "NULO", "", ""}});
     EXPECT_EQ(linhasFiltro(), (QStringList{"/* Clausula WHERE */", "WHERE ",
                                            "  \"data_cadastro\" IN (:pfiltro_2, :pfiltro_3)",
@@ -167,6 +167,32 @@ TEST_F(Filtro, ReapplyingReplacesTheFilterAndNoCriteriaRemovesIt) {
               (QStringList{kSql[0], kSql[1], kSql[2], kSql[3], kSql[5], kSql[6]}));
     EXPECT_EQ(codigos(), (QStringList{"7", "15", "16", "20"}));
     EXPECT_TRUE(dialogs->seen().empty());
+}
+
+TEST_F(Filtro, CancelKeepsQueryAndCriteriaWhileThePanelScrolls) {
+    filtra({{"E", "NOME", "IGUAL", "XYZ", ""}});
+    const QStringList antes = lista->MainTable.SQL;
+    test::whenModal([](QWidget* w) {
+        auto* f = static_cast<TF_FiltroGlobal2*>(w);
+        EXPECT_EQ(f->Linhas[0].VALOR1->text(), "XYZ");  // the kept criterion comes back
+        for (int i = 0; i < 9; ++i) f->nbInsert->click();
+        // Ten criteria in eight rows: the last row shows the newest one.
+        EXPECT_EQ(f->Rolagem->maximum(), 2);
+        EXPECT_EQ(f->LinhaCorrente(), 7);
+        QTest::keyClicks(f->Linhas[7].VALOR1, "ultimo");
+        f->Rolagem->setValue(0);
+        EXPECT_EQ(f->Linhas[0].VALOR1->text(), "XYZ");
+        EXPECT_FALSE(f->Linhas[7].VALOR1->text() == "ultimo");
+        f->Rolagem->setValue(2);
+        EXPECT_EQ(f->Linhas[7].VALOR1->text(), "ultimo");
+        f->nbDelete->click();
+        EXPECT_EQ(f->Q_Criterio().RecordCount(), 9);
+        f->B_Cancela->click();
+    });
+    lista->B_Filtro->click();
+    EXPECT_EQ(lista->MainTable.SQL, antes);
+    EXPECT_EQ(lista->Q_Criterio_Filtro2.RecordCount(), 1);
+    EXPECT_EQ(codigos(), QStringList{"7"});
 }
 
 TEST_F(Filtro, InvalidCriterionOrDateLeavesTheQueryUntouched) {

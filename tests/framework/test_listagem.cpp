@@ -78,6 +78,9 @@ TEST_F(Listagem, NarrowGridPrintsPortraitInTheGridsOrder) {
     const QString file = dir.filePath("retrato.pdf");
     r.ExportaPDF(file);
     EXPECT_EQ(mediaBoxes(file), QStringList{"0 0 595 842"});
+    // The company's logo was loaded for the page header.
+    EXPECT_EQ(r.QRImage1->Tag, 1);
+    EXPECT_EQ(r.QRImage1->Picture.size(), QSize(8, 4));
 }
 
 TEST_F(Listagem, WideGridTurnsLandscapeAndLeavesOutWhatStillDoesNotFit) {
