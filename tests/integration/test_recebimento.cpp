@@ -166,6 +166,11 @@ TEST_F(RecebimentoTest, EachKindOfReplyGivesItsResultAndLogRows) {
          "Erro interno no servidor de integração.",
          {{"Integração Pendente (Servidor)", 1}},
          "Erro interno no servidor de integração."},
+        // An error status without text still says what happened.
+        {service.url("indisponivel"),
+         "503 Service Unavailable",
+         {{"Integração Pendente (Servidor)", 1}},
+         "503 Service Unavailable"},
         {recusado,
          "Socket Error # 10061\r\nConnection refused.",
          {{recusada, 1}},
@@ -248,7 +253,22 @@ TEST_F(RecebimentoTest, ConfigurationAndLotChecksBeforeSending) {
     EXPECT_TRUE(logs().empty());
 }
 
-TEST_F(RecebimentoTest, PlainHttpOnlyToLoopbackUnlessAllowed) {
+TEST_F(RecebimentoTest, AServerCertificateOutsideTheTrustedAuthoritiesIsRefused) {
+    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/";
+    WebService tls({"--cert", dir + "autoassinado.crt", "--key", dir + "autoassinado.key"});
+    ASSERT_NE(tls.port(), 0);
+    apontaPara(tls.url("ok", "https"));
+    const QString resultado = notifica();
+    EXPECT_NE(resultado, "OK");
+    EXPECT_TRUE(tls.requests().empty()) << "the document reached an untrusted server";
+    const auto linhas = logs();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].situacao, "Integração Pendente (Cliente)");
+    EXPECT_EQ(linhas[0].mensagemRetorno, jsonErro(resultado));
+}
+
+// Credentials never travel in the clear to another machine.
+TEST(EnderecoSeguro, PlainHttpOnlyToLoopbackUnlessAllowed) {
     struct Caso {
         const char* url;
         bool permite;
@@ -263,20 +283,6 @@ TEST_F(RecebimentoTest, PlainHttpOnlyToLoopbackUnlessAllowed) {
                                            {"http://erp.example/api", true, true},
                                            {"ftp://127.0.0.1/api", true, false}})
         EXPECT_EQ(TConexao::EnderecoSeguro(QUrl(c.url), c.permite), c.seguro) << c.url;
-}
-
-TEST_F(RecebimentoTest, AServerCertificateOutsideTheTrustedAuthoritiesIsRefused) {
-    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/";
-    WebService tls({"--cert", dir + "autoassinado.crt", "--key", dir + "autoassinado.key"});
-    ASSERT_NE(tls.port(), 0);
-    apontaPara(tls.url("ok", "https"));
-    const QString resultado = notifica();
-    EXPECT_NE(resultado, "OK");
-    EXPECT_TRUE(tls.requests().empty()) << "the document reached an untrusted server";
-    const auto linhas = logs();
-    ASSERT_EQ(linhas.size(), 1u);
-    EXPECT_EQ(linhas[0].situacao, "Integração Pendente (Cliente)");
-    EXPECT_EQ(linhas[0].mensagemRetorno, jsonErro(resultado));
 }
 
 }  // namespace

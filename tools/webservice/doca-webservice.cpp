@@ -7,6 +7,7 @@
 //   /fora/...      200 JSON without status and message
 //   /proibido/...  403 without text
 //   /falha/...     500 with a text
+//   /indisponivel/ 503 without text
 //   /lento/...     the /ok answer after --delay-ms (3000)
 // Prints "TCP 127.0.0.1:PORT" first, then one "REQ {json}" line for each
 // request (method, path, headers, body). Options: --port N (0: any free),
@@ -54,6 +55,10 @@ Answer answerFor(const QByteArray& mode) {
     } else if (mode == "proibido") {
         a.status = 403;
         a.reason = "Forbidden";
+        a.type.clear();
+    } else if (mode == "indisponivel") {
+        a.status = 503;
+        a.reason = "Service Unavailable";
         a.type.clear();
     } else if (mode == "falha") {
         a.status = 500;
