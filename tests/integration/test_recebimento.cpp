@@ -135,6 +135,19 @@ TEST_F(RecebimentoTest, PostsTheDocumentOfALotWithItsHeadersAndLogsIt) {
         R"({"documento":"RecebimentoProdutos","operacao":"delete",)"));
     EXPECT_EQ(logs().back().identificador, "EXCLUSÃO");
 
+    // A lot without invoice: empty texts for the missing columns.
+    sql("insert into tavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
+        "id_boletim_ocorrencia_dev, sequencial_produto, quantidade, peso) values "
+        "(4, 801, 1001, 2, null)");
+    EXPECT_EQ(notifica("502"), "OK");
+    reqs = service.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_TRUE(reqs[0]["body"].toString().endsWith(
+        R"("tipo_documento":"N","documento":"","serie":"","cnpj":"12.345.678/0001-90",)"
+        R"("data":"2026-12-11 00:00:00","itens":[{"codigo_produto":2030,"quantidade":2,)"
+        R"("peso":null}]}})"))
+        << reqs[0]["body"].toString().toStdString();
+
     // The credentials travel in the header only, never into the log.
     EXPECT_EQ(scalar("select count(*) from tavro_mat.integracao_log l where l::text like "
                      "'%s3nha%' or l::text like '%' || :b64 || '%'",
