@@ -1,0 +1,404 @@
+#include "integration/Webhooks_API_Conn.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include "session/Error.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_TAVRO.h"
+
+using doca::pq::Params;
+using nlohmann::ordered_json;
+
+namespace {
+
+const QString kErroJsonForaPadrao = QStringLiteral(
+    "Atenção Json fora do padrão esperado pelo Corvinta ERP! Campos esperados: status e "
+    "message, por favor verifique!");
+
+// Transport failures in the socket layer's words, so that the log can tell a
+// service that is not online ("10061" at characters 16 to 20).
+const QString kConexaoRecusada = QStringLiteral("Socket Error # 10061\r\nConnection refused.");
+const QString kTempoEsgotado = QStringLiteral("Socket Error # 10060\r\nConnection timed out.");
+const QString kHostNaoEncontrado = QStringLiteral("Socket Error # 11001\r\nHost not found.");
+
+bool ServidorForaDoAr(const QString& erro) {
+    // A time limit that ran out counts as a service that is not online.
+    const QString codigo = erro.trimmed().mid(15, 5);
+    return codigo == QLatin1String("10061") || codigo == QLatin1String("10060");
+}
+
+// A failure of the exchange: logged, then raised with its own text.
+struct FalhaRequest {
+    QString erro;
+    bool guardaRetorno = false;  // the reply text is kept as the result
+    QString retorno;
+};
+
+struct RespostaHttp {
+    bool transporte = false;  // no HTTP status: the error text says why
+    QString erro;
+    int status = 0;
+    QString razao;
+    QByteArray corpo;
+};
+
+RespostaHttp Envia(const QUrl& url, TTipoOperacao tipo, const QByteArray& corpo,
+                   const QString& usuario, const QString& senha, int tempoLimite) {
+    RespostaHttp resposta;
+    QByteArray metodo;
+    switch (tipo) {
+        case TTipoOperacao::toInsert:
+            metodo = "POST";
+            break;
+        case TTipoOperacao::toUpdate:
+            metodo = "PUT";
+            break;
+        case TTipoOperacao::toDelete:
+            metodo = "DELETE";
+            break;
+        default:
+            return resposta;  // queries and patches send nothing
+    }
+
+    QNetworkAccessManager nam;
+    const QHostAddress host(url.host());
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        host.isLoopback())
+        nam.setProxy(QNetworkProxy::NoProxy);
+
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    req.setRawHeader("Content-Encoding", "UTF-8");
+    // Basic authentication goes with the first request, not after a challenge.
+    req.setRawHeader("Authorization", "Basic " + (usuario + ':' + senha).toUtf8().toBase64());
+    req.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    req.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);  // the system's trusted authorities
+    req.setSslConfiguration(ssl);
+
+    QPointer<QNetworkReply> reply = nam.sendCustomRequest(req, metodo, corpo);
+    QEventLoop loop;
+    QTimer limite;
+    limite.setSingleShot(true);
+    bool esgotado = false;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&limite, &QTimer::timeout, &loop, [&] {
+        esgotado = true;
+        if (reply) reply->abort();
+    });
+    limite.start(std::max(1, tempoLimite) * 1000);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    limite.stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (esgotado) {
+        resposta.transporte = true;
+        resposta.erro = kTempoEsgotado;
+    } else if (status.isValid() && status.toInt() > 0) {
+        resposta.status = status.toInt();
+        resposta.razao = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        resposta.corpo = reply->readAll();
+    } else {
+        resposta.transporte = true;
+        switch (reply->error()) {
+            case QNetworkReply::ConnectionRefusedError:
+                resposta.erro = kConexaoRecusada;
+                break;
+            case QNetworkReply::TimeoutError:
+                resposta.erro = kTempoEsgotado;
+                break;
+            case QNetworkReply::HostNotFoundError:
+                resposta.erro = kHostNaoEncontrado;
+                break;
+            default:
+                resposta.erro = reply->errorString();
+        }
+    }
+    reply->deleteLater();
+    return resposta;
+}
+
+}  // namespace
+
+TConexao::TConexao() : conn_(DataModule_Library->Database1.OpenNewConnection()) {}
+
+TConexao::~TConexao() = default;
+
+bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso) {
+    return ExisteRecursoIntegracao(ANomeApi, ANomeRecurso);
+}
+
+QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso) {
+    auto r = conn_.exec(R"(
+        SELECT ir.stored_procedure
+          FROM tavro_mat.integracao_api     ia
+          JOIN tavro_mat.integracao_recurso ir ON ir.id_integracao_api = ia.id_integracao_api
+         WHERE UPPER(ir.nome_recurso) = UPPER(:nome_recurso)
+           AND STRPOS(UPPER(ia.nome), UPPER(:nome_api)) > 0
+           AND ia.url IS NOT NULL
+         ORDER BY ir.id_integracao_recurso
+         LIMIT 1)",
+                        {{"nome_recurso", ANomeRecurso}, {"nome_api", ANomeApi}});
+    if (r.rows() == 0 || r.isNull(0, 0)) return ANomeRecurso;
+    return r.text(0, 0);
+}
+
+QString TConexao::RetornaOperacao(const QString& AOperacao) {
+    if (AOperacao == QLatin1String("D")) return QStringLiteral("delete");
+    if (AOperacao == QLatin1String("I")) return QStringLiteral("insert");
+    return QStringLiteral("update");
+}
+
+TTipoOperacao TConexao::RetornaTipoOperacao(const QString& AOperacao) {
+    if (AOperacao == QLatin1String("I")) return TTipoOperacao::toInsert;
+    if (AOperacao == QLatin1String("U")) return TTipoOperacao::toUpdate;
+    if (AOperacao == QLatin1String("G")) return TTipoOperacao::toQuery;
+    if (AOperacao == QLatin1String("D")) return TTipoOperacao::toDelete;
+    return TTipoOperacao::toPatch;
+}
+
+QString TConexao::TextoLog(TTipoOperacao tipo) {
+    switch (tipo) {
+        case TTipoOperacao::toInsert:
+            return QStringLiteral("INCLUSÃO");
+        case TTipoOperacao::toUpdate:
+            return QStringLiteral("ALTERAÇÃO");
+        case TTipoOperacao::toQuery:
+            return QStringLiteral("CONSULTA");
+        case TTipoOperacao::toDelete:
+            return QStringLiteral("EXCLUSÃO");
+        case TTipoOperacao::toPatch:
+            break;
+    }
+    return QStringLiteral("PATCH");
+}
+
+ordered_json TConexao::MontaJsonErro(const QString& message) {
+    ordered_json j;
+    j["errorCode"] = "404";
+    j["status"] = "Erro";
+    j["message"] = message.toStdString();
+    return j;
+}
+
+bool TConexao::EnderecoSeguro(const QUrl& url, bool permiteHttp) {
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) return true;
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return false;
+    if (permiteHttp) return true;
+    const QString host = url.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
+}
+
+QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
+                              const QString& AServico, const QString& Aid_integracao,
+                              const ordered_json& AJson, int& AStatusCode,
+                              const QString& AMetodoLog, const QString& AJsonRetorno) {
+    const QString envio = QString::fromStdString(AJson.dump());
+    const QByteArray corpo = envio.toUtf8();
+    const TTipoOperacao tipoLog = RetornaTipoOperacao(AMetodoLog);
+
+    auto api = conn_.exec(R"(
+        SELECT ia.url, ia.usuario, ia.senha, ia.tempo_limite, ia.permite_http
+          FROM tavro_mat.integracao_api ia
+         WHERE UPPER(ia.nome) = UPPER(:nome_api)
+         ORDER BY ia.id_integracao_api
+         LIMIT 1)",
+                          {{"nome_api", ANomeApi}});
+    if (api.rows() == 0 || api.isNull(0, 0))
+        return QString::fromStdString(
+            MontaJsonErro(QStringLiteral("URL API não informado.")).dump());
+
+    QString base = api.text(0, 0);
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    const QString usuario = api.text(0, 1).trimmed();
+    const QString senha = api.text(0, 2).trimmed();
+    const int tempoLimite = api.isNull(0, 3) || api.value(0, 3).toInt() <= 0
+                                ? kTempoLimitePadrao
+                                : api.value(0, 3).toInt();
+    const bool permiteHttp = api.value(0, 4).toInt() == 1;
+    const QUrl url(base + QLatin1Char('/') + AServico);
+
+    auto grava = [&](int status, const QString& override, const QString& retorno) {
+        GravaLogIntegracao(AServico, tipoLog, override, ANomeApi, QString(), retorno, envio,
+                           Aid_integracao, status);
+    };
+
+    try {
+        if (!EnderecoSeguro(url, permiteHttp))
+            throw FalhaRequest{QStringLiteral("Endereço da API sem HTTPS: a senha não é enviada "
+                                              "sem criptografia. Verifique o cadastro da API."),
+                               false,
+                               {}};
+
+        const RespostaHttp resposta =
+            Envia(url, RetornaTipoOperacao(AOperacao), corpo, usuario, senha, tempoLimite);
+        if (resposta.transporte) throw FalhaRequest{resposta.erro, false, {}};
+        AStatusCode = resposta.status;
+
+        if (resposta.status != 0 && (resposta.status < 200 || resposta.status > 299)) {
+            // The service answered with an error status: its text is the result.
+            QString texto = QString::fromUtf8(resposta.corpo);
+            QString resultado;
+            if (resposta.status == 403 && texto.trimmed().isEmpty())
+                resultado = QString::fromStdString(
+                    MontaJsonErro(QStringLiteral("403 : Permissão negada")).dump());
+            else if (texto.trimmed().isEmpty())
+                // An empty text must not read as an empty (and so silent) result.
+                resultado = QStringLiteral("%1 %2").arg(resposta.status).arg(resposta.razao);
+            else
+                resultado = texto;
+            grava(resposta.status, QString(), resultado);
+            return resultado;
+        }
+
+        QString retorno = QString::fromUtf8(resposta.corpo);
+        const int pos = retorno.indexOf(QLatin1String("\"mensagem\""));
+        if (pos >= 0) retorno.replace(pos, 10, QStringLiteral("\"message\""));
+
+        if (!retorno.contains(QLatin1String("status")) ||
+            !retorno.contains(QLatin1String("message")))
+            throw FalhaRequest{kErroJsonForaPadrao, true, retorno};
+
+        grava(AStatusCode, QString(), retorno);
+        if (AJsonRetorno != QLatin1String("N")) return retorno;
+
+        ordered_json lido;
+        try {
+            lido = ordered_json::parse(retorno.toStdString());
+        } catch (const std::exception& e) {
+            throw FalhaRequest{QString::fromUtf8(e.what()), false, {}};
+        }
+        if (!lido.is_object())
+            throw FalhaRequest{QStringLiteral("Resposta da API não é um objeto JSON."), false, {}};
+        if (!lido.contains("status")) return retorno;
+        const auto texto = [](const ordered_json& v) {
+            return v.is_string() ? QString::fromStdString(v.get<std::string>())
+                                 : QString::fromStdString(v.dump());
+        };
+        if (texto(lido["status"]) != QLatin1String("OK"))
+            throw FalhaRequest{
+                lido.contains("message") ? texto(lido["message"]) : retorno, false, {}};
+        return QStringLiteral("OK");
+    } catch (const FalhaRequest& falha) {
+        const bool guardado = falha.guardaRetorno;
+        const QString resultado =
+            guardado ? falha.retorno : QString::fromStdString(MontaJsonErro(falha.erro).dump());
+        const int status = ServidorForaDoAr(falha.erro) ? 10061 : 404;
+        grava(status, guardado ? falha.erro : QString(), resultado);
+        throw doca::Error(falha.erro);
+    }
+}
+
+void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo,
+                                  const QString& AMensagem, const QString& ANomeApi,
+                                  const QString& AIdentificador, const QString& ARetorno,
+                                  const QString& AEnvio, const QString& AChave, int AStatusCode) {
+    const QString identificador =
+        AIdentificador.isEmpty() ? TextoLog(ATipo) : AIdentificador + ' ' + TextoLog(ATipo);
+
+    QString situacao, resumo;
+    int pendente = 1;
+    if (AStatusCode >= 200 && AStatusCode <= 299) {
+        situacao = QStringLiteral("Integração Concluida");
+        resumo = QStringLiteral("Integração OK");
+        pendente = 0;
+    } else if (AStatusCode >= 300 && AStatusCode <= 414) {
+        situacao = QStringLiteral("Integração Pendente (Cliente)");
+        resumo = QStringLiteral("Integração com pendências");
+    } else if (AStatusCode >= 500 && AStatusCode <= 511) {
+        situacao = QStringLiteral("Integração Pendente (Servidor)");
+        resumo = QStringLiteral("Integração com pendências");
+    } else if (AStatusCode == 10061) {
+        situacao = QStringLiteral("Conexão Recusada (Servidor não está online)");
+        resumo = QStringLiteral("Não Houve Integração");
+    } else {
+        situacao = QStringLiteral("ERRO DESCONHECIDO");
+        resumo = QStringLiteral("Integração com pendências");
+    }
+    const QString mensagem = AMensagem.isEmpty() ? ARetorno : AMensagem;
+
+    auto nome = conn_.exec(R"(
+        SELECT ir.nome_recurso
+          FROM tavro_mat.integracao_api     ia
+          JOIN tavro_mat.integracao_recurso ir ON ir.id_integracao_api = ia.id_integracao_api
+         WHERE UPPER(ir.stored_procedure) = UPPER(:servico)
+           AND STRPOS(UPPER(ia.nome), UPPER(:nome_api)) > 0
+           AND ia.url IS NOT NULL
+         ORDER BY ir.id_integracao_recurso
+         LIMIT 1)",
+                           {{"servico", AServico}, {"nome_api", ANomeApi}});
+    const QString nomeRecurso = nome.rows() > 0 ? nome.text(0, 0) : AServico;
+
+    auto recurso = conn_.exec(R"(
+        SELECT ir.id_integracao_recurso
+          FROM tavro_mat.integracao_recurso ir
+         WHERE UPPER(ir.nome_recurso) = UPPER(:nome_recurso)
+           AND STRPOS(UPPER(ir.stored_procedure), UPPER(:servico)) > 0
+         ORDER BY ir.id_integracao_recurso
+         LIMIT 1)",
+                              {{"nome_recurso", nomeRecurso}, {"servico", AServico}});
+    if (recurso.rows() == 0) return;
+    const QVariant idRecurso = recurso.value(0, 0);
+
+    const QString sequencia = QStringLiteral("tavro_mat.sq_integracao_log");
+    auto existe = conn_.exec("SELECT to_regclass(:seq) IS NOT NULL", {{"seq", sequencia}});
+    if (existe.text(0, 0) != QLatin1String("t"))
+        throw doca::Error("Sequence " + sequencia + " não existe!");
+    const QVariant idLog = conn_.exec("SELECT nextval('tavro_mat.sq_integracao_log')").value(0, 0);
+
+    const QString chave = AChave.isNull() ? QStringLiteral("") : AChave;
+    auto resolvidas = conn_.exec(R"(
+        UPDATE tavro_mat.integracao_log
+           SET id_resolve_integracao = :id_log
+             , resolve_integracao    = 0
+         WHERE id_integracao_recurso = :id_recurso
+           AND id_integracao_log     < :id_log
+           AND identificador         = :identificador
+           AND chave                 = :chave
+           AND resolve_integracao    = 1)",
+                                 {{"id_log", idLog},
+                                  {"id_recurso", idRecurso},
+                                  {"identificador", identificador},
+                                  {"chave", chave}});
+
+    conn_.exec(R"(
+        INSERT INTO tavro_mat.integracao_log
+               (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave,
+                situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)
+        VALUES (:id_log, :id_recurso, :timestamp_log, :identificador, :chave,
+                :situacao, :json_envio, :json_retorno, :mensagem_retorno, :pendente))",
+               {{"id_log", idLog},
+                {"id_recurso", idRecurso},
+                {"timestamp_log", QDateTime::currentDateTime()},
+                {"identificador", identificador},
+                {"chave", chave},
+                {"situacao", situacao},
+                {"json_envio", AEnvio},
+                {"json_retorno", ARetorno},
+                {"mensagem_retorno", mensagem},
+                {"pendente", pendente}});
+
+    if (resolvidas.affected() == 0)
+        conn_.exec(R"(
+            UPDATE tavro_mat.integracao_recurso
+               SET ponteiro_integracao = :agora
+                 , ultima_mensagem     = :resumo
+             WHERE id_integracao_recurso = :id_recurso)",
+                   {{"agora", QDateTime::currentDateTime()},
+                    {"resumo", resumo},
+                    {"id_recurso", idRecurso}});
+}
