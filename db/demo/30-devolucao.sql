@@ -71,14 +71,14 @@ INSERT INTO tavro_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, des
 
 -- Bulletins:
 --   5001 integral, two items, no lot yet;      5002 partial, no lot yet;
---   5003 all weight-break, no lot yet;          5004 closed lot, invoice closed;
+--   5003 partial, all weight-break;               5004 closed lot, invoice closed;
 --   5005 closed automatic lot;                  5006 open lot with received items;
 --   5007 not marked for physical receiving;     5008 company 2.
 INSERT INTO tavro_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, data, codigo_empresa, codigo_cliente,
                                              sequencial_pedido, sequencial_nota_entrada, operacao, gera_recepcao_fisica) VALUES
   (5001, LOCALTIMESTAMP(0)::date - 3, 1, 101, 7001, 9001, 'I', 1),
   (5002, LOCALTIMESTAMP(0)::date - 2, 1, 102, 7002, 9002, 'P', 1),
-  (5003, LOCALTIMESTAMP(0)::date - 2, 1, 103, 7003, NULL, 'I', 1),
+  (5003, LOCALTIMESTAMP(0)::date - 2, 1, 103, 7003, NULL, 'P', 1),
   (5004, LOCALTIMESTAMP(0)::date - 35, 1, 101, 7004, 9004, 'I', 1),
   (5005, LOCALTIMESTAMP(0)::date - 25, 1, 102, 7005, 9005, 'P', 1),
   (5006, LOCALTIMESTAMP(0)::date - 1, 1, 103, 7006, 9006, 'I', 1),
@@ -107,7 +107,7 @@ INSERT INTO tavro_ven.lote_devolucao (id_lote_devolucao, data, id_boletim_ocorre
       LOCALTIMESTAMP(0)::date - 34 + time '16:00', 'operador', 0, NULL),
   (2, LOCALTIMESTAMP(0)::date - 24, 5005, 102, 9005, 502, 2, 11, 'DEF4G56',
       LOCALTIMESTAMP(0)::date - 24 + time '11:00', 'operador', 1, NULL),
-  (3, LOCALTIMESTAMP(0)::date - 1, 5006, 103, 9006, 503, NULL, NULL, NULL, NULL, NULL, 0, NULL);
+  (3, LOCALTIMESTAMP(0)::date, 5006, 103, 9006, 503, NULL, NULL, NULL, NULL, NULL, 0, NULL);
 SELECT setval('tavro_ven.sq_lote_devolucao', 3);
 
 INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, id_boletim_ocorrencia_dev_item,
