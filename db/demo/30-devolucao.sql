@@ -118,10 +118,10 @@ INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devol
 SELECT setval('tavro_ven.sq_item_lote_devolucao', 3);
 
 -- The received-products notification service on this machine.
+-- High keys: tests add their own services from 1 up.
 INSERT INTO tavro_mat.integracao_api (id_integracao_api, nome, url, usuario, senha, ativo) VALUES
-  (nextval('tavro_mat.sq_integracao_api'), 'CorvintaWebhooks', 'http://127.0.0.1:8089/webhooks', 'doca', 'demo', 1);
-INSERT INTO tavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, endpoint, ativo)
-SELECT nextval('tavro_mat.sq_integracao_recurso'), id_integracao_api, 'RecebimentoProdutos', '/recebimento-produtos', 1
-  FROM tavro_mat.integracao_api WHERE nome = 'CorvintaWebhooks';
+  (101, 'CorvintaWebhooks', 'http://127.0.0.1:8089/webhooks', 'doca', 'demo', 1);
+INSERT INTO tavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, endpoint, ativo) VALUES
+  (101, 101, 'RecebimentoProdutos', '/recebimento-produtos', 1);
 
 UPDATE tavro.config_tavro SET versao_controle_estoque = 2;
