@@ -107,8 +107,9 @@ void TDataSetModel::columnsChanged() {
 }
 
 int TDataSetModel::columnOf(const QString& fieldName) const {
+    const auto& all = cols_.empty() ? autoCols_ : cols_;
     for (size_t m = 0; m < visible_.size(); ++m)
-        if (cols_[size_t(visible_[m])].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (all[size_t(visible_[m])].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return int(m);
     return -1;
 }

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/Dialogs.h"
 #include "framework/EventGuard.h"
 #include "framework/U_Erro.h"
@@ -30,19 +34,30 @@ std::vector<QPointer<QWidget>>& modeless() {
     return *screens;
 }
 
+// Clears the reference before the instance goes.
+template <class T>
+void FreeInstance(T*& instance) {
+    T* p = instance;
+    instance = nullptr;
+    delete p;
+}
+
 void CreateGlobalInstances() {
-    // Lookup dialogs join here as they are built.
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
 }
 
 void FreeGlobalInstances() {
-    auto* erro = F_Erro;
-    F_Erro = nullptr;
-    delete erro;
-    auto* dm = DataModule_Library;
-    DataModule_Library = nullptr;
-    delete dm;
+    FreeInstance(F_PesquisaGlobal);
+    FreeInstance(F_PesquisaGlobal2);
+    FreeInstance(F_PesquisaGlobal5);
+    FreeInstance(F_PesquisaGlobal5Report);
+    FreeInstance(F_Erro);
+    FreeInstance(DataModule_Library);
 }
 
 }  // namespace
