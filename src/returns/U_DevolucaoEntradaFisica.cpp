@@ -451,14 +451,15 @@ pq::Result ConsultaVeiculo(const QVariant& codigo) {
         "  FROM tavro_fro.equipamento e WHERE e.codigo_equipamento = :codigo",
         {{"codigo", qlonglong(codigo.toDouble())}});
     if (r.rows() == 0) {
-        Dialogs::messageDlg(QObject::tr("Atenção! Veículo não localizado. Verifique!"),
-                            MsgDlgType::Warning, MsgDlgButtons::Ok);
+        Dialogs::messageDlg(
+            TF_DevolucaoEntradaFisica::tr("Atenção! Veículo não localizado. Verifique!"),
+            MsgDlgType::Warning, MsgDlgButtons::Ok);
         abortEvent();
     }
     if (r.value(0, "ativo_inativo").toString() != QLatin1String("A")) {
-        Dialogs::messageDlg(
-            QObject::tr("Atenção! Veículo encontra-se Inativo no sistema. Verifique!"),
-            MsgDlgType::Information, MsgDlgButtons::Ok);
+        Dialogs::messageDlg(TF_DevolucaoEntradaFisica::tr(
+                                "Atenção! Veículo encontra-se Inativo no sistema. Verifique!"),
+                            MsgDlgType::Information, MsgDlgButtons::Ok);
         abortEvent();
     }
     return r;

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/EventGuard.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "session/Error.h"
@@ -18,11 +19,6 @@ namespace doca {
 
 AbreRecepcaoProdutoFn& AbreRecepcaoProduto() {
     static AbreRecepcaoProdutoFn fn;
-    return fn;
-}
-
-PesquisaGlobal5Fn& PesquisaGlobal5() {
-    static PesquisaGlobal5Fn fn;
     return fn;
 }
 
@@ -39,24 +35,6 @@ namespace {
 bool podeFocar(QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
 }
-
-// F3 in an edit clicks its search button.
-class TeclaPesquisa : public QObject {
-public:
-    TeclaPesquisa(QWidget* edit, QToolButton* button) : QObject(edit), button_(button) {
-        edit->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
-            if (button_->isEnabled()) button_->click();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QToolButton* button_;
-};
 
 }  // namespace
 
@@ -246,10 +224,10 @@ TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoE
                      " WHERE e.ativo_inativo = 'A'"},
                     2, 1, 1, [this] { DBEdit5Exit(); });
             }));
-    new TeclaPesquisa(DBEdit12, SpeedButton5);
-    new TeclaPesquisa(DBEdit3, SpeedButton3);
-    new TeclaPesquisa(DBEdit4, SpeedButton4);
-    new TeclaPesquisa(DBEdit5, SpeedButton7);
+    installLookupKey(DBEdit12, SpeedButton5);
+    installLookupKey(DBEdit3, SpeedButton3);
+    installLookupKey(DBEdit4, SpeedButton4);
+    installLookupKey(DBEdit5, SpeedButton7);
 
     Q_boletim_ocorrencia_dev_item.setObjectName("Q_boletim_ocorrencia_dev_item");
     Q_boletim_ocorrencia_dev_item.CachedUpdates = true;
@@ -404,8 +382,9 @@ void TF_DevolucaoEntradaFisicaDetalhe::pesquisa(TDBEdit* edit, const QStringList
                                                 int resultado, int campo, int operador,
                                                 const std::function<void()>& exit) {
     edit->setFocus();
-    if (!PesquisaGlobal5()) return;
-    const QVariant valor = PesquisaGlobal5()(this, sql, resultado, campo, operador);
+    if (!F_PesquisaGlobal5) return;
+    const QVariant valor =
+        F_PesquisaGlobal5->Open(sql.join('\n'), resultado, campo, operador, pgWordSearch);
     if (valor.isNull() || !MainTable) return;
     if (!editando()) MainTable->Edit();
     MainTable->FieldByName(edit->DataLink()->FieldName()).setValue(valor);

@@ -18,12 +18,6 @@ namespace doca {
 // available.
 using AbreRecepcaoProdutoFn = std::function<void(TF_DetailGrid5* owner)>;
 AbreRecepcaoProdutoFn& AbreRecepcaoProduto();
-// The lookup dialog: the statement, the result column, the preset search
-// column and operator; returns the chosen value or null (set by the lookup
-// unit; unset, the search buttons find nothing).
-using PesquisaGlobal5Fn = std::function<QVariant(QWidget* owner, const QStringList& sql,
-                                                 int resultado, int campo, int operador)>;
-PesquisaGlobal5Fn& PesquisaGlobal5();
 }  // namespace doca
 
 class TF_DevolucaoEntradaFisicaDetalhe : public doca::TF_DetailGrid5 {

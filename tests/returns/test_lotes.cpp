@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/EventGuard.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
@@ -113,6 +114,14 @@ TEST_F(Lotes, FiltersByStateAndPeriod) {
     EXPECT_EQ(l->B_Encerrar->text(), "Desfaz En&cerrar");
     EXPECT_FALSE(l->B_Encerrar->isEnabled());  // process finished
     EXPECT_FALSE(l->Encerrar1->isEnabled());
+
+    // Another company: no search until asked; the company query follows.
+    l->cbEmpresa->setKeyValue(2);
+    EXPECT_EQ(ids(), (QStringList{"2", "3"}));
+    EXPECT_EQ(l->Q_Empresa.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+    l->B_Localiza->click();
+    EXPECT_TRUE(ids().isEmpty());
+    l->cbEmpresa->setKeyValue(1);
 
     for (QCheckBox* c : {l->cbAbertos, l->cbEncerrados, l->cbFinalizado}) c->click();
     EXPECT_TRUE(ids().isEmpty());
@@ -476,6 +485,39 @@ TEST_F(Cabecalho, VehicleChecks) {
     EXPECT_EQ(scalar("select placa_veiculo || codigo_veiculo from tavro_ven.lote_devolucao where "
                      "id_boletim_ocorrencia_dev = 5002"),
               "ABC1D2310");
+}
+
+TEST_F(Cabecalho, VehicleLookupOffersActiveVehiclesAndRunsTheExit) {
+    auto pesquisa = std::make_unique<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5 = pesquisa.get();
+    auto* l = abre();
+    seleciona(3);
+    QStringList codigos;
+    QString placa;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        test::whenModal([&](QWidget* p) {
+            auto* q = static_cast<TF_PesquisaGlobal5*>(p);
+            int escolhido = 0;
+            for (int i = 0; i < q->Query.RecordCount(); ++i) {
+                codigos << q->Query.ValueAt(i, 1).toString();
+                if (codigos.back() == "11") escolhido = i + 1;
+            }
+            q->Query.setRecNo(escolhido);
+            q->B_OK->click();
+        });
+        d->SpeedButton7->click();
+        placa = d->DBEdit6->text();
+        d->B_Grava->click();
+    });
+    l->B_Altera->click();
+    F_PesquisaGlobal5 = nullptr;
+    codigos.sort();
+    EXPECT_EQ(codigos, (QStringList{"10", "11"}));  // the inactive vehicle is not offered
+    EXPECT_EQ(placa, "DEF4G56");
+    EXPECT_EQ(scalar("select codigo_veiculo || placa_veiculo from tavro_ven.lote_devolucao where "
+                     "id_lote_devolucao = 3"),
+              "11DEF4G56");
 }
 
 TEST_F(Cabecalho, LotWithItemsKeepsBulletinAndDateAndReceivesItems) {
