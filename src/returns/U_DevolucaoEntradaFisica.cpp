@@ -52,6 +52,16 @@ QDateTime semHora(const QDateTime& dt) {
     return QDateTime(dt.date(), QTime(0, 0));
 }
 
+}  // namespace
+
+QColor CorEstadoLote(const TQuery& lotes, int row) {
+    if (!lotes.ValueAt(row, "DATA_FIM_PROCESSO").isNull()) return QColor(0, 128, 0);
+    if (lotes.ValueAt(row, "DATA_ENCERRAMENTO").isNull()) return QColor(0, 0, 255);
+    return QColor(Qt::black);
+}
+
+namespace {
+
 // Grid font by the lot's state; a selected row is white on dark blue.
 class CorEstado : public QStyledItemDelegate {
 public:
@@ -63,12 +73,7 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const int row = model_->toDataRow(index.row());
         if (row < 0 || !lotes_->Active()) return;
-        QColor cor(Qt::black);
-        if (!lotes_->ValueAt(row, "DATA_FIM_PROCESSO").isNull())
-            cor = QColor(0, 128, 0);
-        else if (lotes_->ValueAt(row, "DATA_ENCERRAMENTO").isNull())
-            cor = QColor(0, 0, 255);
-        option->palette.setColor(QPalette::Text, cor);
+        option->palette.setColor(QPalette::Text, CorEstadoLote(*lotes_, row));
         option->palette.setColor(QPalette::HighlightedText, Qt::white);
         option->palette.setColor(QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
     }
@@ -319,6 +324,10 @@ void TF_DevolucaoEntradaFisica::RetranslateUi() {
 
 void TF_DevolucaoEntradaFisica::FormShow() {
     TF_EntryGrid5::FormShow();
+    // This list prints nothing.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Print) a->setVisible(false);
+    Imprime1->setVisible(false);
     Q_Empresa.Close();
     Q_Empresa.Open();
     cbEmpresa->reloadList();

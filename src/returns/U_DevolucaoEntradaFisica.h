@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,10 @@ private:
 };
 
 extern TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica;
+
+// The grid's font colour of a lot row: green once the process finished,
+// blue while open, black when its receiving is closed.
+QColor CorEstadoLote(const doca::TQuery& lotes, int row);
 
 // Reads a vehicle for the lot; refuses (message, abort) one that is missing
 // or not active.

@@ -89,6 +89,7 @@ TEST_F(Lotes, FiltersByStateAndPeriod) {
     auto* l = abre();
     EXPECT_EQ(l->windowTitle(), "Entrada Física de Devoluções");
     EXPECT_TRUE(l->cbPeriodo->isChecked());
+    EXPECT_FALSE(l->B_Print->isVisibleTo(l->ToolBar1));
     EXPECT_EQ(ids(), QStringList{"3"});  // open lots of the last 90 days
     EXPECT_EQ(l->B_Encerrar->text(), "En&cerrar");
     EXPECT_TRUE(l->B_Encerrar->isEnabled());
@@ -97,6 +98,8 @@ TEST_F(Lotes, FiltersByStateAndPeriod) {
     EXPECT_EQ(ids(), QStringList{"3"});  // lot 1 is older than the period
     l->cbPeriodo->click();               // unchecking refreshes at once
     EXPECT_EQ(ids(), (QStringList{"1", "3"}));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 1));
+    EXPECT_EQ(CorEstadoLote(l->MainTable, l->MainTable.RecNo() - 1), QColor(Qt::black));
     EXPECT_FALSE(l->dedtDataInicial->isEnabled());
 
     l->cbPeriodo->click();  // checking waits for the end date
@@ -110,6 +113,10 @@ TEST_F(Lotes, FiltersByStateAndPeriod) {
 
     l->cbFinalizado->click();
     EXPECT_EQ(ids(), (QStringList{"2", "3"}));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 2));
+    EXPECT_EQ(CorEstadoLote(l->MainTable, l->MainTable.RecNo() - 1), QColor(0, 128, 0));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 3));
+    EXPECT_EQ(CorEstadoLote(l->MainTable, l->MainTable.RecNo() - 1), QColor(0, 0, 255));
     ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 2));
     EXPECT_EQ(l->B_Encerrar->text(), "Desfaz En&cerrar");
     EXPECT_FALSE(l->B_Encerrar->isEnabled());  // process finished
