@@ -30,10 +30,10 @@ INSERT INTO tavro_ven.parametro_equipamento (codigo_equipamento, codigo_motorist
 INSERT INTO tavro_ven.produto (sequencial_produto, codigo_produto, descricao, romaneio_composicao,
                                movimentacao_producao, forma_movimentacao, apuracao_quantidade_expedida,
                                tipo_classificacao) VALUES
-  (1001, '1001', 'PICANHA BOVINA RESFRIADA CX 20KG', 0, 'A', 'C', 0, NULL),
-  (1002, '1002', 'ALCATRA BOVINA RESFRIADA CX 20KG', 0, 'A', 'C', 0, NULL),
-  (1003, '1003', 'COSTELA BOVINA CONGELADA CX 25KG', 0, 'A', 'C', 0, NULL),
-  (1004, '1004', 'MIUDOS BOVINOS CONGELADOS', 0, 'A', 'S', 0, NULL);
+  (3001, 1001, 'PICANHA BOVINA RESFRIADA CX 20KG', 0, 'A', 'C', 0, NULL),
+  (3002, 1002, 'ALCATRA BOVINA RESFRIADA CX 20KG', 0, 'A', 'C', 0, NULL),
+  (3003, 1003, 'COSTELA BOVINA CONGELADA CX 25KG', 0, 'A', 'C', 0, NULL),
+  (3004, 1004, 'MIUDOS BOVINOS CONGELADOS', 0, 'A', 'S', 0, NULL);
 
 INSERT INTO tavro_ven.categoria_pedido (sequencial_categoria_pedido, descricao, refaturamento) VALUES
   (1, 'VENDA NORMAL', 0),
@@ -48,13 +48,13 @@ INSERT INTO tavro_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente,
   (7006, 1, 103, 1, LOCALTIMESTAMP(0)::date - 10),
   (7007, 2, 101, 1, LOCALTIMESTAMP(0)::date - 5);
 INSERT INTO tavro_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade, peso) VALUES
-  (70011, 7001, 1001, 2, 40.000), (70012, 7001, 1002, 1, 20.000),
-  (70021, 7002, 1003, 2, 50.000),
-  (70031, 7003, 1004, 1, 15.000),
-  (70041, 7004, 1001, 1, 20.000),
-  (70051, 7005, 1002, 1, 20.000),
-  (70061, 7006, 1001, 1, 20.000),
-  (70071, 7007, 1003, 1, 25.000);
+  (70011, 7001, 3001, 2, 40.000), (70012, 7001, 3002, 1, 20.000),
+  (70021, 7002, 3003, 2, 50.000),
+  (70031, 7003, 3004, 1, 15.000),
+  (70041, 7004, 3001, 1, 20.000),
+  (70051, 7005, 3002, 1, 20.000),
+  (70061, 7006, 3001, 1, 20.000),
+  (70071, 7007, 3003, 1, 25.000);
 
 INSERT INTO tavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, especie, serie, data_entrada, situacao) VALUES
   (9001, 1, 1501, 'NFE', '1', LOCALTIMESTAMP(0)::date - 3 + time '08:30', 'A'),
@@ -89,15 +89,15 @@ SELECT setval('tavro_ven.sq_boletim_ocorrencia_dev', 5008);
 INSERT INTO tavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, id_boletim_ocorrencia_dev, sequencial_produto,
        sequencial_item_pedido, codigo_motivo_devolucao_venda, numero_caixa, codigo_sif, data_producao, peso, quantidade,
        sequencial_pedido, valor_total) VALUES
-  (50011, 5001, 1001, 70011, 1, 880001, 1234, LOCALTIMESTAMP(0)::date - 25, 20.150, 1, 7001, 1108.25),
-  (50012, 5001, 1002, 70012, 2, 880002, 1234, LOCALTIMESTAMP(0)::date - 25, 19.870, 1, 7001, 894.15),
-  (50021, 5002, 1003, 70021, 1, 880003, 1234, LOCALTIMESTAMP(0)::date - 20, 25.300, 1, 7002, 759.00),
-  (50031, 5003, 1004, 70031, 3, NULL, 1234, LOCALTIMESTAMP(0)::date - 18, 0.850, 1, 7003, 12.75),
-  (50041, 5004, 1001, 70041, 1, 880004, 1234, LOCALTIMESTAMP(0)::date - 45, 20.000, 1, 7004, 1100.00),
-  (50051, 5005, 1002, 70051, 1, 880005, 1234, LOCALTIMESTAMP(0)::date - 35, 20.000, 1, 7005, 900.00),
-  (50061, 5006, 1001, 70061, 1, 880006, 1234, LOCALTIMESTAMP(0)::date - 15, 20.000, 1, 7006, 1100.00),
-  (50071, 5007, 1001, 70011, 1, 880001, 1234, LOCALTIMESTAMP(0)::date - 25, 20.150, 1, 7001, 1108.25),
-  (50081, 5008, 1003, 70071, 1, 880007, 1234, LOCALTIMESTAMP(0)::date - 8, 25.000, 1, 7007, 750.00);
+  (50011, 5001, 3001, 70011, 1, 880001, 1234, LOCALTIMESTAMP(0)::date - 25, 20.150, 1, 7001, 1108.25),
+  (50012, 5001, 3002, 70012, 2, 880002, 1234, LOCALTIMESTAMP(0)::date - 25, 19.870, 1, 7001, 894.15),
+  (50021, 5002, 3003, 70021, 1, 880003, 1234, LOCALTIMESTAMP(0)::date - 20, 25.300, 1, 7002, 759.00),
+  (50031, 5003, 3004, 70031, 3, NULL, 1234, LOCALTIMESTAMP(0)::date - 18, 0.850, 1, 7003, 12.75),
+  (50041, 5004, 3001, 70041, 1, 880004, 1234, LOCALTIMESTAMP(0)::date - 45, 20.000, 1, 7004, 1100.00),
+  (50051, 5005, 3002, 70051, 1, 880005, 1234, LOCALTIMESTAMP(0)::date - 35, 20.000, 1, 7005, 900.00),
+  (50061, 5006, 3001, 70061, 1, 880006, 1234, LOCALTIMESTAMP(0)::date - 15, 20.000, 1, 7006, 1100.00),
+  (50071, 5007, 3001, 70011, 1, 880001, 1234, LOCALTIMESTAMP(0)::date - 25, 20.150, 1, 7001, 1108.25),
+  (50081, 5008, 3003, 70071, 1, 880007, 1234, LOCALTIMESTAMP(0)::date - 8, 25.000, 1, 7007, 750.00);
 SELECT setval('tavro_ven.sq_boletim_ocorrencia_dev_item', 50081);
 
 INSERT INTO tavro_ven.lote_devolucao (id_lote_devolucao, data, id_boletim_ocorrencia_dev, codigo_cliente, sequencial_nota_entrada,
@@ -112,9 +112,9 @@ SELECT setval('tavro_ven.sq_lote_devolucao', 3);
 
 INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, id_boletim_ocorrencia_dev_item,
        sequencial_produto, peso, quantidade, numero_caixa, codigo_sif, data_producao, id_pallet) VALUES
-  (1, 1, 50041, 1001, 20.000, 1, 880004, 1234, LOCALTIMESTAMP(0)::date - 45, NULL),
-  (2, 2, 50051, 1002, 20.000, 1, 880005, 1234, LOCALTIMESTAMP(0)::date - 35, NULL),
-  (3, 3, 50061, 1001, 20.000, 1, 880006, 1234, LOCALTIMESTAMP(0)::date - 15, NULL);
+  (1, 1, 50041, 3001, 20.000, 1, 880004, 1234, LOCALTIMESTAMP(0)::date - 45, NULL),
+  (2, 2, 50051, 3002, 20.000, 1, 880005, 1234, LOCALTIMESTAMP(0)::date - 35, NULL),
+  (3, 3, 50061, 3001, 20.000, 1, 880006, 1234, LOCALTIMESTAMP(0)::date - 15, NULL);
 SELECT setval('tavro_ven.sq_item_lote_devolucao', 3);
 
 -- The received-products notification service on this machine.

@@ -8,8 +8,9 @@ ALTER TABLE tavro.config_tavro ADD COLUMN IF NOT EXISTS versao_controle_estoque 
 -- Customers.
 CREATE TABLE tavro_fin.cliente (
   codigo_cliente  integer PRIMARY KEY,
-  razao_social    varchar(120) NOT NULL,
-  nome_fantazia   varchar(60)
+  razao_social    varchar(120),
+  nome_fantazia   varchar(60),
+  id_entidade     bigint
 );
 
 -- Employees (drivers, deliverers).
@@ -55,8 +56,8 @@ $$;
 -- Products, as far as the returns read them; the receiving adds its columns.
 CREATE TABLE IF NOT EXISTS tavro_ven.produto (
   sequencial_produto  bigint PRIMARY KEY,
-  codigo_produto      varchar(20) NOT NULL,
-  descricao           varchar(120) NOT NULL
+  codigo_produto      bigint,
+  descricao           varchar(120)
 );
 ALTER TABLE tavro_ven.produto
   ADD COLUMN IF NOT EXISTS romaneio_composicao          smallint DEFAULT 0,
@@ -91,9 +92,9 @@ CREATE INDEX item_pedido_pedido ON tavro_ven.item_pedido (sequencial_pedido);
 CREATE TABLE tavro_mat.nota_entrada (
   sequencial_nota_entrada  bigint PRIMARY KEY,
   codigo_empresa           integer REFERENCES tavro_fis.empresa,
-  nota_entrada             integer NOT NULL,
+  nota_entrada             bigint NOT NULL,
   especie                  varchar(5),
-  serie                    varchar(3),
+  serie                    varchar(5),
   data_entrada             timestamp(0),
   situacao                 char(1) NOT NULL DEFAULT 'A'
 );
@@ -127,7 +128,8 @@ CREATE TABLE tavro_ven.boletim_ocorrencia_dev (
   sequencial_pedido          bigint REFERENCES tavro_ven.pedido,
   sequencial_nota_entrada    bigint REFERENCES tavro_mat.nota_entrada,
   operacao                   char(1) NOT NULL DEFAULT 'I',  -- I integral, P partial
-  gera_recepcao_fisica       smallint NOT NULL DEFAULT 1
+  gera_recepcao_fisica       smallint NOT NULL DEFAULT 1,
+  tipo_refaturamento         varchar(1)
 );
 CREATE SEQUENCE tavro_ven.sq_boletim_ocorrencia_dev_item;
 CREATE TABLE tavro_ven.boletim_ocorrencia_dev_item (
@@ -135,7 +137,7 @@ CREATE TABLE tavro_ven.boletim_ocorrencia_dev_item (
   id_boletim_ocorrencia_dev       bigint NOT NULL REFERENCES tavro_ven.boletim_ocorrencia_dev,
   sequencial_produto              bigint NOT NULL REFERENCES tavro_ven.produto,
   sequencial_item_pedido          bigint REFERENCES tavro_ven.item_pedido,
-  codigo_motivo_devolucao_venda   integer NOT NULL REFERENCES tavro_ven.motivo_devolucao_venda,
+  codigo_motivo_devolucao_venda   integer REFERENCES tavro_ven.motivo_devolucao_venda,
   numero_caixa                    bigint,
   codigo_sif                      integer,
   data_producao                   timestamp(0),
@@ -152,7 +154,7 @@ CREATE INDEX boletim_ocorrencia_dev_item_bo
 CREATE SEQUENCE tavro_ven.sq_lote_devolucao;
 CREATE TABLE tavro_ven.lote_devolucao (
   id_lote_devolucao            bigint PRIMARY KEY,
-  data                         timestamp(0) NOT NULL,
+  data                         timestamp(0),
   id_boletim_ocorrencia_dev    bigint NOT NULL REFERENCES tavro_ven.boletim_ocorrencia_dev,
   codigo_cliente               integer REFERENCES tavro_fin.cliente,
   sequencial_nota_entrada      bigint REFERENCES tavro_mat.nota_entrada,

@@ -145,7 +145,7 @@ TEST_F(Lotes, ClosingRules) {
         "id_boletim_ocorrencia_dev = 5007");
     novoLote(23, 5007, {});  // partial with an item read below
     sql("insert into tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, "
-        "id_boletim_ocorrencia_dev_item, sequencial_produto, peso) values (900, 23, 0, 1001, 20)");
+        "id_boletim_ocorrencia_dev_item, sequencial_produto, peso) values (900, 23, 0, 3001, 20)");
     const struct {
         int lote;
         const char* mensagem;  // nullptr: closes
@@ -194,9 +194,9 @@ TEST_F(Lotes, ClosingDeclinedOrWithOpenPalletsChangesNothing) {
     sql("insert into tavro_pcp.pallet (id_pallet, situacao) values (91, 'I'), (92, 'I'), (93, "
         "'C')");
     item_(3, 50061, "91");
-    item_(3, 50061, "91", 1002);
+    item_(3, 50061, "91", 3002);
     item_(3, 50061, "92");
-    item_(3, 50061, "92", 1003);
+    item_(3, 50061, "92", 3003);
     item_(3, 50061, "93");
     dialogs->clear();
     l->B_Encerrar->click();
