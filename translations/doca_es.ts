@@ -27,8 +27,271 @@
         <translation>Entrada Física de Devoluciones</translation>
     </message>
     <message>
-        <source>A lista de lotes de devolução ainda não está disponível.</source>
-        <translation>La lista de lotes de devolución aún no está disponible.</translation>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Abertos</source>
+        <translation>Abiertos</translation>
+    </message>
+    <message>
+        <source>Recepção Encerradas</source>
+        <translation>Recepciones Cerradas</translation>
+    </message>
+    <message>
+        <source>Processo Finalizado</source>
+        <translation>Proceso Finalizado</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Localiza</source>
+        <translation>Localiza</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Boletim Ocorrência</source>
+        <translation>Boletín Ocurrencia</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Fantasia</source>
+        <translation>Nombre Comercial</translation>
+    </message>
+    <message>
+        <source>Nota Devolução</source>
+        <translation>Nota Devolución</translation>
+    </message>
+    <message>
+        <source>En&amp;cerrar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Encerrar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Encerrar Entrada Física</source>
+        <translation>Cerrar Entrada Física</translation>
+    </message>
+    <message>
+        <source>Desfaz En&amp;cerrar</source>
+        <translation>Deshace &amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Desfaz Encerrar</source>
+        <translation>Deshace Cerrar</translation>
+    </message>
+    <message>
+        <source>Desfaz Encerramento Entrada Física</source>
+        <translation>Deshace Cierre Entrada Física</translation>
+    </message>
+    <message>
+        <source>Entrada Física de Devolução Encerrada !!!</source>
+        <translation>¡¡¡ Entrada Física de Devolución Cerrada !!!</translation>
+    </message>
+    <message>
+        <source>Será possível somente visualizar os dados.</source>
+        <translation>Solamente será posible visualizar los datos.</translation>
+    </message>
+    <message>
+        <source>.:: Informação ::.</source>
+        <translation>.:: Información ::.</translation>
+    </message>
+    <message>
+        <source>Não é permitido excluir uma Entrada Física de Devolução já encerrada!</source>
+        <translation>¡No está permitido excluir una Entrada Física de Devolución ya cerrada!</translation>
+    </message>
+    <message>
+        <source>Atenção! Veículo não localizado. Verifique!</source>
+        <translation>¡Atención! Vehículo no localizado. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Veículo encontra-se Inativo no sistema. Verifique!</source>
+        <translation>¡Atención! El Vehículo está Inactivo en el sistema. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! É necessário informar o Boletim de Ocorrência.</source>
+        <translation>¡Atención! Es necesario informar el Boletín de Ocurrencia.</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
+        <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada </translation>
+    </message>
+    <message>
+        <source> Data Entrada: </source>
+        <translation> Fecha Entrada: </translation>
+    </message>
+    <message>
+        <source>. Verifique!</source>
+        <translation>. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
+        <translation>¡La Nota de Entrada diverge de esta Recepción Física! ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o WebHooks </source>
+        <translation>Error al comunicar con los WebHooks </translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
+        <translation>¡Operación no permitida! Para cerrar la recepción debe haber ítems recibidos.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Para encerrar a recepção todos Items da Devolucao, Precisam ter Etiquetas Lidas.</source>
+        <translation>¡Operación no permitida! Para cerrar la recepción todos los Ítems de la Devolución deben tener Etiquetas Leídas.</translation>
+    </message>
+    <message>
+        <source>Confirma encerramento ?</source>
+        <translation>¿Confirma el cierre?</translation>
+    </message>
+    <message>
+        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
+        <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: </translation>
+    </message>
+    <message>
+        <source>. Por favor, verifique!</source>
+        <translation>. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Confirma desfazer encerramento ?</source>
+        <translation>¿Confirma deshacer el cierre?</translation>
+    </message>
+    <message>
+        <source>Não é possível desfazer o Encerramento, pois a Nota de Entrada já esta Fechada!</source>
+        <translation>¡No es posible deshacer el Cierre, pues la Nota de Entrada ya está Cerrada!</translation>
+    </message>
+    <message>
+        <source>Não é possível desfazer o Encerramento, pois a Recepção Física foi gerada automaticamente pelo cadastro de Boletim de Ocorrência!</source>
+        <translation>¡No es posible deshacer el Cierre, pues la Recepción Física fue generada automáticamente por el registro del Boletín de Ocurrencia!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DevolucaoEntradaFisicaDetalhe</name>
+    <message>
+        <source>Detalhe Entrada Física de Devoluções</source>
+        <translation>Detalle Entrada Física de Devoluciones</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Boletim de Ocorrência</source>
+        <translation>Boletín de Ocurrencia</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Nota Devolução</source>
+        <translation>Nota Devolución</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Motorista/Entregador</source>
+        <translation>Chofer/Repartidor</translation>
+    </message>
+    <message>
+        <source>Transportadora</source>
+        <translation>Transportadora</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehículo</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Matrícula</translation>
+    </message>
+    <message>
+        <source>Inclui Item</source>
+        <translation>Incluye Ítem</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>No. Caixa</source>
+        <translation>Nro. Caja</translation>
+    </message>
+    <message>
+        <source>SIF</source>
+        <translation>SIF</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Pedido</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Cód.</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Atenção! Boletim de Ocorrência não encontrado ou não esta marcado que possui Recepção Física. Por favor, verifique!</source>
+        <translation>¡Atención! Boletín de Ocurrencia no encontrado o no marcado con Recepción Física. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Recepção Física já cadastrada para este Boletim de Ocorrência!</source>
+        <translation>¡Recepción Física ya registrada para este Boletín de Ocurrencia!</translation>
+    </message>
+    <message>
+        <source>O Motivo da devolução informado neste item é referente a quebra de peso. Não é possível </source>
+        <translation>El Motivo de devolución informado en este ítem se refiere a pérdida de peso. No es posible </translation>
+    </message>
+    <message>
+        <source>fazer a recepção física. Confirme este motivo nos itens do Boletim de Ocorrência!</source>
+        <translation>hacer la recepción física. ¡Confirme este motivo en los ítems del Boletín de Ocurrencia!</translation>
+    </message>
+    <message>
+        <source>A recepção de produtos não está disponível.</source>
+        <translation>La recepción de productos no está disponible.</translation>
     </message>
 </context>
 <context>

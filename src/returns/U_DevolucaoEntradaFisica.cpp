@@ -1,21 +1,725 @@
 #include "returns/U_DevolucaoEntradaFisica.h"
 
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include "framework/EventGuard.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
+#include "session/Error.h"
 
 TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica = nullptr;
 
-// Until the lot list is built the screen carries only its caption and says so.
-TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : QDialog(parent) {
+using namespace doca;
+
+namespace doca {
+
+PostRecebimentoProdutosFn& PostRecebimentoProdutos() {
+    static PostRecebimentoProdutosFn fn;
+    return fn;
+}
+
+TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
+    setInputMask(QStringLiteral("99/99/9999"));
+}
+
+QDate TDateEdit::Date() const {
+    return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void TDateEdit::setDate(const QDate& d) {
+    setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+void TDateEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (OnExit) guarded(OnExit);
+}
+
+}  // namespace doca
+
+namespace {
+
+pq::Result consulta(const char* sql, const pq::Params& params = {}) {
+    return ConnectionOf(kDataBase).exec(sql, params);
+}
+
+QDateTime semHora(const QDateTime& dt) {
+    return QDateTime(dt.date(), QTime(0, 0));
+}
+
+}  // namespace
+
+QColor CorEstadoLote(const TQuery& lotes, int row) {
+    if (!lotes.ValueAt(row, "DATA_FIM_PROCESSO").isNull()) return QColor(0, 128, 0);
+    if (lotes.ValueAt(row, "DATA_ENCERRAMENTO").isNull()) return QColor(0, 0, 255);
+    return QColor(Qt::black);
+}
+
+namespace {
+
+// Grid font by the lot's state; a selected row is white on dark blue.
+class CorEstado : public QStyledItemDelegate {
+public:
+    CorEstado(TQuery* lotes, TDataSetModel* model, QObject* parent)
+        : QStyledItemDelegate(parent), lotes_(lotes), model_(model) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int row = model_->toDataRow(index.row());
+        if (row < 0 || !lotes_->Active()) return;
+        option->palette.setColor(QPalette::Text, CorEstadoLote(*lotes_, row));
+        option->palette.setColor(QPalette::HighlightedText, Qt::white);
+        option->palette.setColor(QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
+    }
+
+private:
+    TQuery* lotes_;
+    TDataSetModel* model_;
+};
+
+}  // namespace
+
+TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_EntryGrid5(parent) {
     setObjectName(QStringLiteral("F_DevolucaoEntradaFisica"));
-    setWindowTitle(tr("Entrada Física de Devoluções"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(tr("A lista de lotes de devolução ainda não está disponível."), this);
-    label->setObjectName(QStringLiteral("lblPendente"));
-    layout->addWidget(label);
-    resize(800, 500);
+
+    // Filter panel.
+    pnlFiltro = new QFrame(ClientArea);
+    pnlFiltro->setObjectName("pnlFiltro");
+    auto* filtro = new QGridLayout(pnlFiltro);
+    auto* lblEmpresa = new QLabel(pnlFiltro);
+    lblEmpresa->setObjectName("lblEmpresa");
+    cbEmpresa = new TDBLookupComboBox(pnlFiltro);
+    cbEmpresa->setObjectName("cbEmpresa");
+    cbEmpresa->ListSource = &Q_Empresa;
+    cbEmpresa->KeyField = "CODIGO_EMPRESA";
+    cbEmpresa->ListField = QStringLiteral("Razão Social");
+    cbEmpresa->setMinimumWidth(320);
+    cbAbertos = new QCheckBox(pnlFiltro);
+    cbAbertos->setObjectName("cbAbertos");
+    cbAbertos->setChecked(true);
+    cbEncerrados = new QCheckBox(pnlFiltro);
+    cbEncerrados->setObjectName("cbEncerrados");
+    cbFinalizado = new QCheckBox(pnlFiltro);
+    cbFinalizado->setObjectName("cbFinalizado");
+    cbPeriodo = new QCheckBox(pnlFiltro);
+    cbPeriodo->setObjectName("cbPeriodo");
+    dedtDataInicial = new TDateEdit(pnlFiltro);
+    dedtDataInicial->setObjectName("dedtDataInicial");
+    dedtDataFinal = new TDateEdit(pnlFiltro);
+    dedtDataFinal->setObjectName("dedtDataFinal");
+    filtro->addWidget(lblEmpresa, 0, 0);
+    filtro->addWidget(cbEmpresa, 0, 1, 1, 3);
+    filtro->addWidget(cbAbertos, 1, 0);
+    filtro->addWidget(cbEncerrados, 1, 1);
+    filtro->addWidget(cbFinalizado, 1, 2);
+    filtro->addWidget(cbPeriodo, 0, 4);
+    filtro->addWidget(dedtDataInicial, 0, 5);
+    filtro->addWidget(dedtDataFinal, 0, 6);
+    filtro->setColumnStretch(7, 1);
+    labels_ = {lblEmpresa};
+
+    // Grid.
+    cxGrid1 = new TDBGrid(ClientArea);
+    cxGrid1->setObjectName("cxGrid1");
+    cxGrid1->setDataSet(&MainTable);
+    cxGrid1->setReadOnly(true);
+    cxGrid1->setFooterVisible(false);
+    auto* layout = new QVBoxLayout(ClientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pnlFiltro);
+    layout->addWidget(cxGrid1, 1);
+    QTableView* view = cxGrid1->view();
+    view->setObjectName("cxGrid1DBTableView1");
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAlternatingRowColors(true);
+    view->setFont(QFont(QStringLiteral("Verdana"), 8));
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xF1, 0xEF, 0xED));  // TColor 15593713
+    view->setPalette(pal);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->setItemDelegate(new CorEstado(&MainTable, cxGrid1->model(), view));
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] {
+        if (B_Altera->isEnabled()) B_Altera->click();
+    });
+    Grid = cxGrid1;
+
+    // Closing button after a divider, and the menu additions.
+    ToolBar1->addSeparator();
+    B_Encerrar =
+        AddSpeedButton("B_Encerrar", {}, {}, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    B_Encerrar->setEnabled(false);
+    Localiza1 = AddMenuItem(PopupMenu1, "Localiza1", {}, {}, B_Localiza);
+    N3 = AddSeparator(PopupMenu1, "N3");
+    Encerrar1 = AddMenuItem(PopupMenu1, "Encerrar1", {}, {}, B_Encerrar);
+    Imprime1->setVisible(false);
+    connect(B_Encerrar, &QToolButton::clicked, this, guard([this] { B_EncerrarClick(); }));
+
+    connect(cbAbertos, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
+    connect(cbEncerrados, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
+    connect(cbFinalizado, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
+    connect(cbPeriodo, &QCheckBox::clicked, this, guard([this] { cbPeriodoClick(); }));
+    dedtDataFinal->OnExit = [this] {
+        if (cbPeriodo->isChecked()) B_LocalizaClick();
+    };
+    connect(cbEmpresa, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant key = cbEmpresa->KeyValue();
+        if (Q_Empresa.Active() && !key.isNull()) Q_Empresa.Locate("CODIGO_EMPRESA", key);
+    });
+
+    Q_Empresa.setObjectName("Q_Empresa");
+    Q_Empresa.SQL = QStringList{R"(SELECT codigo_empresa,)",
+                                R"(       codigo_empresa || ' - ' || razao_social "Razão Social")",
+                                R"(  FROM tavro_fis.empresa)", R"( ORDER BY codigo_empresa)"};
+
+    Q_BoletimDevItem.setObjectName("Q_BoletimDevItem");
+    Q_BoletimDevItem.SQL =
+        QStringList{" SELECT SEQUENCIAL_PRODUTO", " ,      ID_BOLETIM_OCORRENCIA_DEV_ITEM",
+                    "   FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+                    "  WHERE ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM_OCORRENCIA_DEV"};
+
+    Q_DivergenciaRecepcaoNota.setObjectName("Q_DivergenciaRecepcaoNota");
+    Q_DivergenciaRecepcaoNota.SQL = QStringList{
+        " SELECT I.DIFERENCA_PESO",
+        " ,      I.DIFERENCA_QTDE",
+        " ,      I.CODIGO_MATERIAL",
+        "   FROM TAVRO_MAT.PKG_NOTA_ENTRADA__PPL_DIVERGENCIA_NOTA(:SEQUENCIAL_NOTA_ENTRADA) I",
+        "   ,    TAVRO_MAT.MATERIAL M",
+        "  WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL",
+        "    AND M.APLICACAO_DIRETA = 0"};
+
+    MainTable.SQL = QStringList{
+        "SELECT * FROM(",
+        "SELECT /*PRG# 8351*/",
+        "       L.ID_LOTE_DEVOLUCAO,",
+        "       L.DATA,",
+        "       L.ID_BOLETIM_OCORRENCIA_DEV,",
+        "       L.CODIGO_CLIENTE,",
+        "       L.SEQUENCIAL_NOTA_ENTRADA,",
+        "       L.CODIGO_MOTORISTA,",
+        "       L.SEQUENCIAL_TRANSPORTADORA,",
+        "       L.CODIGO_VEICULO,",
+        "       L.PLACA_VEICULO,",
+        "       L.DATA_ENCERRAMENTO,",
+        "       L.USUARIO_ENCERRAMENTO,",
+        "       L.DATA_DESFAZ_ENCERRAMENTO,",
+        "       L.USUARIO_DESFAZ_ENCERRAMENTO,",
+        "       COALESCE(L.GERADO_AUTOMATICAMENTE,0) GERADO_AUTOMATICAMENTE,",
+        "       'Pedido: ' || b.sequencial_pedido || ' - ' ||",
+        "       CASE b.operacao WHEN 'I' THEN 'Integral' ELSE 'Parcial' END "
+        "desc_boletim_ocorrencia,",
+        "       c.razao_social razao_cliente,",
+        "       c.nome_fantazia nome_fantasia_cliente,",
+        "       n.nota_entrada,",
+        "       n.especie,",
+        "       n.serie,",
+        "       f.Nome nome_motorista,",
+        "       t.razao_social razao_transportadora,",
+        "       bem.descricao desc_veiculo,",
+        "       b.sequencial_pedido,",
+        "       COALESCE(cp.refaturamento, 0) refaturamento,",
+        "       l.data_fim_processo,",
+        "       b.operacao",
+        "  FROM tavro_ven.lote_devolucao l",
+        "  JOIN tavro_ven.boletim_ocorrencia_dev b ON l.Id_Boletim_Ocorrencia_Dev = "
+        "b.id_boletim_ocorrencia_dev",
+        "  LEFT JOIN tavro_ven.pedido pd ON pd.sequencial_pedido = b.sequencial_pedido",
+        "  LEFT JOIN tavro_ven.categoria_pedido cp ON cp.sequencial_categoria_pedido = "
+        "pd.sequencial_categoria_pedido",
+        "  LEFT JOIN tavro_fin.cliente c ON c.codigo_cliente = l.codigo_cliente",
+        "  LEFT JOIN tavro_mat.nota_entrada n ON n.sequencial_nota_entrada = "
+        "l.sequencial_nota_entrada",
+        "  LEFT JOIN tavro_rh.funcionario f ON f.codigo_funcionario = l.codigo_motorista",
+        "  LEFT JOIN tavro_ven.transportadora t ON t.sequencial_transportadora = "
+        "l.sequencial_transportadora",
+        "  LEFT JOIN tavro_fro.equipamento e ON e.codigo_equipamento = l.codigo_veiculo",
+        "  LEFT JOIN tavro_fis.bem bem ON bem.id_bem = e.id_bem",
+        " WHERE (   ((:ABERTOS     = 1) AND (l.data_encerramento IS NULL    ))",
+        "         OR ((:ENCERRADOS  = 1) AND (l.data_encerramento IS NOT NULL) AND "
+        "(l.data_fim_processo IS NULL))",
+        "         OR ((:FINALIZADOS = 1) AND (l.data_fim_processo IS NOT NULL)))",
+        "    AND ((:filtra_pedido = 0) or (:filtra_pedido = 1 and l.data between :data_inicial and "
+        ":data_final))",
+        "    and b.codigo_empresa = :codigo_empresa) lotes"};
+
+    UPD_MainTable.InsertSQL = QStringList{
+        "insert into tavro_ven.lote_devolucao",
+        "  (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE, "
+        "SEQUENCIAL_NOTA_ENTRADA,",
+        "   CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, PLACA_VEICULO, "
+        "DATA_ENCERRAMENTO,",
+        "   USUARIO_ENCERRAMENTO, DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO)",
+        "values",
+        "  (:ID_LOTE_DEVOLUCAO, :DATA, :ID_BOLETIM_OCORRENCIA_DEV, :CODIGO_CLIENTE, "
+        ":SEQUENCIAL_NOTA_ENTRADA,",
+        "   :CODIGO_MOTORISTA, :SEQUENCIAL_TRANSPORTADORA, :CODIGO_VEICULO, :PLACA_VEICULO, "
+        ":DATA_ENCERRAMENTO,",
+        "   :USUARIO_ENCERRAMENTO, :DATA_DESFAZ_ENCERRAMENTO, :USUARIO_DESFAZ_ENCERRAMENTO)"};
+    UPD_MainTable.ModifySQL =
+        QStringList{"update tavro_ven.lote_devolucao",
+                    "set",
+                    "  DATA = :DATA,",
+                    "  ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV,",
+                    "  CODIGO_CLIENTE = :CODIGO_CLIENTE,",
+                    "  SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,",
+                    "  CODIGO_MOTORISTA = :CODIGO_MOTORISTA,",
+                    "  SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA,",
+                    "  CODIGO_VEICULO = :CODIGO_VEICULO,",
+                    "  PLACA_VEICULO = :PLACA_VEICULO,",
+                    "  DATA_ENCERRAMENTO = :DATA_ENCERRAMENTO,",
+                    "  USUARIO_ENCERRAMENTO = :USUARIO_ENCERRAMENTO,",
+                    "  DATA_DESFAZ_ENCERRAMENTO = :DATA_DESFAZ_ENCERRAMENTO,",
+                    "  USUARIO_DESFAZ_ENCERRAMENTO = :USUARIO_DESFAZ_ENCERRAMENTO",
+                    "where",
+                    "  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO"};
+    UPD_MainTable.DeleteSQL = QStringList{"delete from tavro_ven.lote_devolucao", "where",
+                                          "  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO"};
+
+    MainTable.AfterInsert = [this](TQuery&) { MainTableAfterInsert(); };
+    MainTable.BeforePost = [this](TQuery&) { MainTableBeforePost(); };
+    MainTable.BeforeDelete = [this](TQuery&) { MainTableBeforeDelete(); };
+    MainTable.AfterScroll = [this](TQuery&) { MainTableAfterScroll(); };
+
+    F_DevolucaoEntradaFisicaDetalhe = new TF_DevolucaoEntradaFisicaDetalhe(this);
+
+    RetranslateUi();
+    resize(900, 560);
 }
 
 TF_DevolucaoEntradaFisica::~TF_DevolucaoEntradaFisica() {
+    MainTable.AfterInsert = nullptr;
+    MainTable.BeforePost = nullptr;
+    MainTable.BeforeDelete = nullptr;
+    MainTable.AfterScroll = nullptr;
     if (F_DevolucaoEntradaFisica == this) F_DevolucaoEntradaFisica = nullptr;
+}
+
+void TF_DevolucaoEntradaFisica::RetranslateUi() {
+    TF_EntryGrid5::RetranslateUi();
+    setWindowTitle(tr("Entrada Física de Devoluções"));
+    if (labels_.isEmpty()) return;  // the base's call, before the controls exist
+    labels_[0]->setText(tr("Empresa"));
+    cbAbertos->setText(tr("Abertos"));
+    cbEncerrados->setText(tr("Recepção Encerradas"));
+    cbFinalizado->setText(tr("Processo Finalizado"));
+    cbPeriodo->setText(tr("Período"));
+    Localiza1->setText(tr("Localiza"));
+    cxGrid1->model()->setColumns({
+        TGridColumn(tr("Número"), "ID_LOTE_DEVOLUCAO", 70),
+        TGridColumn(tr("Data"), "DATA", 74, "dd/mm/yyyy"),
+        TGridColumn(tr("Boletim Ocorrência"), "ID_BOLETIM_OCORRENCIA_DEV", 134),
+        TGridColumn(tr("Cliente"), "CODIGO_CLIENTE", 66),
+        TGridColumn(tr("Fantasia"), "NOME_FANTASIA_CLIENTE", 230),
+        TGridColumn(tr("Nota Devolução"), "NOTA_ENTRADA", 118),
+    });
+    MainTableAfterScroll();
+}
+
+void TF_DevolucaoEntradaFisica::FormShow() {
+    TF_EntryGrid5::FormShow();
+    // This list prints nothing.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Print) a->setVisible(false);
+    Imprime1->setVisible(false);
+    Q_Empresa.Close();
+    Q_Empresa.Open();
+    cbEmpresa->reloadList();
+    cbEmpresa->setKeyValue(RetornaEmpresa());
+    cbPeriodo->setChecked(true);
+    cbPeriodoClick();
+    const QDate hoje = DataHoraServidor().date();
+    dedtDataInicial->setDate(hoje.addDays(-90));
+    dedtDataFinal->setDate(hoje);
+    VERSAO_CONTROLE_ESTOQUE = BuscaConfiguracao("VERSAO_CONTROLE_ESTOQUE").toInt();
+    B_LocalizaClick();
+}
+
+void TF_DevolucaoEntradaFisica::B_LocalizaClick() {
+    TF_EntryGrid5::B_LocalizaClick();
+    MainTable.Close();
+    MainTable.ParamByName("CODIGO_EMPRESA").setValue(cbEmpresa->KeyValue());
+    MainTable.ParamByName("ABERTOS").setValue(cbAbertos->isChecked() ? 1 : 0);
+    MainTable.ParamByName("ENCERRADOS").setValue(cbEncerrados->isChecked() ? 1 : 0);
+    MainTable.ParamByName("FINALIZADOS").setValue(cbFinalizado->isChecked() ? 1 : 0);
+    MainTable.ParamByName("FILTRA_PEDIDO").setValue(cbPeriodo->isChecked() ? 1 : 0);
+    auto data = [](TDateEdit* e) {
+        const QDate d = e->Date();
+        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+    };
+    MainTable.ParamByName("DATA_INICIAL").setValue(data(dedtDataInicial));
+    MainTable.ParamByName("DATA_FINAL").setValue(data(dedtDataFinal));
+    MainTable.Open();
+}
+
+void TF_DevolucaoEntradaFisica::cbPeriodoClick() {
+    const bool on = cbPeriodo->isChecked();
+    dedtDataInicial->setEnabled(on);
+    dedtDataFinal->setEnabled(on);
+    if (on) {
+        // The search waits until the end date is left.
+        if (dedtDataInicial->isVisible()) dedtDataInicial->setFocus();
+        return;
+    }
+    dedtDataInicial->clear();
+    dedtDataFinal->clear();
+    B_LocalizaClick();
+}
+
+void TF_DevolucaoEntradaFisica::MainTableAfterOpen() {
+    TF_EntryGrid5::MainTableAfterOpen();
+    MainTableAfterScroll();
+}
+
+void TF_DevolucaoEntradaFisica::MainTableAfterPost() {
+    TF_EntryGrid5::MainTableAfterPost();
+    MainTableAfterScroll();
+}
+
+void TF_DevolucaoEntradaFisica::MainTableAfterDelete() {
+    TF_EntryGrid5::MainTableAfterDelete();
+    MainTableAfterScroll();
+}
+
+void TF_DevolucaoEntradaFisica::MainTableAfterScroll() {
+    if (!B_Encerrar) return;
+    const bool temLinhas = MainTable.Active() && !MainTable.IsEmpty();
+    B_Encerrar->setEnabled(temLinhas);
+    const bool encerrado = temLinhas && !MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull();
+    if (!encerrado) {
+        B_Encerrar->setText(tr("En&cerrar"));
+        Encerrar1->setText(tr("Encerrar"));
+        B_Encerrar->setToolTip(tr("Encerrar Entrada Física"));
+    } else {
+        B_Encerrar->setText(tr("Desfaz En&cerrar"));
+        Encerrar1->setText(tr("Desfaz Encerrar"));
+        B_Encerrar->setToolTip(tr("Desfaz Encerramento Entrada Física"));
+        B_Encerrar->setEnabled(MainTable.FieldByName("DATA_FIM_PROCESSO").IsNull());
+    }
+    Encerrar1->setEnabled(B_Encerrar->isEnabled());
+}
+
+void TF_DevolucaoEntradaFisica::B_NovoClick() {
+    auto* d = F_DevolucaoEntradaFisicaDetalhe;
+    d->LigaLote(MainTable);
+    d->Panel1->setEnabled(true);
+    d->FirstTabField = d->cxDBDateEdit2;
+    d->NovoRegistro(MainTable);
+}
+
+void TF_DevolucaoEntradaFisica::B_AlteraClick() {
+    if (!MainTable.Active() || MainTable.IsEmpty()) return;
+    auto* d = F_DevolucaoEntradaFisicaDetalhe;
+    d->LigaLote(MainTable);
+    if (MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull()) {
+        d->Panel1->setEnabled(true);
+        d->FirstTabField = d->cxDBDateEdit2;
+        d->AlteraRegistro(MainTable);
+        return;
+    }
+    d->Panel1->setEnabled(false);
+    d->FirstTabField = nullptr;
+    Dialogs::messageBox(tr("Entrada Física de Devolução Encerrada !!!") + "\r" +
+                            tr("Será possível somente visualizar os dados."),
+                        tr(".:: Informação ::."), MsgDlgType::Information);
+    d->ConsultaRegistro(MainTable);
+}
+
+void TF_DevolucaoEntradaFisica::B_ExcluiClick() {
+    if (!MainTable.Active() || MainTable.IsEmpty()) return;
+    F_DevolucaoEntradaFisicaDetalhe->ExcluiRegistro(MainTable, true, ModalResult::None);
+}
+
+void TF_DevolucaoEntradaFisica::MainTableAfterInsert() {
+    MainTable.FieldByName("ID_LOTE_DEVOLUCAO")
+        .setValue(qlonglong(ProximoSequencial("TAVRO_VEN.SQ_LOTE_DEVOLUCAO")));
+    MainTable.FieldByName("DATA").setValue(semHora(DataHoraServidor()));
+}
+
+void TF_DevolucaoEntradaFisica::MainTableBeforeDelete() {
+    if (!MainTable.FieldByName("DATA_ENCERRAMENTO").OldValue().isNull()) {
+        Dialogs::messageDlg(
+            tr("Não é permitido excluir uma Entrada Física de Devolução já encerrada!"),
+            MsgDlgType::Error, MsgDlgButtons::Ok);
+        abortEvent();
+    }
+}
+
+pq::Result ConsultaVeiculo(const QVariant& codigo) {
+    pq::Result r = consulta(
+        "SELECT /*PRG# 8352*/ substr(tavro_fro.descricao_equipamento(e.codigo_equipamento),1,30) "
+        "Descricao,\n"
+        "       e.numero_placa, \n"
+        "       e.ativo_inativo \n"
+        "  FROM tavro_fro.equipamento e WHERE e.codigo_equipamento = :codigo",
+        {{"codigo", qlonglong(codigo.toDouble())}});
+    if (r.rows() == 0) {
+        Dialogs::messageDlg(
+            TF_DevolucaoEntradaFisica::tr("Atenção! Veículo não localizado. Verifique!"),
+            MsgDlgType::Warning, MsgDlgButtons::Ok);
+        abortEvent();
+    }
+    if (r.value(0, "ativo_inativo").toString() != QLatin1String("A")) {
+        Dialogs::messageDlg(TF_DevolucaoEntradaFisica::tr(
+                                "Atenção! Veículo encontra-se Inativo no sistema. Verifique!"),
+                            MsgDlgType::Information, MsgDlgButtons::Ok);
+        abortEvent();
+    }
+    return r;
+}
+
+void TF_DevolucaoEntradaFisica::MainTableBeforePost() {
+    auto* d = F_DevolucaoEntradaFisicaDetalhe;
+    auto focaBoletim = [d] {
+        if (d->isVisible() && d->DBEdit12->isEnabled() && d->DBEdit12->isVisible())
+            d->DBEdit12->setFocus();
+    };
+    TField& boletim = MainTable.FieldByName("ID_BOLETIM_OCORRENCIA_DEV");
+    d->Q_Boletim.Close();
+    d->Q_Boletim.ParamByName("ID_BOLETIM_OCORRENCIA_DEV").setValue(boletim.Value());
+    d->Q_Boletim.Open();
+    if (!d->Q_Boletim.IsEmpty()) {
+        const TField& lote = d->Q_Boletim.FieldByName("ID_LOTE_DEVOLUCAO");
+        if (!lote.IsNull() &&
+            lote.AsInteger() != MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger()) {
+            focaBoletim();
+            abortEvent();
+        }
+        const QVariant nota = d->Q_Boletim.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+        TField& notaLote = MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA");
+        if (nota.isNull() != notaLote.IsNull() ||
+            (!nota.isNull() && nota.toLongLong() != notaLote.AsInteger()))
+            notaLote.setValue(nota);
+    }
+    if (boletim.IsNull()) {
+        Dialogs::messageDlg(tr("Atenção! É necessário informar o Boletim de Ocorrência."),
+                            MsgDlgType::Warning, MsgDlgButtons::Ok);
+        focaBoletim();
+        abortEvent();
+    }
+    // A date-only lot date against an entry date and time: an invoice that
+    // entered later on the lot's own day is refused, one of midnight is not.
+    pq::Result nota = consulta(
+        "select ne.nota_entrada, ne.data_entrada\n"
+        "  from tavro_mat.nota_entrada ne\n"
+        " where ne.sequencial_nota_entrada = :sequencial_nota_entrada",
+        {{"sequencial_nota_entrada", MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()}});
+    if (nota.rows() > 0 && !nota.isNull(0, 1) &&
+        nota.value(0, "data_entrada").toDateTime() > MainTable.FieldByName("DATA").AsDateTime()) {
+        Dialogs::messageDlg(
+            tr("Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior "
+               "a Data Entrada da Nota Fiscal! Nota Entrada ") +
+                nota.value(0, "nota_entrada").toString() + tr(" Data Entrada: ") +
+                ValueToString(nota.value(0, "data_entrada")) + tr(". Verifique!"),
+            MsgDlgType::Warning, MsgDlgButtons::Ok);
+        abortEvent();
+    }
+    const TField& veiculo = MainTable.FieldByName("CODIGO_VEICULO");
+    if (!veiculo.IsNull()) ConsultaVeiculo(veiculo.Value());
+}
+
+bool TF_DevolucaoEntradaFisica::ExistemItensRecepcionados() {
+    pq::Result r = consulta(
+        "SELECT /*PRG# 8352*/ COALESCE(SUM(X.QUANTIDADE), 0) QUANTIDADE\n"
+        "  FROM (SELECT 1 QUANTIDADE\n"
+        "          FROM TAVRO_VEN.ITEM_LOTE_DEVOLUCAO I\n"
+        "         WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO\n"
+        "        UNION ALL\n"
+        "        SELECT CASE WHEN COUNT(1) - SUM(COALESCE(M.QUEBRA_PESO, 0)) = 0 THEN 1 ELSE 0 "
+        "END\n"
+        "          FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI\n"
+        "          JOIN TAVRO_VEN.BOLETIM_OCORRENCIA_DEV B\n"
+        "            ON B.ID_BOLETIM_OCORRENCIA_DEV = BI.ID_BOLETIM_OCORRENCIA_DEV\n"
+        "          JOIN TAVRO_VEN.LOTE_DEVOLUCAO L\n"
+        "            ON L.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV\n"
+        "          JOIN TAVRO_VEN.MOTIVO_DEVOLUCAO_VENDA M\n"
+        "            ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = BI.CODIGO_MOTIVO_DEVOLUCAO_VENDA\n"
+        "         WHERE L.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) X",
+        {{"ID_LOTE_DEVOLUCAO", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
+    return r.value(0, 0).toDouble() > 0;
+}
+
+bool TF_DevolucaoEntradaFisica::VerificaEtiquetasItensBoletim() {
+    Q_BoletimDevItem.Close();
+    Q_BoletimDevItem.ParamByName("BOLETIM_OCORRENCIA_DEV")
+        .setValue(MainTable.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").Value());
+    Q_BoletimDevItem.Open();
+    for (Q_BoletimDevItem.First(); !Q_BoletimDevItem.Eof(); Q_BoletimDevItem.Next()) {
+        pq::Result r = consulta(
+            "SELECT 1 FROM TAVRO_VEN.ITEM_LOTE_DEVOLUCAO\n"
+            " WHERE ID_BOLETIM_OCORRENCIA_DEV_ITEM = :ID_BOLETIM_OCORRENCIA_DEV_ITEM\n"
+            " LIMIT 1",
+            {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM",
+              Q_BoletimDevItem.FieldByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value()}});
+        if (r.rows() == 0) return false;
+    }
+    return true;
+}
+
+void TF_DevolucaoEntradaFisica::VerificaDivergenciaNota() {
+    if (FSequencialNotaEntrada == 0) return;
+    Q_DivergenciaRecepcaoNota.Close();
+    Q_DivergenciaRecepcaoNota.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+        .setValue(FSequencialNotaEntrada);
+    Q_DivergenciaRecepcaoNota.Open();
+    for (Q_DivergenciaRecepcaoNota.First(); !Q_DivergenciaRecepcaoNota.Eof();
+         Q_DivergenciaRecepcaoNota.Next()) {
+        if (Q_DivergenciaRecepcaoNota.FieldByName("DIFERENCA_PESO").AsFloat() != 0 ||
+            Q_DivergenciaRecepcaoNota.FieldByName("DIFERENCA_QTDE").AsFloat() != 0) {
+            Dialogs::messageDlg(tr("A Nota Entrada está divergente com esta Recepção Física! "
+                                   "Verifique!"),
+                                MsgDlgType::Warning, MsgDlgButtons::Ok);
+            abortEvent();
+        }
+    }
+}
+
+bool TF_DevolucaoEntradaFisica::NotificaRecebimentoProdutos(const QString& idLote,
+                                                            const QString& operacao,
+                                                            QString& erro) {
+    try {
+        if (!ExisteRecursoIntegracao("CorvintaWebhooks", "RecebimentoProdutos")) return true;
+        const PostRecebimentoProdutosFn& post = PostRecebimentoProdutos();
+        if (!post) return true;  // no notification unit: as if not configured
+        const QString resultado = post(idLote, "S", operacao, "N");
+        if (resultado != QLatin1String("OK")) throw Error(resultado);
+        return true;
+    } catch (const std::exception& e) {
+        erro = tr("Erro ao comunicar com o WebHooks ") + "\r" + QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+void TF_DevolucaoEntradaFisica::B_EncerrarClick() {
+    if (!MainTable.Active() || MainTable.IsEmpty()) return;
+    if (MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull())
+        Encerra();
+    else if (MainTable.FieldByName("DATA_FIM_PROCESSO").IsNull())
+        DesfazEncerramento();
+}
+
+void TF_DevolucaoEntradaFisica::Encerra() {
+    if (!ExistemItensRecepcionados()) {
+        Dialogs::messageDlg(tr("Operação não permitida! Para encerrar a recepção devem haver "
+                               "itens recepcionados."),
+                            MsgDlgType::Error, MsgDlgButtons::Ok);
+        return;
+    }
+    if (MainTable.FieldByName("OPERACAO").AsString() == QLatin1String("I") &&
+        !VerificaEtiquetasItensBoletim()) {
+        Dialogs::messageDlg(tr("Operação não permitida! Para encerrar a recepção todos Items da "
+                               "Devolucao, Precisam ter Etiquetas Lidas."),
+                            MsgDlgType::Error, MsgDlgButtons::Ok);
+        return;
+    }
+    VerificaDivergenciaNota();
+    if (Dialogs::messageDlg(tr("Confirma encerramento ?"), MsgDlgType::Confirmation,
+                            MsgDlgButtons::YesNo) != ModalResult::Yes)
+        return;
+    pq::Result pallets = consulta(
+        "SELECT DISTINCT p.id_pallet, \n"
+        "       pr.codigo_produto, \n"
+        "       pr.descricao \n"
+        "  FROM tavro_pcp.pallet p, \n"
+        "       tavro_ven.item_lote_devolucao ild, \n"
+        "       tavro_ven.produto pr \n"
+        " WHERE ild.id_pallet = p.id_pallet \n"
+        "   AND ild.sequencial_produto = pr.sequencial_produto \n"
+        "   AND p.situacao = 'I' \n"
+        "   AND ild.id_lote_devolucao = :p_id_lote_devolucao \n",
+        {{"p_id_lote_devolucao", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
+    if (pallets.rows() > 0) {
+        QStringList ids;
+        for (int i = 0; i < pallets.rows(); ++i) ids << pallets.value(i, "id_pallet").toString();
+        Dialogs::messageDlg(tr("É necessário Encerrar os seguintes Pallets antes de Encerrar a "
+                               "Entrada Física: ") +
+                                ids.join(", ") + tr(". Por favor, verifique!"),
+                            MsgDlgType::Error, MsgDlgButtons::Ok);
+        return;
+    }
+    const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
+    if (IntegracaoProtheusAtiva() &&
+        !ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus::riDEVOLUCAOFISICA, id, 0, {}))
+        return;
+    try {
+        MainTable.Edit();
+        MainTable.FieldByName("DATA_ENCERRAMENTO").setValue(DataHoraServidor());
+        MainTable.FieldByName("USUARIO_ENCERRAMENTO").setValue(RetornaUsuario());
+        MainTable.Post();
+    } catch (...) {
+        // A refused post leaves the row as the database holds it.
+        if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
+        throw;
+    }
+    ConcluiAlteracao(QStringLiteral("I"));
+}
+
+void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
+    if (Dialogs::messageDlg(tr("Confirma desfazer encerramento ?"), MsgDlgType::Confirmation,
+                            MsgDlgButtons::YesNo) != ModalResult::Yes)
+        return;
+    pq::Result nota = consulta(
+        "select ne.situacao\n"
+        "  from tavro_mat.nota_entrada ne\n"
+        " where ne.sequencial_nota_entrada = :sequencial_nota_entrada",
+        {{"sequencial_nota_entrada", MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()}});
+    if (nota.rows() > 0 && nota.value(0, "situacao").toString() == QLatin1String("F")) {
+        Dialogs::messageDlg(tr("Não é possível desfazer o Encerramento, pois a Nota de Entrada "
+                               "já esta Fechada!"),
+                            MsgDlgType::Warning, MsgDlgButtons::Ok);
+        return;
+    }
+    if (MainTable.FieldByName("GERADO_AUTOMATICAMENTE").AsInteger() == 1) {
+        Dialogs::messageDlg(tr("Não é possível desfazer o Encerramento, pois a Recepção Física "
+                               "foi gerada automaticamente pelo cadastro de Boletim de "
+                               "Ocorrência!"),
+                            MsgDlgType::Warning, MsgDlgButtons::Ok);
+        return;
+    }
+    const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
+    if (IntegracaoProtheusAtiva() &&
+        !ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus::riDEVOLUCAOFISICA, id, 2, {}))
+        return;
+    try {
+        MainTable.Edit();
+        MainTable.FieldByName("DATA_ENCERRAMENTO").Clear();
+        MainTable.FieldByName("USUARIO_ENCERRAMENTO").Clear();
+        MainTable.FieldByName("DATA_DESFAZ_ENCERRAMENTO").setValue(DataHoraServidor());
+        MainTable.FieldByName("USUARIO_DESFAZ_ENCERRAMENTO").setValue(RetornaUsuario());
+        MainTable.Post();
+    } catch (...) {
+        if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
+        throw;
+    }
+    ConcluiAlteracao(QStringLiteral("D"));
+}
+
+void TF_DevolucaoEntradaFisica::ConcluiAlteracao(const QString& operacao) {
+    const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
+    QString erro;
+    if (!NotificaRecebimentoProdutos(id, operacao, erro)) {
+        Dialogs::messageDlg(erro, MsgDlgType::Error, MsgDlgButtons::Ok);
+        MainTable.CancelUpdates();
+        MainTableAfterScroll();
+        return;
+    }
+    try {
+        MainTable.ApplyUpdates();
+        MainTable.CommitUpdates();
+        MainTableAfterScroll();
+    } catch (...) {
+        MainTable.CancelUpdates();
+        MainTableAfterScroll();
+        throw;
+    }
+    try {
+        MainTable.Refresh();
+    } catch (...) {
+    }
 }

@@ -1,0 +1,586 @@
+// The returns lot list and header through real widgets and the demo data:
+// lots 1 (closed, invoice closed), 2 (closed, automatic), 3 (open, one item
+// read); bulletins 5001 (integral, two items), 5002 (partial), 5003 (all
+// weight break), 5007 (not for physical receiving).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/EventGuard.h"
+#include "returns/U_DevolucaoEntradaFisica.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
+#include "support/DbTest.h"
+#include "support/ModalDriver.h"
+
+using namespace doca;
+
+namespace {
+
+using Detalhe = TF_DevolucaoEntradaFisicaDetalhe;
+
+class Lotes : public test::DbTest {
+protected:
+    void TearDown() override {
+        PostRecebimentoProdutos() = nullptr;
+        AbreRecepcaoProduto() = nullptr;
+        lista.reset();
+        DbTest::TearDown();
+    }
+    TF_DevolucaoEntradaFisica* abre() {
+        lista = std::make_unique<TF_DevolucaoEntradaFisica>();
+        lista->show();
+        lista->activateWindow();
+        QApplication::processEvents();
+        return lista.get();
+    }
+    // A lot of its own for a bulletin, with items for the given bulletin items.
+    void novoLote(int id, int boletim, std::initializer_list<int> itens = {},
+                  const char* veiculo = "NULL") {
+        sql("insert into tavro_ven.lote_devolucao (id_lote_devolucao, data, "
+            "id_boletim_ocorrencia_dev, codigo_cliente, sequencial_nota_entrada, codigo_veiculo) "
+            "select " +
+            std::to_string(id) +
+            ", localtimestamp(0)::date, id_boletim_ocorrencia_dev, "
+            "codigo_cliente, sequencial_nota_entrada, " +
+            veiculo + " from tavro_ven.boletim_ocorrencia_dev where id_boletim_ocorrencia_dev = " +
+            std::to_string(boletim));
+        for (int item : itens) item_(id, item, "NULL");
+    }
+    void item_(int lote, int item, const char* pallet, int produto = 0) {
+        sql("insert into tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, "
+            "id_boletim_ocorrencia_dev_item, sequencial_produto, peso, id_pallet) "
+            "select nextval('tavro_ven.sq_item_lote_devolucao'), " +
+            std::to_string(lote) + ", " + std::to_string(item) + ", " +
+            (produto ? std::to_string(produto) : std::string("sequencial_produto")) + ", 20, " +
+            pallet +
+            " from tavro_ven.boletim_ocorrencia_dev_item where id_boletim_ocorrencia_dev_item = " +
+            std::to_string(item));
+    }
+    // Shows every state and selects the lot.
+    void seleciona(int id) {
+        if (!lista->cbEncerrados->isChecked()) lista->cbEncerrados->click();
+        if (!lista->cbFinalizado->isChecked()) lista->cbFinalizado->click();
+        ASSERT_TRUE(lista->MainTable.Locate("ID_LOTE_DEVOLUCAO", id)) << id;
+    }
+    QString encerramento(int id) {
+        return scalar(
+            "select coalesce(to_char(data_encerramento, 'YYYY'), 'aberto') from "
+            "tavro_ven.lote_devolucao where id_lote_devolucao = " +
+            std::to_string(id));
+    }
+    QStringList ids() {
+        QStringList r;
+        for (int i = 0; i < lista->MainTable.RecordCount(); ++i)
+            r << lista->MainTable.ValueAt(i, "ID_LOTE_DEVOLUCAO").toString();
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    std::unique_ptr<TF_DevolucaoEntradaFisica> lista;
+};
+
+TEST_F(Lotes, FiltersByStateAndPeriod) {
+    sql("update tavro_ven.lote_devolucao set data_fim_processo = localtimestamp(0) where "
+        "id_lote_devolucao = 2");
+    sql("update tavro_ven.lote_devolucao set data = data - interval '200 days' where "
+        "id_lote_devolucao = 1");
+    auto* l = abre();
+    EXPECT_EQ(l->windowTitle(), "Entrada Física de Devoluções");
+    EXPECT_TRUE(l->cbPeriodo->isChecked());
+    EXPECT_FALSE(l->B_Print->isVisibleTo(l->ToolBar1));
+    EXPECT_EQ(ids(), QStringList{"3"});  // open lots of the last 90 days
+    EXPECT_EQ(l->B_Encerrar->text(), "En&cerrar");
+    EXPECT_TRUE(l->B_Encerrar->isEnabled());
+
+    l->cbEncerrados->click();
+    EXPECT_EQ(ids(), QStringList{"3"});  // lot 1 is older than the period
+    l->cbPeriodo->click();               // unchecking refreshes at once
+    EXPECT_EQ(ids(), (QStringList{"1", "3"}));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 1));
+    EXPECT_EQ(CorEstadoLote(l->MainTable, l->MainTable.RecNo() - 1), QColor(Qt::black));
+    EXPECT_FALSE(l->dedtDataInicial->isEnabled());
+
+    l->cbPeriodo->click();  // checking waits for the end date
+    EXPECT_EQ(ids(), (QStringList{"1", "3"}));
+    l->dedtDataInicial->setDate(QDate::currentDate().addDays(-30));
+    l->dedtDataFinal->setDate(QDate::currentDate());
+    l->dedtDataFinal->setFocus();
+    l->cbAbertos->setFocus();  // leaving the end date searches
+    QApplication::processEvents();
+    EXPECT_EQ(ids(), QStringList{"3"});
+
+    l->cbFinalizado->click();
+    EXPECT_EQ(ids(), (QStringList{"2", "3"}));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 2));
+    EXPECT_EQ(CorEstadoLote(l->MainTable, l->MainTable.RecNo() - 1), QColor(0, 128, 0));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 3));
+    EXPECT_EQ(CorEstadoLote(l->MainTable, l->MainTable.RecNo() - 1), QColor(0, 0, 255));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 2));
+    EXPECT_EQ(l->B_Encerrar->text(), "Desfaz En&cerrar");
+    EXPECT_FALSE(l->B_Encerrar->isEnabled());  // process finished
+    EXPECT_FALSE(l->Encerrar1->isEnabled());
+
+    // Another company: no search until asked; the company query follows.
+    l->cbEmpresa->setKeyValue(2);
+    EXPECT_EQ(ids(), (QStringList{"2", "3"}));
+    EXPECT_EQ(l->Q_Empresa.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+    l->B_Localiza->click();
+    EXPECT_TRUE(ids().isEmpty());
+    l->cbEmpresa->setKeyValue(1);
+
+    for (QCheckBox* c : {l->cbAbertos, l->cbEncerrados, l->cbFinalizado}) c->click();
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_FALSE(l->B_Encerrar->isEnabled());
+}
+
+TEST_F(Lotes, ClosingRules) {
+    novoLote(20, 5002);           // partial, nothing received
+    novoLote(21, 5003);           // every item a weight break
+    novoLote(22, 5001, {50011});  // integral, one item never read
+    sql("update tavro_ven.boletim_ocorrencia_dev set operacao = 'P' where "
+        "id_boletim_ocorrencia_dev = 5007");
+    sql("update tavro_ven.boletim_ocorrencia_dev set gera_recepcao_fisica = 1 where "
+        "id_boletim_ocorrencia_dev = 5007");
+    novoLote(23, 5007, {});  // partial with an item read below
+    sql("insert into tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, "
+        "id_boletim_ocorrencia_dev_item, sequencial_produto, peso) values (900, 23, 0, 3001, 20)");
+    const struct {
+        int lote;
+        const char* mensagem;  // nullptr: closes
+    } casos[] = {
+        {20, "Operação não permitida! Para encerrar a recepção devem haver itens recepcionados."},
+        {21, nullptr},
+        {22,
+         "Operação não permitida! Para encerrar a recepção todos Items da Devolucao, Precisam "
+         "ter Etiquetas Lidas."},
+        {23, nullptr},
+    };
+    auto* l = abre();
+    for (const auto& c : casos) {
+        seleciona(c.lote);
+        dialogs->clear();
+        l->B_Encerrar->click();
+        if (c.mensagem) {
+            ASSERT_EQ(dialogs->seen().size(), 1u) << c.lote;
+            EXPECT_EQ(dialogs->lastText(), c.mensagem);
+            EXPECT_EQ(dialogs->seen()[0].type, MsgDlgType::Error);
+            EXPECT_EQ(encerramento(c.lote), "aberto");
+        } else {
+            ASSERT_EQ(dialogs->seen().size(), 1u) << c.lote;
+            EXPECT_EQ(dialogs->lastText(), "Confirma encerramento ?");
+            EXPECT_NE(encerramento(c.lote), "aberto") << c.lote;
+            EXPECT_EQ(scalar("select usuario_encerramento from tavro_ven.lote_devolucao where "
+                             "id_lote_devolucao = " +
+                             std::to_string(c.lote)),
+                      scalar("select session_user"));
+            ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", c.lote));
+            EXPECT_EQ(l->B_Encerrar->text(), "Desfaz En&cerrar");
+        }
+        EXPECT_FALSE(l->MainTable.UpdatesPending());
+    }
+}
+
+TEST_F(Lotes, ClosingDeclinedOrWithOpenPalletsChangesNothing) {
+    auto* l = abre();
+    seleciona(3);
+    dialogs->answer(ModalResult::No);
+    l->B_Encerrar->click();
+    EXPECT_EQ(dialogs->seen().size(), 1u);
+    EXPECT_EQ(encerramento(3), "aberto");
+
+    // Two open pallets holding two products each: four ids.
+    sql("insert into tavro_pcp.pallet (id_pallet, situacao) values (91, 'I'), (92, 'I'), (93, "
+        "'C')");
+    item_(3, 50061, "91");
+    item_(3, 50061, "91", 3002);
+    item_(3, 50061, "92");
+    item_(3, 50061, "92", 3003);
+    item_(3, 50061, "93");
+    dialogs->clear();
+    l->B_Encerrar->click();
+    ASSERT_EQ(dialogs->seen().size(), 2u);
+    const QString texto = dialogs->lastText();
+    const QString inicio =
+        "É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: ";
+    ASSERT_TRUE(texto.startsWith(inicio)) << texto.toStdString();
+    ASSERT_TRUE(texto.endsWith(". Por favor, verifique!")) << texto.toStdString();
+    QStringList lista_ = texto.mid(inicio.size()).chopped(23).split(", ");
+    std::sort(lista_.begin(), lista_.end());
+    EXPECT_EQ(lista_, (QStringList{"91", "91", "92", "92"}));
+    EXPECT_EQ(encerramento(3), "aberto");
+}
+
+TEST_F(Lotes, RefusedClosingPostLeavesTheRowAsStored) {
+    novoLote(30, 5002, {50021}, "12");  // the lot's vehicle is inactive
+    auto* l = abre();
+    seleciona(30);
+    l->B_Encerrar->click();
+    EXPECT_EQ(dialogs->lastText(), "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+    EXPECT_EQ(l->MainTable.State(), DataSetState::Browse);
+    EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_FALSE(l->MainTable.UpdatesPending());
+    EXPECT_EQ(l->B_Encerrar->text(), "En&cerrar");
+    EXPECT_EQ(encerramento(30), "aberto");
+}
+
+TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
+    novoLote(31, 5002, {50021});
+    std::vector<QStringList> chamadas;
+    QString resposta = "Serviço indisponível";
+    PostRecebimentoProdutos() = [&](const QString& id, const QString& dev, const QString& op,
+                                    const QString& json) {
+        chamadas.push_back({id, dev, op, json});
+        return resposta;
+    };
+    auto* l = abre();
+    seleciona(31);
+    l->B_Encerrar->click();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0], (QStringList{"31", "S", "I", "N"}));
+    EXPECT_EQ(dialogs->lastText(), "Erro ao comunicar com o WebHooks \rServiço indisponível");
+    EXPECT_EQ(dialogs->seen().back().type, MsgDlgType::Error);
+    EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_EQ(l->B_Encerrar->text(), "En&cerrar");
+
+    // A later closing of another lot does not carry the first one along.
+    resposta = "OK";
+    seleciona(3);
+    l->B_Encerrar->click();
+    EXPECT_NE(encerramento(3), "aberto");
+    EXPECT_EQ(encerramento(31), "aberto");
+    EXPECT_EQ(chamadas.back(), (QStringList{"3", "S", "I", "N"}));
+
+    // Undoing notifies "D".
+    seleciona(3);
+    l->B_Encerrar->click();
+    EXPECT_EQ(chamadas.back(), (QStringList{"3", "S", "D", "N"}));
+    EXPECT_EQ(encerramento(3), "aberto");
+}
+
+TEST_F(Lotes, UndoingRules) {
+    sql("update tavro_ven.lote_devolucao set data_encerramento = localtimestamp(0), "
+        "usuario_encerramento = 'x' where id_lote_devolucao = 3");
+    const struct {
+        int lote;
+        const char* mensagem;
+    } casos[] = {
+        {1, "Não é possível desfazer o Encerramento, pois a Nota de Entrada já esta Fechada!"},
+        {2,
+         "Não é possível desfazer o Encerramento, pois a Recepção Física foi gerada "
+         "automaticamente pelo cadastro de Boletim de Ocorrência!"},
+        {3, nullptr},
+    };
+    auto* l = abre();
+    for (const auto& c : casos) {
+        seleciona(c.lote);
+        dialogs->clear();
+        l->B_Encerrar->click();
+        EXPECT_EQ(dialogs->seen()[0].text, "Confirma desfazer encerramento ?");
+        if (c.mensagem) {
+            ASSERT_EQ(dialogs->seen().size(), 2u);
+            EXPECT_EQ(dialogs->lastText(), c.mensagem);
+            EXPECT_NE(encerramento(c.lote), "aberto");
+        } else {
+            EXPECT_EQ(dialogs->seen().size(), 1u);
+            EXPECT_EQ(encerramento(c.lote), "aberto");
+            EXPECT_EQ(scalar("select usuario_desfaz_encerramento is not null and "
+                             "data_desfaz_encerramento is not null from tavro_ven.lote_devolucao "
+                             "where id_lote_devolucao = 3"),
+                      "t");
+        }
+    }
+}
+
+TEST_F(Lotes, DeletingAClosedLotIsRefused) {
+    novoLote(40, 5002);
+    auto* l = abre();
+    seleciona(1);
+    l->B_Exclui->click();  // the question is answered yes
+    EXPECT_EQ(dialogs->lastText(),
+              "Não é permitido excluir uma Entrada Física de Devolução já encerrada!");
+    EXPECT_EQ(scalar("select count(*) from tavro_ven.lote_devolucao where id_lote_devolucao = 1"),
+              "1");
+    EXPECT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 1));
+    seleciona(40);
+    l->B_Exclui->click();
+    EXPECT_EQ(scalar("select count(*) from tavro_ven.lote_devolucao where id_lote_devolucao = 40"),
+              "0");
+}
+
+TEST_F(Lotes, LotDateAgainstTheInvoiceEntry) {
+    // Invoice 9001 entered three days ago at 08:30.
+    novoLote(50, 5001);
+    auto* l = abre();
+    seleciona(50);
+    auto grava = [&](int diasAtras) {
+        dialogs->clear();
+        l->MainTable.Edit();
+        l->MainTable.FieldByName("DATA").setValue(
+            QDateTime(QDate::currentDate().addDays(-diasAtras), QTime(0, 0)));
+        const bool ok = guarded([&] { l->MainTable.Post(); });
+        if (!ok) l->MainTable.Cancel();
+        return ok;
+    };
+    EXPECT_FALSE(grava(3));  // the entry's own day: the time of day makes it later
+    EXPECT_TRUE(dialogs->lastText().startsWith(
+        "Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a "
+        "Data Entrada da Nota Fiscal! Nota Entrada 1501 Data Entrada: "));
+    EXPECT_TRUE(dialogs->lastText().endsWith(" 08:30:00. Verifique!"));
+    EXPECT_TRUE(grava(2));
+    l->MainTable.CancelUpdates();
+    sql("update tavro_mat.nota_entrada set data_entrada = date_trunc('day', data_entrada) where "
+        "sequencial_nota_entrada = 9001");
+    EXPECT_TRUE(grava(3));  // midnight of the same day is accepted
+    EXPECT_TRUE(dialogs->seen().empty());
+    EXPECT_FALSE(grava(4));
+}
+
+TEST_F(Lotes, TwoConnectionsRacingForOneBulletinMakeOneLot) {
+    auto outra = pq::Connection::adopt(db->connect());
+    outra.exec("BEGIN");
+    conn.exec("BEGIN");
+    auto insere = [](pq::Connection& c, int id) {
+        c.exec(("insert into tavro_ven.lote_devolucao (id_lote_devolucao, data, "
+                "id_boletim_ocorrencia_dev) values (" +
+                std::to_string(id) + ", localtimestamp(0), 5002)")
+                   .c_str());
+    };
+    insere(outra, 60);
+    outra.exec("COMMIT");
+    EXPECT_THROW(insere(conn, 61), pq::DbError);
+    conn.exec("ROLLBACK");
+    EXPECT_EQ(scalar("select count(*) from tavro_ven.lote_devolucao where "
+                     "id_boletim_ocorrencia_dev = 5002"),
+              "1");
+}
+
+// The header screen, driven inside its modal loop.
+class Cabecalho : public Lotes {
+protected:
+    static void digita(TDBEdit* e, const QString& texto) {
+        if (!e->window()->isActiveWindow()) {
+            e->window()->activateWindow();
+            QApplication::processEvents();
+        }
+        e->setFocus();
+        ASSERT_TRUE(e->hasFocus()) << e->objectName().toStdString();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);  // leaves the edit
+    }
+};
+
+TEST_F(Cabecalho, BulletinExitRules) {
+    auto* l = abre();
+    int lotesDepois = -1;
+    QString aposAceito, itens, soma, nota, cliente;
+    bool emEdicao = false;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        const struct {
+            const char* numero;
+            const char* mensagem;
+        } recusas[] = {
+            {"5007",
+             "Atenção! Boletim de Ocorrência não encontrado ou não esta marcado que "
+             "possui Recepção Física. Por favor, verifique!"},
+            {"9999",
+             "Atenção! Boletim de Ocorrência não encontrado ou não esta marcado que "
+             "possui Recepção Física. Por favor, verifique!"},
+            {"5004", "Recepção Física já cadastrada para este Boletim de Ocorrência!"},
+        };
+        for (const auto& r : recusas) {
+            dialogs->clear();
+            digita(d->DBEdit12, r.numero);
+            EXPECT_EQ(dialogs->lastText(), r.mensagem) << r.numero;
+            EXPECT_EQ(QApplication::focusWidget(), d->DBEdit12) << r.numero;
+        }
+        dialogs->clear();
+        digita(d->DBEdit12, "5001");
+        aposAceito = dialogs->lastText();
+        lotesDepois = scalar(
+                          "select count(*) from tavro_ven.lote_devolucao where "
+                          "id_boletim_ocorrencia_dev = 5001")
+                          .toInt();
+        itens = QString::number(d->Q_boletim_ocorrencia_dev_item.RecordCount());
+        soma = d->cxGrid1->footerText(5);
+        nota = d->txtNotaDevolucao->text();
+        cliente = d->DBText2->text();
+        emEdicao = l->MainTable.State() == DataSetState::Edit;
+        // The same bulletin again for this lot is accepted.
+        dialogs->clear();
+        digita(d->DBEdit12, "5001");
+        EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
+        d->B_Grava->click();
+    });
+    l->B_Novo->click();
+    EXPECT_EQ(aposAceito, "");
+    EXPECT_EQ(lotesDepois, 1);  // written at once
+    EXPECT_EQ(itens, "2");
+    EXPECT_EQ(soma, "40,020");
+    EXPECT_EQ(nota, "1501");
+    EXPECT_EQ(cliente, "Bom Preço");
+    EXPECT_TRUE(emEdicao);
+    EXPECT_EQ(scalar("select sequencial_nota_entrada from tavro_ven.lote_devolucao where "
+                     "id_boletim_ocorrencia_dev = 5001"),
+              "9001");
+}
+
+TEST_F(Cabecalho, ASecondTerminalTakingTheBulletinIsRefusedByTheDatabase) {
+    auto* l = abre();
+    auto outra = pq::Connection::adopt(db->connect());
+    // The other terminal writes its lot after this screen's checks ran.
+    auto checks = l->MainTable.BeforePost;
+    bool feito = false;
+    l->MainTable.BeforePost = [&](TQuery& q) {
+        checks(q);
+        if (feito) return;
+        feito = true;
+        outra.exec(
+            "insert into tavro_ven.lote_devolucao (id_lote_devolucao, data, "
+            "id_boletim_ocorrencia_dev) values (nextval('tavro_ven.sq_lote_devolucao'), "
+            "localtimestamp(0), 5002)");
+    };
+    QString texto;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        digita(d->DBEdit12, "5002");
+        texto = dialogs->lastText();
+        digita(d->DBEdit12, "5003");  // another bulletin goes through
+        d->B_Grava->click();
+    });
+    l->B_Novo->click();
+    EXPECT_EQ(texto, "Recepção Física já cadastrada para este Boletim de Ocorrência!");
+    EXPECT_EQ(scalar("select count(*) from tavro_ven.lote_devolucao where "
+                     "id_boletim_ocorrencia_dev = 5002"),
+              "1");
+    EXPECT_EQ(scalar("select count(*) from tavro_ven.lote_devolucao where "
+                     "id_boletim_ocorrencia_dev = 5003"),
+              "1");
+    EXPECT_FALSE(conn.inTransaction());
+}
+
+TEST_F(Cabecalho, VehicleChecks) {
+    auto* l = abre();
+    QStringList mensagens;
+    QString placaNaInclusao, placaDepois, descricao;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        for (const char* v : {"99", "12"}) {
+            dialogs->clear();
+            digita(d->DBEdit5, v);
+            mensagens << dialogs->lastText();
+        }
+        digita(d->DBEdit5, "10");  // still being inserted: checked, plate not filled
+        placaNaInclusao = d->DBEdit6->text();
+        digita(d->DBEdit12, "5002");
+        d->DBEdit5->setFocus();
+        digita(d->DBEdit5, "10");
+        placaDepois = d->DBEdit6->text();
+        descricao = d->DBText7->text();
+        d->B_Grava->click();
+    });
+    l->B_Novo->click();
+    EXPECT_EQ(mensagens, (QStringList{"Atenção! Veículo não localizado. Verifique!",
+                                      "Atenção! Veículo encontra-se Inativo no sistema. "
+                                      "Verifique!"}));
+    EXPECT_EQ(placaNaInclusao, "");
+    EXPECT_EQ(placaDepois, "ABC1D23");
+    EXPECT_TRUE(descricao.startsWith("CAMINHÃO BAÚ")) << descricao.toStdString();
+    EXPECT_EQ(scalar("select placa_veiculo || codigo_veiculo from tavro_ven.lote_devolucao where "
+                     "id_boletim_ocorrencia_dev = 5002"),
+              "ABC1D2310");
+}
+
+TEST_F(Cabecalho, VehicleLookupOffersActiveVehiclesAndRunsTheExit) {
+    auto pesquisa = std::make_unique<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5 = pesquisa.get();
+    auto* l = abre();
+    seleciona(3);
+    QStringList codigos;
+    QString placa;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        test::whenModal([&](QWidget* p) {
+            auto* q = static_cast<TF_PesquisaGlobal5*>(p);
+            int escolhido = 0;
+            for (int i = 0; i < q->Query.RecordCount(); ++i) {
+                codigos << q->Query.ValueAt(i, 1).toString();
+                if (codigos.back() == "11") escolhido = i + 1;
+            }
+            q->Query.setRecNo(escolhido);
+            q->B_OK->click();
+        });
+        d->SpeedButton7->click();
+        placa = d->DBEdit6->text();
+        d->B_Grava->click();
+    });
+    l->B_Altera->click();
+    F_PesquisaGlobal5 = nullptr;
+    codigos.sort();
+    EXPECT_EQ(codigos, (QStringList{"10", "11"}));  // the inactive vehicle is not offered
+    EXPECT_EQ(placa, "DEF4G56");
+    EXPECT_EQ(scalar("select codigo_veiculo || placa_veiculo from tavro_ven.lote_devolucao where "
+                     "id_lote_devolucao = 3"),
+              "11DEF4G56");
+}
+
+TEST_F(Cabecalho, LotWithItemsKeepsBulletinAndDateAndReceivesItems) {
+    auto* l = abre();
+    seleciona(3);
+    int aberturas = 0;
+    AbreRecepcaoProduto() = [&](TF_DetailGrid5*) { ++aberturas; };
+    bool boletim = true, data = true;
+    QWidget* foco = nullptr;
+    QString quebra;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        QApplication::processEvents();
+        boletim = d->DBEdit12->isEnabled();
+        data = d->cxDBDateEdit2->isEnabled();
+        foco = QApplication::focusWidget();
+        d->b_modifica->click();  // an ordinary reason: the receiving opens
+        // A weight-break item is refused.
+        sql("update tavro_ven.boletim_ocorrencia_dev_item set codigo_motivo_devolucao_venda = 3 "
+            "where id_boletim_ocorrencia_dev_item = 50061");
+        d->AbreItensBoletim();
+        dialogs->clear();
+        d->b_modifica->click();
+        quebra = dialogs->lastText();
+        d->B_Sair->click();
+    });
+    l->B_Altera->click();
+    EXPECT_FALSE(boletim);
+    EXPECT_FALSE(data);
+    EXPECT_EQ(foco, l->F_DevolucaoEntradaFisicaDetalhe->DBEdit3);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(quebra,
+              "O Motivo da devolução informado neste item é referente a quebra de peso. Não é "
+              "possível \nfazer a recepção física. Confirme este motivo nos itens do Boletim de "
+              "Ocorrência!");
+}
+
+TEST_F(Cabecalho, ClosedLotIsOnlyShown) {
+    auto* l = abre();
+    seleciona(1);
+    bool painel = true, grava = true;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        painel = d->Panel1->isEnabled();
+        grava = d->B_Grava->isEnabled();
+        d->B_Sair->click();
+    });
+    l->B_Altera->click();
+    ASSERT_FALSE(dialogs->seen().empty());
+    EXPECT_EQ(dialogs->seen()[0].caption, ".:: Informação ::.");
+    EXPECT_EQ(dialogs->seen()[0].text,
+              "Entrada Física de Devolução Encerrada !!!\rSerá possível somente visualizar os "
+              "dados.");
+    EXPECT_FALSE(painel);
+    EXPECT_FALSE(grava);
+    EXPECT_EQ(l->MainTable.State(), DataSetState::Browse);
+}
+
+}  // namespace
