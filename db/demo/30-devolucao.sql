@@ -117,11 +117,4 @@ INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devol
   (3, 3, 50061, 3001, 20.000, 1, 880006, 1234, LOCALTIMESTAMP(0)::date - 15, NULL);
 SELECT setval('tavro_ven.sq_item_lote_devolucao', 3);
 
--- The received-products notification service on this machine.
--- High keys: tests add their own services from 1 up.
-INSERT INTO tavro_mat.integracao_api (id_integracao_api, nome, url, usuario, senha, ativo) VALUES
-  (101, 'CorvintaWebhooks', 'http://127.0.0.1:8089/webhooks', 'doca', 'demo', 1);
-INSERT INTO tavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, endpoint, ativo) VALUES
-  (101, 101, 'RecebimentoProdutos', '/recebimento-produtos', 1);
-
 UPDATE tavro.config_tavro SET versao_controle_estoque = 2;

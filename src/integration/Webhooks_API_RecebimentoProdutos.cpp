@@ -1,5 +1,7 @@
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 
+#include "returns/U_DevolucaoEntradaFisica.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -207,4 +209,12 @@ QString TRecebimentoProdutos::Post_RecebimentoProdutos(const QString& AId_Recebi
     } catch (const std::exception& e) {
         return doca::messageOf(e);
     }
+}
+
+void LigaNotificacaoRecebimentoProdutos() {
+    doca::PostRecebimentoProdutos() = [](const QString& id, const QString& devolucao,
+                                         const QString& operacao, const QString& jsonRetorno) {
+        return TRecebimentoProdutos().Post_RecebimentoProdutos(id, devolucao, operacao,
+                                                               jsonRetorno);
+    };
 }

@@ -14,6 +14,7 @@
 #include "framework/Dialogs.h"
 #include "framework/EventGuard.h"
 #include "framework/U_Erro.h"
+#include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_TAVRO.h"
@@ -49,6 +50,7 @@ void CreateGlobalInstances() {
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
+    LigaNotificacaoRecebimentoProdutos();
 }
 
 void FreeGlobalInstances() {
@@ -58,6 +60,7 @@ void FreeGlobalInstances() {
     FreeInstance(F_PesquisaGlobal5Report);
     FreeInstance(F_Erro);
     FreeInstance(DataModule_Library);
+    PostRecebimentoProdutos() = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/EventGuard.h"
+#include "integration/WebService.h"
+#include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 #include "support/DbTest.h"
@@ -257,6 +259,36 @@ TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
     l->B_Encerrar->click();
     EXPECT_EQ(chamadas.back(), (QStringList{"3", "S", "D", "N"}));
     EXPECT_EQ(encerramento(3), "aberto");
+}
+
+// The real notification over HTTP: a refusal keeps the lot open, a
+// success closes it and the service has the lot's document.
+TEST_F(Lotes, NotificationOverHttpDecidesTheClosing) {
+    test::WebService service;
+    ASSERT_NE(service.port(), 0);
+    LigaNotificacaoRecebimentoProdutos();
+    sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
+        {{"url", service.url("erro")}});
+    auto* l = abre();
+    seleciona(3);
+    l->B_Encerrar->click();
+    EXPECT_EQ(encerramento(3), "aberto");
+    EXPECT_TRUE(dialogs->lastText().startsWith("Erro ao comunicar com o WebHooks"))
+        << dialogs->lastText();
+    EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_EQ(service.requests().size(), 1u);
+
+    sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
+        {{"url", service.url("ok")}});
+    seleciona(3);
+    l->B_Encerrar->click();
+    EXPECT_NE(encerramento(3), "aberto");
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0]["path"].toString().startsWith("/ok")) << requests[0]["path"].toString();
+    EXPECT_FALSE(requests[0]["body"].toString().isEmpty());
+    // Both exchanges are logged, the failure and the success.
+    EXPECT_GE(scalar("select count(*) from tavro_mat.integracao_log").toInt(), 2);
 }
 
 TEST_F(Lotes, UndoingRules) {
