@@ -228,6 +228,8 @@ TEST_F(Lotes, RefusedClosingPostLeavesTheRowAsStored) {
 }
 
 TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
+    // A configured service; the notification itself is the test's.
+    sql("update tavro_mat.integracao_api set url = 'http://127.0.0.1:9/webhooks' where nome = 'CorvintaWebhooks'");
     novoLote(31, 5002, {50021});
     std::vector<QStringList> chamadas;
     QString resposta = "Serviço indisponível";
