@@ -79,17 +79,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TF_Form5(parent) {
     MainTable.AfterPost = [this](TQuery&) { MainTableAfterPost(); };
     MainTable.AfterDelete = [this](TQuery&) { MainTableAfterDelete(); };
 
-    // An empty row set of the criteria's layout, edited in the cache only.
     Q_Criterio_Filtro2.setObjectName("Q_Criterio_Filtro2");
-    Q_Criterio_Filtro2.SQL =
-        QStringList{"select  rpad(' ',2) conector, ",    "           rpad(' ',30) campo,",
-                    "           rpad(' ',15) operador,", "           rpad(' ',40) valor1,",
-                    "           rpad(' ',40) valor2",    "where 1 = 0"};
-    Q_Criterio_Filtro2.CachedUpdates = true;
-    Q_Criterio_Filtro2.UpdateObject = &Upd_Criterio;
-    Upd_Criterio.InsertSQL = QStringList{"/* inserido para permitir inserir */"};
-    Upd_Criterio.ModifySQL = QStringList{"/* inserido para permitir alterar */"};
-    Upd_Criterio.DeleteSQL = QStringList{"/* inserido para permitir excluir */"};
+    PreparaCriterios(Q_Criterio_Filtro2, Upd_Criterio);
 
     RetranslateUi();
 }
@@ -170,6 +161,18 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes() {
 void TF_EntryGrid5::B_LocalizaClick() {
     // Finishes a pending edit; descendants add the search.
     if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+}
+
+void PreparaCriterios(TQuery& criterios, TUpdateSQL& upd) {
+    criterios.SQL =
+        QStringList{"select  rpad(' ',2) conector, ",    "           rpad(' ',30) campo,",
+                    "           rpad(' ',15) operador,", "           rpad(' ',40) valor1,",
+                    "           rpad(' ',40) valor2",    "where 1 = 0"};
+    criterios.CachedUpdates = true;
+    criterios.UpdateObject = &upd;
+    upd.InsertSQL = QStringList{"/* inserido para permitir inserir */"};
+    upd.ModifySQL = QStringList{"/* inserido para permitir alterar */"};
+    upd.DeleteSQL = QStringList{"/* inserido para permitir excluir */"};
 }
 
 void CopiaRegistros(TQuery& from, TQuery& to) {

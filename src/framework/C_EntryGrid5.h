@@ -85,6 +85,11 @@ private:
     void ordena(TDBGrid* grid, const QString& field, const QString& direction);
 };
 
+// The criteria of a filter: an empty row set of their layout (connector,
+// field, operator, two values) whose update object only has comments, so
+// rows are edited in the cache and never written.
+void PreparaCriterios(TQuery& criterios, TUpdateSQL& upd);
+
 // Copies every row of `from` into `to` (closed and reopened first), field by position.
 void CopiaRegistros(TQuery& from, TQuery& to);
 

@@ -177,17 +177,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : TF_Form5(parent) {
         carregaLinhas();
     });
 
-    // An empty row set of the criteria's layout, edited in the cache only.
     Q_Criterio_.setObjectName("Q_Criterio");
-    Q_Criterio_.SQL =
-        QStringList{"select  rpad(' ',2) conector, ",    "           rpad(' ',30) campo,",
-                    "           rpad(' ',15) operador,", "           rpad(' ',40) valor1,",
-                    "           rpad(' ',40) valor2",    "where 1 = 0"};
-    Q_Criterio_.CachedUpdates = true;
-    Q_Criterio_.UpdateObject = &Upd_Criterio;
-    Upd_Criterio.InsertSQL = QStringList{"/* inserido para permitir inserir */"};
-    Upd_Criterio.ModifySQL = QStringList{"/* inserido para permitir alterar */"};
-    Upd_Criterio.DeleteSQL = QStringList{"/* inserido para permitir excluir */"};
+    PreparaCriterios(Q_Criterio_, Upd_Criterio);
     Q_Criterio_.OnNewRecord = [](TQuery& q) {
         q.FieldByName("CONECTOR").setValue("E");
         q.FieldByName("OPERADOR").setValue("IGUAL");

@@ -24,23 +24,6 @@ const bool registered = [] {
     return true;
 }();
 
-bool ehNumero(QMetaType t) {
-    switch (t.id()) {
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Float:
-        case QMetaType::Double:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 TF_Listagem5::TF_Listagem5(QObject* parent) : TF_Relatorio_Default5(parent) {
@@ -93,7 +76,7 @@ void TF_Listagem5::cria(TDBGrid* grid, Origem origem) {
 
         const TField* f = DataSet->FindField(c.FieldName);
         const QMetaType tipo = f ? f->DataType() : QMetaType();
-        bool direita = ehNumero(tipo);
+        bool direita = isNumericType(tipo);
         if (origem != Origem::Grid)
             direita = direita || tipo.id() == QMetaType::QString ||
                       tipo.id() == QMetaType::QDateTime || tipo.id() == QMetaType::QDate;

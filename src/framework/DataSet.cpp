@@ -10,8 +10,6 @@
 
 namespace doca {
 
-namespace {
-
 bool isNumericType(QMetaType t) {
     switch (t.id()) {
         case QMetaType::Int:
@@ -27,6 +25,8 @@ bool isNumericType(QMetaType t) {
             return false;
     }
 }
+
+namespace {
 
 bool isIntegerType(QMetaType t) {
     return isNumericType(t) && t.id() != QMetaType::Double && t.id() != QMetaType::Float;

@@ -88,6 +88,9 @@ private:
     Oid oid_ = 0;
 };
 
+// Whether values of a field type are numbers (right-aligned, summed, compared as numbers).
+bool isNumericType(QMetaType t);
+
 // Text forms shared by fields, grids and footers. Separators are fixed
 // ("." thousands, "," decimals), never the machine's locale.
 QString FormatFloat(const QString& format, double value);

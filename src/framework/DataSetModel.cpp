@@ -15,21 +15,6 @@
 
 namespace doca {
 
-namespace {
-
-bool numeric(QMetaType t) {
-    switch (t.id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Double:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 TDataSetModel::TDataSetModel(TQuery* dataset, QObject* parent) : QAbstractTableModel(parent) {
     // Any change that moves a footer also drops the sums kept for it.
     connect(this, &TDataSetModel::footerChanged, this, [this] { footerCache_.clear(); });
@@ -170,7 +155,7 @@ void TDataSetModel::rebuildRows() {
         TField* f = ds_->FindField(all[size_t(sortCol_)].FieldName);
         if (f) {
             const int fi = f->Index();
-            const bool num = numeric(f->DataType());
+            const bool num = isNumericType(f->DataType());
             const bool asc = sortOrder_ == Qt::AscendingOrder;
             std::stable_sort(rowMap_.begin(), rowMap_.end(), [&](int a, int b) {
                 QVariant va = ds_->ValueAt(a, fi), vb = ds_->ValueAt(b, fi);
@@ -374,7 +359,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
             return fi < 0 ? QVariant() : ds_->ValueAt(r, fi);
         case Qt::TextAlignmentRole: {
             if (c->Alignment) return int(c->Alignment);
-            const bool num = fi >= 0 && numeric(ds_->Fields()[size_t(fi)]->DataType());
+            const bool num = fi >= 0 && isNumericType(ds_->Fields()[size_t(fi)]->DataType());
             return int((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
         case Qt::ForegroundRole: {
