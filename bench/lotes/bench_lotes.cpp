@@ -1,0 +1,391 @@
+// The returns lot list over 100,000 lots: time to open the screen until
+// the grid shows its rows, time to refresh after a filter change, peak
+// memory, and where the time of the largest refresh goes (server plan,
+// libpq, dataset, grid). Wall-clock figures on a shared machine vary;
+// run under callgrind for repeatable instruction counts:
+//   scripts/db load; eval "$(scripts/db env)"
+//   build/bench/lotes/bench_lotes [--lotes N] [--reps N] [--keep] [--db NAME]
+//   valgrind --tool=callgrind --instr-atstart=no
+//            build/bench/lotes/bench_lotes --db NAME --profile
+#include <libpq-fe.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DataSetModel.h"
+#include "returns/U_DevolucaoEntradaFisica.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/pq.h"
+
+using namespace doca;
+
+namespace {
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string conninfo(const std::string& db) {
+    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
+           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
+}
+
+void adminExec(const std::string& sql) {
+    auto admin = pq::Connection::open(conninfo("postgres"));
+    admin.exec(sql);
+}
+
+// KiB from /proc/self/status: "VmHWM" (peak resident) or "VmRSS".
+long statusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    return -1;
+}
+
+double ms(qint64 ns) {
+    return ns / 1e6;
+}
+
+// Process CPU time (user + system) in ms: what the client spends itself,
+// as against waiting for the server.
+double cpuMs() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+           (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
+
+double lastCpu = 0;  // CPU ms of the last timed() call
+
+double median(std::vector<double> s) {
+    if (s.empty()) return 0;
+    std::sort(s.begin(), s.end());
+    const size_t n = s.size();
+    return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+}
+
+// Wall times of repeated runs, with the CPU time of each.
+struct Samples {
+    std::vector<double> v, cpu;
+    void add(double wall) { add(wall, lastCpu); }
+    void add(double wall, double c) {
+        v.push_back(wall);
+        cpu.push_back(c);
+    }
+    double min() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    double max() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+};
+
+void report(const char* what, const Samples& s, int rows) {
+    std::printf("  %-46s rows %6d  median %7.1f ms (min %.1f, max %.1f, n=%zu)  cpu %6.1f ms\n",
+                what, rows, median(s.v), s.min(), s.max(), s.v.size(), median(s.cpu));
+}
+
+// Runs fn and returns its wall time in ms; its CPU time goes to lastCpu.
+double timed(const std::function<void()>& fn) {
+    QElapsedTimer t;
+    const double c0 = cpuMs();
+    t.start();
+    fn();
+    const double wall = ms(t.nsecsElapsed());
+    lastCpu = cpuMs() - c0;
+    return wall;
+}
+
+// The screen as the suite opens it: shown, activated, events handled until
+// the grid has painted its rows.
+std::unique_ptr<TF_DevolucaoEntradaFisica> abre() {
+    auto l = std::make_unique<TF_DevolucaoEntradaFisica>();
+    l->show();
+    l->activateWindow();
+    QApplication::processEvents();
+    return l;
+}
+
+void clique(QCheckBox* cb) {
+    cb->click();
+    QApplication::processEvents();
+}
+
+int linhasGrid(TF_DevolucaoEntradaFisica& l) {
+    return l.cxGrid1->model()->rowCount();
+}
+
+pq::Params parametros(TQuery& q) {
+    pq::Params p;
+    for (TParam* t : q.Params()) p.set(t->Name, t->Value());
+    return p;
+}
+
+struct Options {
+    int lotes = 100000;
+    int reps = 5;
+    bool keep = false;
+    bool profile = false;
+    std::string db;
+};
+
+class Bench {
+public:
+    explicit Bench(const Options& o) : o_(o) {}
+    ~Bench() {
+        DataModule_Library = nullptr;
+        dm_.reset();
+        conn_.reset();
+        if (created_ && !o_.keep) {
+            try {
+                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
+                std::printf("dropped database %s\n", db_.c_str());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
+            }
+        }
+    }
+
+    void prepare() {
+        db_ = o_.db;
+        if (db_.empty()) {
+            db_ = "bench_lotes_" + std::to_string(getpid());
+            double t = timed([&] {
+                adminExec("CREATE DATABASE " + db_ + " TEMPLATE " +
+                          env("DOCA_PGTEMPLATE", "doca_tpl") + " STRATEGY FILE_COPY");
+            });
+            created_ = true;
+            std::printf("database %s cloned in %.0f ms\n", db_.c_str(), t);
+        }
+        conn_ = pq::Connection::open(conninfo(db_));
+        if (created_) {
+            QFile f(QString::fromUtf8(LOTES_SQL));
+            if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " LOTES_SQL);
+            const std::string script = f.readAll().toStdString();
+            double t = timed([&] {
+                conn_.execScript("SET bench.lotes = " + std::to_string(o_.lotes) + ";\n" + script);
+            });
+            std::printf("generated %d lots (with bulletins, orders, invoices) in %.0f ms\n",
+                        o_.lotes, t);
+        }
+        conn_.exec("CALL tavro.set_nls_parameters()");
+        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
+        conn_.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
+        dm_ = std::make_unique<TDataModule_Library>();
+        DataModule_Library = dm_.get();
+        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
+                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
+        dm_->Database1.AttachHandle(conn_.raw());
+        std::printf(
+            "lots in the database: %s\n",
+            qPrintable(conn_.exec("select count(*) from tavro_ven.lote_devolucao").text(0, 0)));
+    }
+
+    void run() {
+        const long rssBase = statusKb("VmRSS"), hwmBase = statusKb("VmHWM");
+        std::printf("\nmemory before the screen: RSS %ld KiB, peak %ld KiB\n", rssBase, hwmBase);
+
+        // Warm-up: first use of fonts, styles and the plan cache are not
+        // what a second opening pays.
+        {
+            std::unique_ptr<TF_DevolucaoEntradaFisica> l;
+            double t = timed([&] { l = abre(); });
+            std::printf("first opening (cold, not in the medians): %.1f ms, %d rows\n", t,
+                        l->MainTable.RecordCount());
+        }
+
+        std::printf("\nopening (default filter: open lots of the last 90 days)\n");
+        Samples ctor, show, close;
+        int rows = 0;
+        for (int i = 0; i < o_.reps; ++i) {
+            std::unique_ptr<TF_DevolucaoEntradaFisica> l;
+            ctor.add(timed([&] { l = std::make_unique<TF_DevolucaoEntradaFisica>(); }));
+            show.add(timed([&] {
+                l->show();
+                l->activateWindow();
+                QApplication::processEvents();
+            }));
+            rows = l->MainTable.RecordCount();
+            if (linhasGrid(*l) != rows) std::printf("  grid rows %d != %d\n", linhasGrid(*l), rows);
+            close.add(timed([&] { l.reset(); }));
+        }
+        Samples total;
+        for (size_t i = 0; i < ctor.v.size(); ++i)
+            total.add(ctor.v[i] + show.v[i], ctor.cpu[i] + show.cpu[i]);
+        report("construct", ctor, rows);
+        report("show until rows painted", show, rows);
+        report("open total (construct + show)", total, rows);
+        report("close and destroy", close, rows);
+        std::printf("  memory after openings: RSS %ld KiB, peak %ld KiB (+%ld over base)\n",
+                    statusKb("VmRSS"), statusKb("VmHWM"), statusKb("VmHWM") - hwmBase);
+
+        auto l = abre();
+        std::printf("\nrefresh after a filter change (one click, events handled)\n");
+        {
+            Samples on, off;
+            int rowsOn = 0, rowsOff = 0;
+            for (int i = 0; i < o_.reps; ++i) {
+                on.add(timed([&] { clique(l->cbEncerrados); }));
+                rowsOn = l->MainTable.RecordCount();
+                off.add(timed([&] { clique(l->cbEncerrados); }));
+                rowsOff = l->MainTable.RecordCount();
+            }
+            report("90 days, check \"Recepção Encerradas\"", on, rowsOn);
+            report("90 days, uncheck \"Recepção Encerradas\"", off, rowsOff);
+        }
+        {
+            double first = timed([&] { clique(l->cbPeriodo); });  // period off: searches at once
+            std::printf("  %-46s rows %6d  %8.1f ms (once)\n", "uncheck \"Período\" (open lots)",
+                        l->MainTable.RecordCount(), first);
+            clique(l->cbEncerrados);
+            Samples all, part;
+            int rowsAll = 0, rowsPart = 0;
+            for (int i = 0; i < o_.reps; ++i) {
+                all.add(timed([&] { clique(l->cbFinalizado); }));
+                rowsAll = l->MainTable.RecordCount();
+                if (linhasGrid(*l) != rowsAll) std::printf("  grid rows differ\n");
+                part.add(timed([&] { clique(l->cbFinalizado); }));
+                rowsPart = l->MainTable.RecordCount();
+            }
+            report("no period, check \"Processo Finalizado\" (all)", all, rowsAll);
+            report("no period, uncheck \"Processo Finalizado\"", part, rowsPart);
+            clique(l->cbFinalizado);  // every lot on screen for the breakdown
+        }
+        const long hwmAll = statusKb("VmHWM");
+        std::printf("  memory with every lot listed: RSS %ld KiB, peak %ld KiB (+%ld over base)\n",
+                    statusKb("VmRSS"), hwmAll, hwmAll - hwmBase);
+
+        breakdown(*l);
+        l.reset();
+        std::printf("\nmemory at the end: RSS %ld KiB, peak %ld KiB\n", statusKb("VmRSS"),
+                    statusKb("VmHWM"));
+    }
+
+    // Where a refresh of every lot goes: the server's plan, libpq alone,
+    // the dataset's Open (rows into QVariants, grid model reset), and the
+    // events that lay out and paint the grid.
+    void breakdown(TF_DevolucaoEntradaFisica& l) {
+        TQuery& q = l.MainTable;
+        const std::string sql = q.SQL.join('\n').toStdString();
+        const pq::Params params = parametros(q);
+        std::printf("\nbreakdown of the refresh with every lot (%d rows)\n", q.RecordCount());
+
+        Samples server, exec, close, open, events;
+        int rows = 0;
+        const std::string explain = "EXPLAIN (ANALYZE, TIMING OFF, COSTS OFF) " + sql;
+        for (int i = 0; i < o_.reps; ++i) {
+            // Execution on the server without sending the rows.
+            auto plan = conn_.exec(explain, params);
+            for (int k = 0; k < plan.rows(); ++k) {
+                const QString line = plan.text(k, 0).trimmed();
+                if (line.startsWith("Execution Time:"))
+                    server.add(line.section(' ', 2, 2).toDouble(), 0);
+            }
+            // Closed first, so that only one result of every lot is held.
+            close.add(timed([&] { q.Close(); }));
+            exec.add(timed([&] { rows = conn_.exec(sql, params).rows(); }));
+            open.add(timed([&] { q.Open(); }));
+            events.add(timed([&] { QApplication::processEvents(); }));
+        }
+        report("server execution only (EXPLAIN ANALYZE)", server, rows);
+        report("libpq: statement executed, result read", exec, rows);
+        report("dataset Close (grid emptied)", close, rows);
+        report("dataset Open (statement + rows + model)", open, rows);
+        report("events after Open (layout, paint)", events, rows);
+
+        for (const char* what : {"every lot", "default filter"}) {
+            pq::Params p = params;
+            if (std::strcmp(what, "default filter") == 0) {
+                const QDate hoje = QDate::currentDate();
+                p.set("ENCERRADOS", 0).set("FINALIZADOS", 0).set("FILTRA_PEDIDO", 1);
+                p.set("DATA_INICIAL", QDateTime(hoje.addDays(-90), QTime(0, 0)));
+                p.set("DATA_FINAL", QDateTime(hoje, QTime(0, 0)));
+            }
+            auto r = conn_.exec("EXPLAIN (ANALYZE, BUFFERS) " + sql, p);
+            std::printf("\nplan, %s:\n", what);
+            for (int i = 0; i < r.rows(); ++i) std::printf("  %s\n", qPrintable(r.text(i, 0)));
+        }
+    }
+
+    // The first and a second opening, and one refresh to every lot, each
+    // instrumented and dumped on its own.
+    void profile() {
+        CALLGRIND_START_INSTRUMENTATION;
+        auto l = abre();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT("open-first");
+        l.reset();
+        CALLGRIND_START_INSTRUMENTATION;
+        l = abre();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT("open-second");
+        std::printf("opened: %d rows\n", l->MainTable.RecordCount());
+        clique(l->cbPeriodo);
+        clique(l->cbEncerrados);
+        CALLGRIND_START_INSTRUMENTATION;
+        clique(l->cbFinalizado);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT("refresh-all");
+        std::printf("refreshed: %d rows\n", l->MainTable.RecordCount());
+    }
+
+private:
+    Options o_;
+    std::string db_;
+    bool created_ = false;
+    pq::Connection conn_;
+    std::unique_ptr<TDataModule_Library> dm_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--lotes" && i + 1 < argc)
+            o.lotes = std::atoi(argv[++i]);
+        else if (a == "--reps" && i + 1 < argc)
+            o.reps = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--db" && i + 1 < argc)
+            o.db = argv[++i];
+        else if (a == "--keep")
+            o.keep = true;
+        else if (a == "--profile")
+            o.profile = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--lotes N] [--reps N] [--keep] [--db NAME] [--profile]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    QApplication app(argc, argv);
+    try {
+        Bench b(o);
+        b.prepare();
+        if (o.profile)
+            b.profile();
+        else
+            b.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_lotes: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
