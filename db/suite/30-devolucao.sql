@@ -170,6 +170,8 @@ CREATE TABLE tavro_ven.lote_devolucao (
   data_fim_processo            timestamp(0),
   CONSTRAINT lote_devolucao_boletim_uk UNIQUE (id_boletim_ocorrencia_dev)
 );
+-- The list filters by period.
+CREATE INDEX lote_devolucao_data ON tavro_ven.lote_devolucao (data);
 
 -- Pallets, as far as the returns read them; the pallet units add theirs.
 CREATE TABLE IF NOT EXISTS tavro_pcp.pallet (

@@ -42,10 +42,9 @@ void endTransaction(pq::Connection& conn, const char* command) {
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TF_Form5(parent) {
     setObjectName(QStringLiteral("F_DetailGrid5"));
-    QStyle* st = style();
-    B_Novo = AddSpeedButton("B_Novo", {}, {}, st->standardIcon(QStyle::SP_FileIcon));
-    B_Grava = AddSpeedButton("B_Grava", {}, {}, st->standardIcon(QStyle::SP_DialogSaveButton));
-    B_Sair = AddSpeedButton("B_Sair", {}, {}, st->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Novo = AddSpeedButton("B_Novo", {}, {}, Glyph(QStyle::SP_FileIcon));
+    B_Grava = AddSpeedButton("B_Grava", {}, {}, Glyph(QStyle::SP_DialogSaveButton));
+    B_Sair = AddSpeedButton("B_Sair", {}, {}, Glyph(QStyle::SP_DialogCloseButton));
 
     PopupMenu1 = AddPopupMenu("PopupMenu1");
     Novo1 = AddMenuItem(PopupMenu1, "Novo1", {}, QKeySequence(Qt::Key_Insert), B_Novo);

@@ -31,18 +31,15 @@ const QString kOrderMarker = QStringLiteral("/* Clausula ORDER BY */");
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TF_Form5(parent) {
     setObjectName(QStringLiteral("F_EntryGrid5"));
-    QStyle* st = style();
-    B_Novo = AddSpeedButton("B_Novo", {}, {}, st->standardIcon(QStyle::SP_FileIcon));
-    B_Altera =
-        AddSpeedButton("B_Altera", {}, {}, st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    B_Exclui = AddSpeedButton("B_Exclui", {}, {}, st->standardIcon(QStyle::SP_TrashIcon));
-    B_Localiza =
-        AddSpeedButton("B_Localiza", {}, {}, st->standardIcon(QStyle::SP_FileDialogContentsView));
-    B_Pesquisa_Principal = AddSpeedButton("B_Pesquisa_Principal", {}, {},
-                                          st->standardIcon(QStyle::SP_FileDialogInfoView));
-    B_Filtro = AddSpeedButton("B_Filtro", {}, {}, st->standardIcon(QStyle::SP_FileDialogListView));
-    B_Print = AddSpeedButton("B_Print", {}, {}, st->standardIcon(QStyle::SP_DialogSaveButton));
-    B_Sair = AddSpeedButton("B_Sair", {}, {}, st->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Novo = AddSpeedButton("B_Novo", {}, {}, Glyph(QStyle::SP_FileIcon));
+    B_Altera = AddSpeedButton("B_Altera", {}, {}, Glyph(QStyle::SP_FileDialogDetailedView));
+    B_Exclui = AddSpeedButton("B_Exclui", {}, {}, Glyph(QStyle::SP_TrashIcon));
+    B_Localiza = AddSpeedButton("B_Localiza", {}, {}, Glyph(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa_Principal =
+        AddSpeedButton("B_Pesquisa_Principal", {}, {}, Glyph(QStyle::SP_FileDialogInfoView));
+    B_Filtro = AddSpeedButton("B_Filtro", {}, {}, Glyph(QStyle::SP_FileDialogListView));
+    B_Print = AddSpeedButton("B_Print", {}, {}, Glyph(QStyle::SP_DialogSaveButton));
+    B_Sair = AddSpeedButton("B_Sair", {}, {}, Glyph(QStyle::SP_DialogCloseButton));
     // QToolBar keeps its own action per widget; hiding goes through it.
     for (QAction* a : ToolBar1->actions())
         if (ToolBar1->widgetForAction(a) == B_Pesquisa_Principal) a->setVisible(false);

@@ -118,10 +118,8 @@ TCriterioSQL MontaCriterio(const QString& operador, const QString& valor1, const
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : TF_Form5(parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
-    QStyle* st = style();
-    B_OK = AddSpeedButton("B_OK", {}, {}, st->standardIcon(QStyle::SP_DialogOkButton));
-    B_Cancela =
-        AddSpeedButton("B_Cancela", {}, {}, st->standardIcon(QStyle::SP_DialogCancelButton));
+    B_OK = AddSpeedButton("B_OK", {}, {}, Glyph(QStyle::SP_DialogOkButton));
+    B_Cancela = AddSpeedButton("B_Cancela", {}, {}, Glyph(QStyle::SP_DialogCancelButton));
     connect(B_OK, &QToolButton::clicked, this, guard([this] { accept(); }));
     connect(B_Cancela, &QToolButton::clicked, this, guard([this] { reject(); }));
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -83,6 +84,15 @@ QToolButton* TF_Form5::AddSpeedButton(const QString& name, const QString& captio
     else
         ToolBar1->addWidget(b);
     return b;
+}
+
+QIcon TF_Form5::Glyph(QStyle::StandardPixmap glyph) {
+    // Never destroyed: icons must not outlive the application object.
+    static auto* cache = new QHash<int, QIcon>();
+    auto it = cache->find(int(glyph));
+    if (it == cache->end())
+        it = cache->insert(int(glyph), QApplication::style()->standardIcon(glyph));
+    return *it;
 }
 
 QMenu* TF_Form5::AddPopupMenu(const QString& name) {

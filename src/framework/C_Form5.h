@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -43,6 +44,9 @@ public:
                          const QKeySequence& shortcut = {}, QAbstractButton* button = nullptr);
     QAction* AddSeparator(QMenu* menu, const QString& name);
     QMenu* AddPopupMenu(const QString& name);
+    // The style's standard glyphs, decoded once per process: screens are
+    // built often and decoding the icons was most of their construction.
+    static QIcon Glyph(QStyle::StandardPixmap glyph);
 
     // Runs the show handler as the screen does when it is shown.
     void RunShowHandler();

@@ -18,8 +18,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     KeyPreview = true;
-    B_Sair = AddSpeedButton(QStringLiteral("B_Sair"), {}, {},
-                            style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Sair = AddSpeedButton(QStringLiteral("B_Sair"), {}, {}, Glyph(QStyle::SP_DialogCloseButton));
     PopupMenu3 = AddPopupMenu(QStringLiteral("PopupMenu3"));
     Sair1 =
         AddMenuItem(PopupMenu3, QStringLiteral("Sair1"), {}, QKeySequence(Qt::Key_Escape), B_Sair);

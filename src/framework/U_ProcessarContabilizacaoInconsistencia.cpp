@@ -47,7 +47,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     // The print button comes before the base's "Sair".
     B_Imprime = AddSpeedButton(QStringLiteral("B_Imprime"), {}, {},
-                               style()->standardIcon(QStyle::SP_DialogSaveButton), true);
+                               Glyph(QStyle::SP_DialogSaveButton), true);
 
     Q_Inconsistencia = new doca::TQuery(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));

@@ -153,8 +153,7 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
 
     // Closing button after a divider, and the menu additions.
     ToolBar1->addSeparator();
-    B_Encerrar =
-        AddSpeedButton("B_Encerrar", {}, {}, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    B_Encerrar = AddSpeedButton("B_Encerrar", {}, {}, Glyph(QStyle::SP_DialogApplyButton));
     B_Encerrar->setEnabled(false);
     Localiza1 = AddMenuItem(PopupMenu1, "Localiza1", {}, {}, B_Localiza);
     N3 = AddSeparator(PopupMenu1, "N3");

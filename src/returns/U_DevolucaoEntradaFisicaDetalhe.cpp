@@ -66,7 +66,7 @@ TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoE
     auto busca = [&](const char* name) {
         auto* b = new QToolButton(Panel1);
         b->setObjectName(name);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setIcon(Glyph(QStyle::SP_FileDialogContentsView));
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
@@ -158,7 +158,7 @@ TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoE
     auto* p2 = new QVBoxLayout(Panel2);
     b_modifica = new QToolButton(Panel2);
     b_modifica->setObjectName("b_modifica");
-    b_modifica->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    b_modifica->setIcon(Glyph(QStyle::SP_ArrowRight));
     p2->addWidget(b_modifica);
     p2->addStretch(1);
     auto* itens = new QHBoxLayout;
