@@ -80,6 +80,23 @@ bool TFieldDataLink::StartEdit() {
     return editing(ds_);
 }
 
+bool TFieldDataLink::BeginChange(bool& dirty, const std::function<void()>& reload) {
+    dirty = true;
+    bool started = false;
+    try {
+        started = StartEdit();
+    } catch (...) {
+        dirty = false;
+        reload();
+        throw;
+    }
+    if (!started) {
+        dirty = false;
+        reload();
+    }
+    return started;
+}
+
 // ----------------------------------------------------------------- TDBEdit
 
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(this)) {
@@ -87,19 +104,7 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(
     connect(link_, &TFieldDataLink::updateRequested, this, [this] { UpdateRecord(); });
     connect(this, &QLineEdit::textEdited, this, guard([this](const QString&) {
                 if (loading_ || dirty_) return;
-                dirty_ = true;  // before Edit(), whose refresh must not reload the text
-                bool started = false;
-                try {
-                    started = link_->StartEdit();
-                } catch (...) {
-                    dirty_ = false;
-                    load();
-                    throw;
-                }
-                if (!started) {
-                    dirty_ = false;
-                    load();
-                }
+                link_->BeginChange(dirty_, [this] { load(); });
             }));
 }
 
@@ -164,19 +169,7 @@ TDBDateEdit::TDBDateEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldD
     connect(link_, &TFieldDataLink::updateRequested, this, [this] { UpdateRecord(); });
     connect(this, &QLineEdit::textEdited, this, guard([this](const QString&) {
                 if (loading_ || dirty_) return;
-                dirty_ = true;
-                bool started = false;
-                try {
-                    started = link_->StartEdit();
-                } catch (...) {
-                    dirty_ = false;
-                    load();
-                    throw;
-                }
-                if (!started) {
-                    dirty_ = false;
-                    load();
-                }
+                link_->BeginChange(dirty_, [this] { load(); });
             }));
 }
 
@@ -240,13 +233,7 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
     setEditable(false);
     connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
     connect(this, qOverload<int>(&QComboBox::activated), this, guard([this](int index) {
-                if (loading_) return;
-                dirty_ = true;
-                if (!link_->StartEdit()) {
-                    dirty_ = false;
-                    load();
-                    return;
-                }
+                if (loading_ || !link_->BeginChange(dirty_, [this] { load(); })) return;
                 if (TField* f = link_->Field())
                     f->setValue(index < 0 ? QVariant() : itemData(index));
                 dirty_ = false;
@@ -315,13 +302,7 @@ void TDBLookupComboBox::focusOutEvent(QFocusEvent* e) {
 TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent), link_(new TFieldDataLink(this)) {
     connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
     connect(this, &QAbstractButton::clicked, this, guard([this](bool on) {
-                if (loading_) return;
-                dirty_ = true;
-                if (!link_->StartEdit()) {
-                    dirty_ = false;
-                    load();
-                    return;
-                }
+                if (loading_ || !link_->BeginChange(dirty_, [this] { load(); })) return;
                 if (TField* f = link_->Field()) f->setValue(on ? ValueChecked : ValueUnchecked);
                 dirty_ = false;
             }));

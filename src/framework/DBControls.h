@@ -30,6 +30,10 @@ public:
     // Puts the query in Edit when it browses; false when it cannot.
     bool StartEdit();
     bool Editing() const;
+    // A control's first change: marks it `dirty` before Edit (whose refresh
+    // must not reload the control), and when the query cannot edit, or
+    // refuses with an error, clears the mark and reloads the control.
+    bool BeginChange(bool& dirty, const std::function<void()>& reload);
 
 signals:
     void refresh();          // the field's value may have changed
