@@ -26,7 +26,7 @@ MOC="$(pkg-config --variable=libexecdir Qt6Core)/moc"
 
 # EventGuard's handler is not reached by feed(); a stub keeps Widgets out.
 cat > "$OUT/stub_guard.cpp" <<'CPP'
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 namespace doca {
 void handleCurrentException() noexcept {}
 void handleException(const std::exception&) noexcept {}

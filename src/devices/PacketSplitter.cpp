@@ -2,7 +2,7 @@
 
 #include <QIODevice>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 
 namespace doca {
 

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 #include "session/Database.h"
 
 using doca::Dialogs;

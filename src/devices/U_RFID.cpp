@@ -3,10 +3,10 @@
 #include <QHash>
 #include <QTcpSocket>
 
-#include "framework/Dialogs.h"
-#include "framework/EventGuard.h"
+#include "core/Dialogs.h"
+#include "core/EventGuard.h"
 #include "session/Database.h"
-#include "session/Error.h"
+#include "core/Error.h"
 #include "session/U_TAVRO.h"
 
 using doca::Dialogs;

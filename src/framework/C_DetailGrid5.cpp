@@ -4,7 +4,7 @@
 #include <QStyle>
 
 #include "framework/DBControls.h"
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 
 namespace doca {
 

@@ -10,7 +10,7 @@
 #include "framework/C_Form5.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 
 namespace doca {
 

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QStyle>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 
 namespace doca {
 

@@ -7,9 +7,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "framework/Dialogs.h"
-#include "framework/EventGuard.h"
-#include "session/Error.h"
+#include "core/Dialogs.h"
+#include "core/EventGuard.h"
+#include "core/Error.h"
 
 namespace doca {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 #include "session/Database.h"
 
 namespace doca {

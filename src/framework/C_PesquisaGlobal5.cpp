@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 
 using namespace doca;
 

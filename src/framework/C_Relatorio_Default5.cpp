@@ -9,8 +9,8 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "framework/EventGuard.h"
-#include "session/Error.h"
+#include "core/EventGuard.h"
+#include "core/Error.h"
 #include "session/U_TAVRO.h"
 
 namespace doca {

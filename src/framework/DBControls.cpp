@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "framework/EventGuard.h"
-#include "session/Error.h"
+#include "core/EventGuard.h"
+#include "core/Error.h"
 
 namespace doca {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "session/Error.h"
+#include "core/Error.h"
 #include "session/U_TAVRO.h"
 
 namespace doca {

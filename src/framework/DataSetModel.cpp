@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 
 namespace doca {
 

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "session/Database.h"
-#include "session/Error.h"
+#include "core/Error.h"
 #include "session/U_Datamodule_Library.h"
 
 TF_Erro* F_Erro = nullptr;

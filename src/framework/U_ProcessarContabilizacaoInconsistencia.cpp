@@ -14,8 +14,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "framework/Dialogs.h"
-#include "framework/EventGuard.h"
+#include "core/Dialogs.h"
+#include "core/EventGuard.h"
 #include "session/Database.h"
 #include "session/U_TAVRO.h"
 

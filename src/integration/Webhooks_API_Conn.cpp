@@ -11,7 +11,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
-#include "session/Error.h"
+#include "core/Error.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_TAVRO.h"
 

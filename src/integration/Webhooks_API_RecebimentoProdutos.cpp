@@ -1,6 +1,5 @@
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 
-#include "returns/U_DevolucaoEntradaFisica.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +10,7 @@
 
 #include "integration/Webhooks_API_Conn.h"
 #include "session/Database.h"
-#include "session/Error.h"
+#include "core/Error.h"
 
 using doca::pq::Params;
 using nlohmann::ordered_json;
@@ -209,12 +208,4 @@ QString TRecebimentoProdutos::Post_RecebimentoProdutos(const QString& AId_Recebi
     } catch (const std::exception& e) {
         return doca::messageOf(e);
     }
-}
-
-void LigaNotificacaoRecebimentoProdutos() {
-    doca::PostRecebimentoProdutos() = [](const QString& id, const QString& devolucao,
-                                         const QString& operacao, const QString& jsonRetorno) {
-        return TRecebimentoProdutos().Post_RecebimentoProdutos(id, devolucao, operacao,
-                                                               jsonRetorno);
-    };
 }

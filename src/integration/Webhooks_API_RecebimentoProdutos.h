@@ -18,9 +18,6 @@ public:
                                      const QString& AJsonRetorno);
 };
 
-// Makes closing and undoing a returns lot post this notification.
-void LigaNotificacaoRecebimentoProdutos();
-
 // One row of a result as a JSON object: keys are the column names in lower
 // case, values follow the column types.
 nlohmann::ordered_json LinhaParaJson(const doca::pq::Result& r, int row);

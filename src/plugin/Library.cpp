@@ -11,8 +11,8 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
-#include "framework/Dialogs.h"
-#include "framework/EventGuard.h"
+#include "core/Dialogs.h"
+#include "core/EventGuard.h"
 #include "framework/U_Erro.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
@@ -50,7 +50,6 @@ void CreateGlobalInstances() {
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
-    LigaNotificacaoRecebimentoProdutos();
 }
 
 void FreeGlobalInstances() {
@@ -60,7 +59,6 @@ void FreeGlobalInstances() {
     FreeInstance(F_PesquisaGlobal5Report);
     FreeInstance(F_Erro);
     FreeInstance(DataModule_Library);
-    PostRecebimentoProdutos() = nullptr;
 }
 
 }  // namespace

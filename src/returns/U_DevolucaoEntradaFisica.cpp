@@ -8,9 +8,10 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
+#include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
-#include "session/Error.h"
+#include "core/Error.h"
 
 TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica = nullptr;
 
@@ -18,10 +19,6 @@ using namespace doca;
 
 namespace doca {
 
-PostRecebimentoProdutosFn& PostRecebimentoProdutos() {
-    static PostRecebimentoProdutosFn fn;
-    return fn;
-}
 
 TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(QStringLiteral("99/99/9999"));
@@ -584,9 +581,8 @@ bool TF_DevolucaoEntradaFisica::NotificaRecebimentoProdutos(const QString& idLot
                                                             QString& erro) {
     try {
         if (!ExisteRecursoIntegracao("CorvintaWebhooks", "RecebimentoProdutos")) return true;
-        const PostRecebimentoProdutosFn& post = PostRecebimentoProdutos();
-        if (!post) return true;  // no notification unit: as if not configured
-        const QString resultado = post(idLote, "S", operacao, "N");
+        const QString resultado =
+            TRecebimentoProdutos().Post_RecebimentoProdutos(idLote, "S", operacao, "N");
         if (resultado != QLatin1String("OK")) throw Error(resultado);
         return true;
     } catch (const std::exception& e) {

@@ -16,15 +16,6 @@ class TF_DevolucaoEntradaFisicaDetalhe;
 
 namespace doca {
 
-// The received-products notification (set by the integration unit): takes
-// the lot id, "S" for a return, the operation letter and "N" for no JSON
-// answer; returns "OK" or the text of the failure, or throws. Unset, the
-// lots close as when the service is not configured.
-using PostRecebimentoProdutosFn =
-    std::function<QString(const QString& idRecebimentoFisico, const QString& devolucao,
-                          const QString& operacao, const QString& jsonRetorno)>;
-PostRecebimentoProdutosFn& PostRecebimentoProdutos();
-
 // A date "dd/mm/yyyy" typed into a masked edit, not bound to a field.
 class TDateEdit : public QLineEdit {
 public:

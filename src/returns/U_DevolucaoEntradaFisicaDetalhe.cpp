@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "framework/C_PesquisaGlobal5.h"
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
-#include "session/Error.h"
+#include "core/Error.h"
 
 using namespace doca;
 

@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 #include "session/Database.h"
-#include "session/Error.h"
+#include "core/Error.h"
 #include "session/U_Datamodule_Library.h"
 
 using doca::pq::DbError;

@@ -5,8 +5,8 @@
 
 #include "Emulators.h"
 #include "devices/U_RFID.h"
-#include "framework/EventGuard.h"
-#include "session/Error.h"
+#include "core/EventGuard.h"
+#include "core/Error.h"
 #include "support/DbTest.h"
 
 namespace doca::test {

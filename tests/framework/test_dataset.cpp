@@ -1,8 +1,8 @@
 // The query object against a real database: reading, navigation, editing
 // states and their events, cached updates and the helpers built on them.
 #include "framework/DataSet.h"
-#include "framework/EventGuard.h"
-#include "session/Error.h"
+#include "core/EventGuard.h"
+#include "core/Error.h"
 #include "support/DbTest.h"
 
 namespace doca::test {

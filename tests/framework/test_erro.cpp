@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 #include "framework/U_Erro.h"
 #include "framework/U_MensagemPadrao.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"

@@ -7,7 +7,7 @@
 
 #include "framework/DBControls.h"
 #include "framework/DataSetModel.h"
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 #include "session/U_TAVRO.h"
 #include "support/DbTest.h"
 

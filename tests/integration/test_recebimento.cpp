@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
-#include "WebService.h"
+#include "support/WebService.h"
 #include "integration/Webhooks_API_Conn.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "support/DbTest.h"

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <algorithm>
 
 #include "framework/C_PesquisaGlobal5.h"
-#include "framework/EventGuard.h"
-#include "integration/WebService.h"
+#include "core/EventGuard.h"
+#include "support/WebService.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
@@ -26,7 +28,6 @@ using Detalhe = TF_DevolucaoEntradaFisicaDetalhe;
 class Lotes : public test::DbTest {
 protected:
     void TearDown() override {
-        PostRecebimentoProdutos() = nullptr;
         AbreRecepcaoProduto() = nullptr;
         lista.reset();
         DbTest::TearDown();
@@ -228,38 +229,51 @@ TEST_F(Lotes, RefusedClosingPostLeavesTheRowAsStored) {
 }
 
 TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
-    // A configured service; the notification itself is the test's.
-    sql("update tavro_mat.integracao_api set url = 'http://127.0.0.1:9/webhooks' where nome = 'CorvintaWebhooks'");
-    novoLote(31, 5002, {50021});
-    std::vector<QStringList> chamadas;
-    QString resposta = "Serviço indisponível";
-    PostRecebimentoProdutos() = [&](const QString& id, const QString& dev, const QString& op,
-                                    const QString& json) {
-        chamadas.push_back({id, dev, op, json});
-        return resposta;
+    test::WebService service;
+    ASSERT_NE(service.port(), 0);
+    const auto aponta = [&](const QString& modo) {
+        sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
+            {{"url", service.url(modo)}});
     };
+    // The operation letter and lot of each request the service received.
+    const auto chamadas = [&] {
+        std::vector<QStringList> out;
+        for (const auto& r : service.requests()) {
+            const QJsonObject doc = QJsonDocument::fromJson(r["body"].toString().toUtf8()).object();
+            out.push_back({doc["id_integracao"].toVariant().toString(), doc["operacao"].toString()});
+        }
+        return out;
+    };
+    novoLote(31, 5002, {50021});
+    aponta("erro");
     auto* l = abre();
     seleciona(31);
     l->B_Encerrar->click();
-    ASSERT_EQ(chamadas.size(), 1u);
-    EXPECT_EQ(chamadas[0], (QStringList{"31", "S", "I", "N"}));
-    EXPECT_EQ(dialogs->lastText(), "Erro ao comunicar com o WebHooks \rServiço indisponível");
+    auto c = chamadas();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0], (QStringList{"31", "I"}));
+    EXPECT_EQ(dialogs->lastText(),
+              "Erro ao comunicar com o WebHooks \rProduto 1010 sem cadastro no ERP.");
     EXPECT_EQ(dialogs->seen().back().type, MsgDlgType::Error);
     EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
     EXPECT_EQ(l->B_Encerrar->text(), "En&cerrar");
 
     // A later closing of another lot does not carry the first one along.
-    resposta = "OK";
+    aponta("ok");
     seleciona(3);
     l->B_Encerrar->click();
     EXPECT_NE(encerramento(3), "aberto");
     EXPECT_EQ(encerramento(31), "aberto");
-    EXPECT_EQ(chamadas.back(), (QStringList{"3", "S", "I", "N"}));
+    c = chamadas();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c.back(), (QStringList{"3", "I"}));
 
     // Undoing notifies "D".
     seleciona(3);
     l->B_Encerrar->click();
-    EXPECT_EQ(chamadas.back(), (QStringList{"3", "S", "D", "N"}));
+    c = chamadas();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c.back(), (QStringList{"3", "D"}));
     EXPECT_EQ(encerramento(3), "aberto");
 }
 
@@ -268,7 +282,6 @@ TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
 TEST_F(Lotes, NotificationOverHttpDecidesTheClosing) {
     test::WebService service;
     ASSERT_NE(service.port(), 0);
-    LigaNotificacaoRecebimentoProdutos();
     sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
         {{"url", service.url("erro")}});
     auto* l = abre();

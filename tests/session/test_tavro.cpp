@@ -5,7 +5,7 @@
 #include <QSysInfo>
 
 #include "plugin/Library.h"
-#include "session/Error.h"
+#include "core/Error.h"
 #include "session/U_TAVRO.h"
 #include "support/DbTest.h"
 

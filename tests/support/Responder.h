@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 
 namespace doca::test {
 

@@ -1,9 +1,9 @@
-#include "framework/EventGuard.h"
+#include "core/EventGuard.h"
 
 #include <QString>
 #include <cstdio>
 
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 
 namespace doca {
 

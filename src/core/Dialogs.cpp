@@ -1,4 +1,4 @@
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
