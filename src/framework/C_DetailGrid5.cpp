@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "framework/DBControls.h"
 #include "core/EventGuard.h"
+#include "framework/DBControls.h"
 
 namespace doca {
 
@@ -235,6 +235,12 @@ void TF_DetailGrid5::Grava() {
         MainTable->ApplyUpdates();
         OnCommit(false);
         endTransaction(conn, "COMMIT");
+    } catch (const RecordChangedError& e) {
+        try {
+            endTransaction(conn, "ROLLBACK");
+        } catch (...) {
+        }
+        RegistroAlteradoPorOutro(e);
     } catch (...) {
         try {
             endTransaction(conn, "ROLLBACK");
@@ -244,6 +250,18 @@ void TF_DetailGrid5::Grava() {
         throw;
     }
     MainTable->CommitUpdates();
+}
+
+// Another terminal changed or deleted the record: nothing of this edit is
+// written; the rows are read again and the screen closes, so that nobody
+// goes on editing a record that no longer is what it shows.
+void TF_DetailGrid5::RegistroAlteradoPorOutro(const RecordChangedError& e) {
+    if (editing(MainTable)) MainTable->Cancel();
+    MainTable->CancelUpdates();
+    guarded([this] { MainTable->Refresh(); });
+    Dialogs::messageDlg(e.message(), MsgDlgType::Warning, MsgDlgButtons::Ok);
+    if (isVisible()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    abortEvent();
 }
 
 void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, ModalResult Retorno) {
@@ -259,6 +277,12 @@ void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, ModalResult R
         MainTable->ApplyUpdates();
         OnCommit(true);
         endTransaction(conn, "COMMIT");
+    } catch (const RecordChangedError& e) {
+        try {
+            endTransaction(conn, "ROLLBACK");
+        } catch (...) {
+        }
+        RegistroAlteradoPorOutro(e);
     } catch (...) {
         try {
             endTransaction(conn, "ROLLBACK");

@@ -7,10 +7,10 @@
 #include <QPointer>
 #include <vector>
 
+#include "core/Dialogs.h"
 #include "framework/C_Form5.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
-#include "core/Dialogs.h"
 
 namespace doca {
 
@@ -56,6 +56,8 @@ public:
     void Novo();
     void Altera();
     void Grava();
+    // Shows why, reloads the rows, closes the screen and ends the event.
+    [[noreturn]] void RegistroAlteradoPorOutro(const RecordChangedError& e);
     void Cancela();
     void ExecutaOnExit();
 

@@ -1,6 +1,8 @@
 #include "framework/DataSet.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,49 @@ namespace {
 
 bool isIntegerType(QMetaType t) {
     return isNumericType(t) && t.id() != QMetaType::Double && t.id() != QMetaType::Float;
+}
+
+// Values of one column read twice through the same layer compare alike;
+// numbers compare as numbers, whatever integer width carried them.
+bool mesmoValor(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (isNumericType(a.metaType()) && isNumericType(b.metaType()))
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+QString tf(const char* text) {
+    return QCoreApplication::translate("TField", text);
+}
+
+QString excedeTamanho() {
+    return tf("Valor informado excede o tamanho do campo.");
+}
+
+// Limits of integer columns by their server type; a value outside is
+// refused, never wrapped around to another code.
+bool cabeNoInteiro(qlonglong n, Oid oid) {
+    switch (oid) {
+        case 21:  // int2
+            return n >= -32768 && n <= 32767;
+        case 23:  // int4
+        case 26:  // oid
+            return n >= std::numeric_limits<qint32>::min() &&
+                   n <= std::numeric_limits<qint32>::max();
+        default:
+            return true;
+    }
+}
+
+// numeric(p, s): at most p - s digits before the decimal point.
+bool cabeNoNumeric(double d, int typmod) {
+    if (typmod < 4) return true;
+    const int precision = ((typmod - 4) >> 16) & 0xffff;
+    const int scale = (typmod - 4) & 0xffff;
+    const double limite = std::pow(10.0, precision - scale);
+    const double arredondado =
+        std::round(std::fabs(d) * std::pow(10.0, scale)) / std::pow(10.0, scale);
+    return arredondado < limite;
 }
 
 // "1.234,5", "1234,5" and "1234.5" all read as 1234.5.
@@ -330,34 +375,47 @@ void TField::setValue(const QVariant& in) {
         const int t = type_.id();
         if (isNumericType(type_)) {
             double d = 0;
-            if (in.typeId() == QMetaType::QString) {
-                auto p = parseNumber(in.toString());
-                if (!p)
-                    throw Error(QStringLiteral("'%1' is not a valid number").arg(in.toString()));
+            const bool typed = in.typeId() == QMetaType::QString;
+            const QString text = typed ? in.toString().trimmed() : QString();
+            if (typed) {
+                // Digits, a sign and separators only: no exponent, no "inf".
+                static const QRegularExpression plain(QStringLiteral("^[+-]?[0-9][0-9.,]*$"));
+                auto p = plain.match(text).hasMatch() ? parseNumber(text) : std::nullopt;
+                if (!p) throw Error(tf("'%1' não é um número válido.").arg(text));
                 d = *p;
             } else {
                 bool ok = false;
                 d = in.toDouble(&ok);
-                if (!ok)
-                    throw Error(QStringLiteral("'%1' is not a valid number").arg(in.toString()));
+                if (!ok) throw Error(tf("'%1' não é um número válido.").arg(in.toString()));
             }
+            if (!std::isfinite(d)) throw Error(excedeTamanho());
             if (isIntegerType(type_)) {
                 // Typed text must be a whole number; a float assigned in code is rounded.
-                if (in.typeId() == QMetaType::QString && d != std::floor(d))
-                    throw Error(
-                        QStringLiteral("'%1' is not a valid integer value").arg(in.toString()));
-                if (in.typeId() == QMetaType::LongLong || in.typeId() == QMetaType::Int)
-                    v = QVariant::fromValue(in.toLongLong());
-                else
-                    v = QVariant::fromValue(qlonglong(std::llround(d)));
-                if (t == QMetaType::Int) v = QVariant(int(v.toLongLong()));
+                if (typed && d != std::floor(d))
+                    throw Error(tf("'%1' não é um valor inteiro válido.").arg(text));
+                qlonglong n = 0;
+                static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+                if (typed && digits.match(text).hasMatch()) {
+                    bool ok = false;
+                    n = text.toLongLong(&ok);
+                    if (!ok) throw Error(excedeTamanho());
+                } else if (in.typeId() == QMetaType::LongLong || in.typeId() == QMetaType::Int) {
+                    n = in.toLongLong();
+                } else {
+                    if (std::fabs(d) >= 9.2e18) throw Error(excedeTamanho());
+                    n = qlonglong(std::llround(d));
+                }
+                if (!cabeNoInteiro(n, oid_) || (t == QMetaType::Int && !cabeNoInteiro(n, 23)))
+                    throw Error(excedeTamanho());
+                v = QVariant::fromValue(n);
+                if (t == QMetaType::Int) v = QVariant(int(n));
             } else {
+                if (oid_ == 1700 && !cabeNoNumeric(d, mod_)) throw Error(excedeTamanho());
                 v = d;
             }
         } else if (t == QMetaType::QDateTime || t == QMetaType::QDate) {
             QDateTime dt = toDateTime(in);
-            if (!dt.isValid())
-                throw Error(QStringLiteral("'%1' is not a valid date").arg(in.toString()));
+            if (!dt.isValid()) throw Error(tf("'%1' não é uma data válida.").arg(in.toString()));
             v = t == QMetaType::QDate ? QVariant(dt.date()) : QVariant(dt);
         } else if (t == QMetaType::Bool) {
             v = in.typeId() == QMetaType::QString ? QVariant(AsBooleanText(in.toString()))
@@ -367,6 +425,9 @@ void TField::setValue(const QVariant& in) {
                                                   : QVariant(in.toByteArray());
         } else if (t == QMetaType::QString) {
             v = in.typeId() == QMetaType::QString ? in : QVariant(ValueToString(in));
+            // varchar(n) and char(n): longer text is refused, never cut.
+            if ((oid_ == 1043 || oid_ == 1042) && mod_ >= 4 && v.toString().size() > mod_ - 4)
+                throw Error(excedeTamanho());
         } else {
             v = in;
         }
@@ -549,6 +610,7 @@ void TQuery::Open() {
         f->index_ = c;
         f->ServerName = result_.columnName(c);
         f->oid_ = result_.columnType(c);
+        f->mod_ = PQfmod(result_.get(), c);
         f->type_ = pq::metaTypeOf(f->oid_);
         fieldList_.push_back(f);
     }
@@ -1086,13 +1148,65 @@ void TQuery::applyOne(RowId id, const Overlay& ov) {
         }
         throw Error(QStringLiteral("Field '%1' not found").arg(name));
     }
+    if (ov.status != UpdateStatus::Inserted && !UpdateObject->LockSQL.isEmpty())
+        verificaLinha(id, ov);
     pq::Result r = Connection().exec(st, p);
     // An insert, update or delete that touched no row (or several) did not
     // do what the cache holds.
     const char* status = r ? PQcmdStatus(r.get()) : "";
     const QByteArray cmd = QByteArray(status).split(' ').value(0);
     if ((cmd == "INSERT" || cmd == "UPDATE" || cmd == "DELETE") && r.affected() != 1)
-        throw Error(QStringLiteral("Update failed"));
+        throw RecordChangedError();
+}
+
+QVariant TQuery::oldValueOf(RowId id, const Overlay& ov, int field) const {
+    if (!ov.old.empty()) return ov.old[size_t(field)];
+    if (id < sourceRows_) return result_.value(id, field);
+    return {};
+}
+
+void TQuery::verificaLinha(RowId id, const Overlay& ov) {
+    const pq::NamedStatement st(UpdateObject->LockSQL.join(QLatin1Char('\n')).toStdString());
+    pq::Params p;
+    for (const QString& name : st.names()) {
+        const QString field = name.startsWith(QLatin1String("OLD_")) ? name.mid(4) : name;
+        TField* f = FindField(field);
+        if (!f) throw Error(QStringLiteral("Field '%1' not found").arg(name));
+        p.set(name, oldValueOf(id, ov, f->index_));
+    }
+    pq::Result atual = LockRow(Connection(), UpdateObject->LockSQL.join(QLatin1Char('\n')), p,
+                               UpdateObject->LockTimeoutMs);
+    // Every column the lock reads must still hold what this record was read with.
+    for (int c = 0; c < atual.columns(); ++c) {
+        TField* f = FindField(atual.columnName(c));
+        if (!f) continue;
+        if (!mesmoValor(oldValueOf(id, ov, f->index_), atual.value(0, c)))
+            throw RecordChangedError();
+    }
+}
+
+RecordChangedError::RecordChangedError()
+    : Error(tf("O registro foi alterado ou excluído por outro usuário. Os dados foram "
+               "recarregados; verifique e repita a operação.")) {}
+
+RecordLockedError::RecordLockedError()
+    : Error(tf("O registro está em uso em outro terminal. Aguarde alguns instantes e tente "
+               "novamente.")) {}
+
+pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& params,
+                   int timeoutMs) {
+    // Only inside a transaction does the lock outlive the statement.
+    conn.exec("SELECT set_config('lock_timeout', :ms, true)",
+              pq::Params().set("ms", QString::number(std::max(1, timeoutMs))));
+    pq::Result r;
+    try {
+        r = conn.exec(sql.toStdString(), params);
+    } catch (const pq::DbError& e) {
+        if (e.sqlstate() == QLatin1String("55P03")) throw RecordLockedError();
+        throw;
+    }
+    if (r.rows() == 0) throw RecordChangedError();
+    return r;
 }
 
 void TQuery::ApplyUpdates() {

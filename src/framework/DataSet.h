@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Error.h"
 #include "session/Database.h"
 #include "session/U_TAVRO.h"
 #include "session/pq.h"
@@ -86,6 +87,7 @@ private:
     int index_ = -1;
     QMetaType type_;
     Oid oid_ = 0;
+    int mod_ = -1;  // the column's type modifier: numeric precision, varchar length
 };
 
 // Whether values of a field type are numbers (right-aligned, summed, compared as numbers).
@@ -122,13 +124,41 @@ private:
 // Insert, modify and delete statements for cached updates. ":FIELD" binds
 // the record's new value, ":OLD_FIELD" its old value. An empty statement,
 // or one made of comments only, runs nothing. An INSERT, UPDATE or DELETE
-// that touches other than exactly one row fails with "Update failed".
+// that touches other than exactly one row fails with RecordChangedError.
+//
+// LockSQL reads the row as it is now and locks it ("select <columns> from
+// <table> where <key> = :OLD_<key> for update"). When set, a modify or a
+// delete runs it first: a row that is gone, or whose columns differ from
+// the values the record was read with, was changed by another user, and
+// the change is refused with RecordChangedError instead of overwriting it.
+// A row locked by another terminal for longer than LockTimeoutMs is
+// refused with RecordLockedError.
 class TUpdateSQL {
 public:
     QStringList InsertSQL;
     QStringList ModifySQL;
     QStringList DeleteSQL;
+    QStringList LockSQL;
+    int LockTimeoutMs = 3000;
 };
+
+// The row was changed or deleted by another user since it was read.
+class RecordChangedError : public Error {
+public:
+    RecordChangedError();
+};
+
+// The row is locked by another session (another terminal is saving it).
+class RecordLockedError : public Error {
+public:
+    RecordLockedError();
+};
+
+// Locks the row for the rest of the open transaction, waiting at most
+// timeoutMs for another session's lock (RecordLockedError after that).
+// The statement selects the row by its key; no row is RecordChangedError.
+pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& params,
+                   int timeoutMs = 3000);
 
 class TQuery : public QObject {
     Q_OBJECT
@@ -266,6 +296,8 @@ private:
     void beginInsert(bool append);
     void snapshot();
     void applyOne(RowId id, const Overlay& ov);
+    QVariant oldValueOf(RowId id, const Overlay& ov, int field) const;
+    void verificaLinha(RowId id, const Overlay& ov);
     void clearRows();
     QString statementText() const;
 

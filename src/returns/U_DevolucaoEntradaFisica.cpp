@@ -277,6 +277,16 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
                     "  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO"};
     UPD_MainTable.DeleteSQL = QStringList{"delete from tavro_ven.lote_devolucao", "where",
                                           "  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO"};
+    // A lot changed on another terminal since this list read it is never
+    // overwritten nor deleted: its columns must still be as they were read.
+    UPD_MainTable.LockSQL = QStringList{R"SQL(
+        SELECT ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE,
+               SEQUENCIAL_NOTA_ENTRADA, CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA,
+               CODIGO_VEICULO, PLACA_VEICULO, DATA_ENCERRAMENTO, USUARIO_ENCERRAMENTO,
+               DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO, DATA_FIM_PROCESSO
+          FROM tavro_ven.lote_devolucao
+         WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO
+           FOR NO KEY UPDATE)SQL"};
 
     MainTable.AfterInsert = [this](TQuery&) { MainTableAfterInsert(); };
     MainTable.BeforePost = [this](TQuery&) { MainTableBeforePost(); };
@@ -642,17 +652,10 @@ void TF_DevolucaoEntradaFisica::Encerra() {
     if (IntegracaoProtheusAtiva() &&
         !ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus::riDEVOLUCAOFISICA, id, 0, {}))
         return;
-    try {
-        MainTable.Edit();
+    MudaEstado(QStringLiteral("I"), [this] {
         MainTable.FieldByName("DATA_ENCERRAMENTO").setValue(DataHoraServidor());
         MainTable.FieldByName("USUARIO_ENCERRAMENTO").setValue(RetornaUsuario());
-        MainTable.Post();
-    } catch (...) {
-        // A refused post leaves the row as the database holds it.
-        if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
-        throw;
-    }
-    ConcluiAlteracao(QStringLiteral("I"));
+    });
 }
 
 void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
@@ -681,40 +684,67 @@ void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
     if (IntegracaoProtheusAtiva() &&
         !ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus::riDEVOLUCAOFISICA, id, 2, {}))
         return;
-    try {
-        MainTable.Edit();
+    MudaEstado(QStringLiteral("D"), [this] {
         MainTable.FieldByName("DATA_ENCERRAMENTO").Clear();
         MainTable.FieldByName("USUARIO_ENCERRAMENTO").Clear();
         MainTable.FieldByName("DATA_DESFAZ_ENCERRAMENTO").setValue(DataHoraServidor());
         MainTable.FieldByName("USUARIO_DESFAZ_ENCERRAMENTO").setValue(RetornaUsuario());
-        MainTable.Post();
-    } catch (...) {
-        if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
-        throw;
-    }
-    ConcluiAlteracao(QStringLiteral("D"));
+    });
 }
 
-void TF_DevolucaoEntradaFisica::ConcluiAlteracao(const QString& operacao) {
+// Closing and undoing change the lot's state in one transaction: the row is
+// locked and checked against what this list read (so a second terminal
+// acting on the same lot is refused, and the service hears of it once), the
+// change is written, the service is told, and the transaction commits right
+// after the service accepted. A refusal rolls everything back.
+void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
+                                          const std::function<void()>& altera) {
     const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
-    QString erro;
-    if (!NotificaRecebimentoProdutos(id, operacao, erro)) {
-        Dialogs::messageDlg(erro, MsgDlgType::Error, MsgDlgButtons::Ok);
+    pq::Transaction tx(MainTable.Connection());
+    try {
+        MainTable.Edit();
+        altera();
+        MainTable.Post();
+        MainTable.ApplyUpdates();
+    } catch (const RecordChangedError& e) {
+        tx.rollback();
+        RecarregaLote();
+        Dialogs::messageDlg(e.message(), MsgDlgType::Warning, MsgDlgButtons::Ok);
+        abortEvent();
+    } catch (...) {
+        // A refused change leaves the row as the database holds it.
+        if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
         MainTable.CancelUpdates();
         MainTableAfterScroll();
+        throw;
+    }
+    QString erro;
+    if (!NotificaRecebimentoProdutos(id, operacao, erro)) {
+        tx.rollback();
+        MainTable.CancelUpdates();
+        MainTableAfterScroll();
+        Dialogs::messageDlg(erro, MsgDlgType::Error, MsgDlgButtons::Ok);
         return;
     }
     try {
-        MainTable.ApplyUpdates();
-        MainTable.CommitUpdates();
-        MainTableAfterScroll();
+        tx.commit();
     } catch (...) {
         MainTable.CancelUpdates();
         MainTableAfterScroll();
         throw;
     }
+    MainTable.CommitUpdates();
+    MainTableAfterScroll();
     try {
         MainTable.Refresh();
     } catch (...) {
     }
+}
+
+// The lot as the database holds it now, after another terminal changed it.
+void TF_DevolucaoEntradaFisica::RecarregaLote() {
+    if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
+    MainTable.CancelUpdates();
+    guarded([this] { MainTable.Refresh(); });
+    MainTableAfterScroll();
 }

@@ -76,8 +76,8 @@ private:
     void B_EncerrarClick();
     void Encerra();
     void DesfazEncerramento();
-    // Steps after the post of a closing or undoing: notify, apply, refresh.
-    void ConcluiAlteracao(const QString& operacao);
+    void MudaEstado(const QString& operacao, const std::function<void()>& altera);
+    void RecarregaLote();
     void cbPeriodoClick();
     void MainTableAfterInsert();
     void MainTableBeforePost();

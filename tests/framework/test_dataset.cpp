@@ -1,8 +1,8 @@
 // The query object against a real database: reading, navigation, editing
 // states and their events, cached updates and the helpers built on them.
-#include "framework/DataSet.h"
-#include "core/EventGuard.h"
 #include "core/Error.h"
+#include "core/EventGuard.h"
+#include "framework/DataSet.h"
 #include "support/DbTest.h"
 
 namespace doca::test {
@@ -316,6 +316,117 @@ TEST_F(DataSetTest, FailingApplyKeepsTheCache) {
     EXPECT_EQ(table(), "1:uno:1.500,2:two:1234.250,3:three:-,8:dup:-");
 }
 
+// Two terminals on one row: what another session changed or deleted since
+// this query read the row is never overwritten, and a row another session
+// holds locked is refused after the time limit instead of freezing.
+TEST_F(DataSetTest, RowsChangedElsewhereAreNeverOverwritten) {
+    upd.LockSQL = {"SELECT id, name, weight FROM box WHERE id = :OLD_ID FOR NO KEY UPDATE"};
+    upd.LockTimeoutMs = 300;
+    PGconn* outro = db->connect();
+    const auto edita = [&](int recNo, const QString& name) {
+        q->setRecNo(recNo);
+        q->Edit();
+        q->FieldByName("name").setAsString(name);
+        q->Post();
+    };
+    q->Open();
+
+    // Unchanged elsewhere: the change is written.
+    edita(1, "uno");
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(table(), "1:uno:1.500,2:two:1234.250,3:three:-");
+
+    // Its own committed change does not count as another user's.
+    edita(1, "um");
+    q->ApplyUpdates();
+    q->CommitUpdates();
+
+    // A column another session changed, a row it deleted: refused, nothing written.
+    execRaw(outro, "UPDATE box SET weight = 9 WHERE id = 2");
+    execRaw(outro, "DELETE FROM box WHERE id = 3");
+    for (int recNo : {2, 3}) {
+        SCOPED_TRACE(recNo);
+        q->CancelUpdates();
+        edita(recNo, "mine");
+        EXPECT_THROW(q->ApplyUpdates(), RecordChangedError);
+        EXPECT_TRUE(q->UpdatesPending());
+    }
+    q->CancelUpdates();
+    q->setRecNo(2);
+    q->Delete();
+    EXPECT_THROW(q->ApplyUpdates(), RecordChangedError);
+    EXPECT_EQ(table(), "1:um:1.500,2:two:9.000");
+
+    // Held by another session: refused once the time limit passes.
+    q->CancelUpdates();
+    execRaw(outro, "BEGIN; SELECT * FROM box WHERE id = 1 FOR UPDATE");
+    edita(1, "blocked");
+    EXPECT_THROW(q->ApplyUpdates(), RecordLockedError);
+    EXPECT_FALSE(conn.inTransaction());
+    execRaw(outro, "ROLLBACK");
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(table(), "1:blocked:1.500,2:two:9.000");
+    PQfinish(outro);
+}
+
+// Typed values that do not fit their column are refused, never converted
+// into another value.
+TEST_F(DataSetTest, TypedValuesOutsideTheColumnAreRefused) {
+    sql("CREATE TABLE codes (i4 integer, i2 smallint, i8 bigint, n numeric(5,2), v varchar(4))");
+    sql("INSERT INTO codes VALUES (1, 1, 1, 1, 'a')");
+    TQuery c;
+    c.SQL = QStringList{"SELECT i4, i2, i8, n, v FROM codes"};
+    c.Open();
+    c.Edit();
+    const QString excede = "Valor informado excede o tamanho do campo.";
+    const struct {
+        const char* field;
+        const char* typed;
+        QString error;  // empty: accepted
+        QVariant stored;
+    } cases[] = {
+        {"i4", "4294967797", excede, {}},
+        {"i4", "-4294967286", excede, {}},
+        {"i4", "2147483648", excede, {}},
+        {"i4", "99999999999999999999", excede, {}},
+        {"i4", "5.01e2", "'5.01e2' não é um número válido.", {}},
+        {"i4", "inf", "'inf' não é um número válido.", {}},
+        {"i4", "nan", "'nan' não é um número válido.", {}},
+        {"i4", "2147483647", {}, 2147483647LL},
+        {"i4", "-501", {}, -501LL},
+        {"i2", "32768", excede, {}},
+        {"i2", "32767", {}, 32767LL},
+        {"i8", "9223372036854775808", excede, {}},
+        {"i8", "9223372036854775807", {}, 9223372036854775807LL},
+        {"n", "1000", excede, {}},
+        {"n", "999,99", {}, 999.99},
+        {"n", "1e2", "'1e2' não é um número válido.", {}},
+        {"v", "abcde", excede, {}},
+        {"v", "abcd", {}, QString("abcd")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.field) + " <- " + k.typed);
+        TField& f = c.FieldByName(k.field);
+        f.setValue(QVariant());
+        try {
+            f.setAsString(k.typed);
+            EXPECT_TRUE(k.error.isEmpty()) << "accepted as " << f.AsString().toStdString();
+            if (k.stored.typeId() == QMetaType::QString)
+                EXPECT_EQ(f.AsString(), k.stored.toString());
+            else
+                EXPECT_EQ(f.AsFloat(), k.stored.toDouble());
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), k.error);
+            EXPECT_TRUE(f.IsNull());
+        }
+    }
+    // Values assigned in code obey the same limits.
+    EXPECT_THROW(c.FieldByName("i4").setValue(qlonglong(4294967797LL)), Error);
+    c.Cancel();
+}
+
 TEST_F(DataSetTest, ApplyRefusesWhatDidNotHappen) {
     q->Open();
     sql("DELETE FROM box WHERE id = 2");  // gone behind the query's back
@@ -323,12 +434,7 @@ TEST_F(DataSetTest, ApplyRefusesWhatDidNotHappen) {
     q->Edit();
     q->FieldByName("name").setAsString("ghost");
     q->Post();
-    try {
-        q->ApplyUpdates();
-        FAIL() << "apply succeeded";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message(), "Update failed");
-    }
+    EXPECT_THROW(q->ApplyUpdates(), RecordChangedError);
     EXPECT_TRUE(q->UpdatesPending());
 
     // Comment-only statements keep edits in the cache without writing.

@@ -251,7 +251,7 @@ TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
     l->B_Encerrar->click();
     auto c = chamadas();
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c[0], (QStringList{"31", "I"}));
+    EXPECT_EQ(c[0], (QStringList{"31", "insert"}));
     EXPECT_EQ(dialogs->lastText(),
               "Erro ao comunicar com o WebHooks \rProduto 1010 sem cadastro no ERP.");
     EXPECT_EQ(dialogs->seen().back().type, MsgDlgType::Error);
@@ -266,14 +266,14 @@ TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
     EXPECT_EQ(encerramento(31), "aberto");
     c = chamadas();
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c.back(), (QStringList{"3", "I"}));
+    EXPECT_EQ(c.back(), (QStringList{"3", "insert"}));
 
     // Undoing notifies "D".
     seleciona(3);
     l->B_Encerrar->click();
     c = chamadas();
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c.back(), (QStringList{"3", "D"}));
+    EXPECT_EQ(c.back(), (QStringList{"3", "delete"}));
     EXPECT_EQ(encerramento(3), "aberto");
 }
 
