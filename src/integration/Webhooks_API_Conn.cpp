@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 #include "core/Error.h"
 #include "session/U_Datamodule_Library.h"
@@ -30,10 +32,14 @@ const QString kConexaoRecusada = QStringLiteral("Socket Error # 10061\r\nConnect
 const QString kTempoEsgotado = QStringLiteral("Socket Error # 10060\r\nConnection timed out.");
 const QString kHostNaoEncontrado = QStringLiteral("Socket Error # 11001\r\nHost not found.");
 
-bool ServidorForaDoAr(const QString& erro) {
-    // A time limit that ran out counts as a service that is not online.
+// The log status of a transport failure: a refusal and a time-out each have
+// their own, anything else counts as the client's ("10061" at characters 16
+// to 20 is the socket layer's refusal).
+int StatusFalha(const QString& erro) {
     const QString codigo = erro.trimmed().mid(15, 5);
-    return codigo == QLatin1String("10061") || codigo == QLatin1String("10060");
+    if (codigo == QLatin1String("10061")) return TConexao::kStatusConexaoRecusada;
+    if (codigo == QLatin1String("10060")) return TConexao::kStatusTempoEsgotado;
+    return 404;
 }
 
 // A failure of the exchange: logged, then raised with its own text.
@@ -52,7 +58,7 @@ struct RespostaHttp {
 };
 
 RespostaHttp Envia(const QUrl& url, TTipoOperacao tipo, const QByteArray& corpo,
-                   const QString& usuario, const QString& senha, int tempoLimite) {
+                   const QString& usuario, const QString& senha, int segundos) {
     RespostaHttp resposta;
     QByteArray metodo;
     switch (tipo) {
@@ -99,7 +105,7 @@ RespostaHttp Envia(const QUrl& url, TTipoOperacao tipo, const QByteArray& corpo,
         esgotado = true;
         if (reply) reply->abort();
     });
-    limite.start(std::max(1, tempoLimite) * 1000);
+    limite.start(std::chrono::seconds(segundos));
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     limite.stop();
 
@@ -137,12 +143,34 @@ TConexao::TConexao() : conn_(DataModule_Library->Database1.OpenNewConnection()) 
 
 TConexao::~TConexao() = default;
 
+void TConexao::Reconecta() {
+    conn_ = DataModule_Library->Database1.OpenNewConnection();
+}
+
+doca::pq::Result TConexao::Executa(std::string_view sql, const Params& params) {
+    try {
+        return conn_.exec(sql, params);
+    } catch (const doca::pq::DbError& e) {
+        if (!e.connectionLost()) throw;
+    }
+    Reconecta();
+    return conn_.exec(sql, params);
+}
+
+int TConexao::TempoLimite(const QVariant& configurado) {
+    // Read wide: seconds beyond what a timer holds must not wrap around.
+    bool ok = false;
+    const qlonglong segundos = configurado.toLongLong(&ok);
+    if (configurado.isNull() || !ok || segundos <= 0) return kTempoLimitePadrao;
+    return int(std::min<qlonglong>(segundos, kTempoLimiteMaximo));
+}
+
 bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso) {
     return ExisteRecursoIntegracao(ANomeApi, ANomeRecurso);
 }
 
 QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso) {
-    auto r = conn_.exec(R"(
+    auto r = Executa(R"(
         SELECT ir.stored_procedure
           FROM tavro_mat.integracao_api     ia
           JOIN tavro_mat.integracao_recurso ir ON ir.id_integracao_api = ia.id_integracao_api
@@ -151,7 +179,7 @@ QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANo
            AND ia.url IS NOT NULL
          ORDER BY ir.id_integracao_recurso
          LIMIT 1)",
-                        {{"nome_recurso", ANomeRecurso}, {"nome_api", ANomeApi}});
+                     {{"nome_recurso", ANomeRecurso}, {"nome_api", ANomeApi}});
     if (r.rows() == 0 || r.isNull(0, 0)) return ANomeRecurso;
     return r.text(0, 0);
 }
@@ -211,13 +239,13 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const QByteArray corpo = envio.toUtf8();
     const TTipoOperacao tipoLog = RetornaTipoOperacao(AMetodoLog);
 
-    auto api = conn_.exec(R"(
+    auto api = Executa(R"(
         SELECT ia.url, ia.usuario, ia.senha, ia.tempo_limite, ia.permite_http
           FROM tavro_mat.integracao_api ia
          WHERE UPPER(ia.nome) = UPPER(:nome_api)
          ORDER BY ia.id_integracao_api
          LIMIT 1)",
-                          {{"nome_api", ANomeApi}});
+                       {{"nome_api", ANomeApi}});
     if (api.rows() == 0 || api.isNull(0, 0))
         return QString::fromStdString(
             MontaJsonErro(QStringLiteral("URL API não informado.")).dump());
@@ -226,9 +254,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     const QString usuario = api.text(0, 1).trimmed();
     const QString senha = api.text(0, 2).trimmed();
-    const int tempoLimite = api.isNull(0, 3) || api.value(0, 3).toInt() <= 0
-                                ? kTempoLimitePadrao
-                                : api.value(0, 3).toInt();
+    const int tempoLimite = TempoLimite(api.value(0, 3));
     const bool permiteHttp = api.value(0, 4).toInt() == 1;
     const QUrl url(base + QLatin1Char('/') + AServico);
 
@@ -259,6 +285,11 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             else if (texto.trimmed().isEmpty())
                 // An empty text must not read as an empty (and so silent) result.
                 resultado = QStringLiteral("%1 %2").arg(resposta.status).arg(resposta.razao);
+            else if (texto.trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+                // Nor may a failed exchange read as a success.
+                resultado = QStringLiteral("%1 %2: %3")
+                                .arg(resposta.status)
+                                .arg(resposta.razao, texto.trimmed());
             else
                 resultado = texto;
             grava(resposta.status, QString(), resultado);
@@ -297,7 +328,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         const bool guardado = falha.guardaRetorno;
         const QString resultado =
             guardado ? falha.retorno : QString::fromStdString(MontaJsonErro(falha.erro).dump());
-        const int status = ServidorForaDoAr(falha.erro) ? 10061 : 404;
+        const int status = StatusFalha(falha.erro);
         grava(status, guardado ? falha.erro : QString(), resultado);
         throw doca::Error(falha.erro);
     }
@@ -322,8 +353,11 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo,
     } else if (AStatusCode >= 500 && AStatusCode <= 511) {
         situacao = QStringLiteral("Integração Pendente (Servidor)");
         resumo = QStringLiteral("Integração com pendências");
-    } else if (AStatusCode == 10061) {
+    } else if (AStatusCode == kStatusConexaoRecusada) {
         situacao = QStringLiteral("Conexão Recusada (Servidor não está online)");
+        resumo = QStringLiteral("Não Houve Integração");
+    } else if (AStatusCode == kStatusTempoEsgotado) {
+        situacao = QStringLiteral("Tempo Esgotado (Servidor não respondeu)");
         resumo = QStringLiteral("Não Houve Integração");
     } else {
         situacao = QStringLiteral("ERRO DESCONHECIDO");
@@ -331,6 +365,30 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo,
     }
     const QString mensagem = AMensagem.isEmpty() ? ARetorno : AMensagem;
 
+    // One transaction, so that a connection lost halfway leaves nothing
+    // behind and the whole write can run again on a new connection: the
+    // service may already hold what this row records.
+    const auto grava = [&] {
+        doca::pq::Transaction transacao(conn_);
+        GravaLinhaLog(AServico, ANomeApi, identificador, situacao, resumo, pendente, mensagem,
+                      ARetorno, AEnvio, AChave);
+        transacao.commit();
+    };
+    try {
+        grava();
+        return;
+    } catch (const doca::pq::DbError& e) {
+        if (!e.connectionLost()) throw;
+    }
+    Reconecta();
+    grava();
+}
+
+void TConexao::GravaLinhaLog(const QString& AServico, const QString& ANomeApi,
+                             const QString& identificador, const QString& situacao,
+                             const QString& resumo, int pendente, const QString& mensagem,
+                             const QString& ARetorno, const QString& AEnvio,
+                             const QString& AChave) {
     auto nome = conn_.exec(R"(
         SELECT ir.nome_recurso
           FROM tavro_mat.integracao_api     ia

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <nlohmann/json.hpp>
 
 #include "session/pq.h"
@@ -47,9 +48,26 @@ public:
     // HTTP only to a loopback address or when the service allows it.
     static bool EnderecoSeguro(const QUrl& url, bool permiteHttp);
 
-    // Default time limit of a request, in seconds.
+    // Time limit of a request, in seconds: the default when none is set,
+    // and the most a service row may ask for.
     static constexpr int kTempoLimitePadrao = 30;
+    static constexpr int kTempoLimiteMaximo = 600;
+    static int TempoLimite(const QVariant& configurado);
+
+    // Log status of a request that ran out of time (10061 is a refusal).
+    static constexpr int kStatusTempoEsgotado = 10060;
+    static constexpr int kStatusConexaoRecusada = 10061;
 
 private:
+    // A statement on the module's connection. A connection lost since the
+    // last one (server restart, backend ended) is opened again, once.
+    doca::pq::Result Executa(std::string_view sql, const doca::pq::Params& params = {});
+    void Reconecta();
+    // The log row and the settling of older ones (GravaLogIntegracao).
+    void GravaLinhaLog(const QString& AServico, const QString& ANomeApi,
+                       const QString& identificador, const QString& situacao, const QString& resumo,
+                       int pendente, const QString& mensagem, const QString& ARetorno,
+                       const QString& AEnvio, const QString& AChave);
+
     doca::pq::Connection conn_;
 };

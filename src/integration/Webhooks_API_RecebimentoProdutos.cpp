@@ -1,6 +1,5 @@
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 
-
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -8,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
+#include "core/Error.h"
 #include "integration/Webhooks_API_Conn.h"
 #include "session/Database.h"
-#include "core/Error.h"
 
 using doca::pq::Params;
 using nlohmann::ordered_json;
@@ -205,6 +204,11 @@ QString TRecebimentoProdutos::Post_RecebimentoProdutos(const QString& AId_Recebi
         int status = 0;
         return conexao->RequestJson(kNomeApi, QStringLiteral("I"), servico, AId_Recebimento_Fisico,
                                     documento, status, AOperacao, AJsonRetorno);
+    } catch (const doca::pq::DbError& e) {
+        // A lost connection is no answer of the service: it goes on with its
+        // SQLSTATE, so the error screen can say so in the user's words.
+        if (e.connectionLost()) throw;
+        return doca::messageOf(e);
     } catch (const std::exception& e) {
         return doca::messageOf(e);
     }

@@ -11,8 +11,9 @@
 class TRecebimentoProdutos {
 public:
     // "OK" when the service took the document, or when the notification is
-    // not configured; otherwise the text of the failure. Raises only when
-    // the module's own connection cannot be opened.
+    // not configured; otherwise the text of the failure. Raises only a lost
+    // database connection (pq::DbError, class 08), also when the module's
+    // own connection cannot be opened.
     QString Post_RecebimentoProdutos(const QString& AId_Recebimento_Fisico,
                                      const QString& ADevolucao, const QString& AOperacao,
                                      const QString& AJsonRetorno);

@@ -3,14 +3,16 @@
 // each kind of reply, and the log rows it leaves.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QTimer>
 #include <QUrl>
 
-#include "support/WebService.h"
 #include "integration/Webhooks_API_Conn.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "support/DbTest.h"
+#include "support/WebService.h"
 
 namespace doca::test {
 namespace {
@@ -163,7 +165,8 @@ TEST_F(RecebimentoTest, EachKindOfReplyGivesItsResultAndLogRows) {
         QString mensagemRetorno;                      // of the last row, when given
     };
     const QString concluida = "Integração Concluida", cliente = "Integração Pendente (Cliente)",
-                  recusada = "Conexão Recusada (Servidor não está online)";
+                  recusada = "Conexão Recusada (Servidor não está online)",
+                  servidor = "Integração Pendente (Servidor)";
     const QString recusado = QStringLiteral("http://127.0.0.1:%1/ok").arg(WebService::closedPort());
     const std::vector<Caso> casos = {
         {service.url("mensagem"), "OK", {{concluida, 0}}, {}},
@@ -177,22 +180,29 @@ TEST_F(RecebimentoTest, EachKindOfReplyGivesItsResultAndLogRows) {
         {service.url("proibido"), jsonErro("403 : Permissão negada"), {{cliente, 1}}, {}},
         {service.url("falha"),
          "Erro interno no servidor de integração.",
-         {{"Integração Pendente (Servidor)", 1}},
+         {{servidor, 1}},
          "Erro interno no servidor de integração."},
         // An error status without text still says what happened.
         {service.url("indisponivel"),
          "503 Service Unavailable",
-         {{"Integração Pendente (Servidor)", 1}},
+         {{servidor, 1}},
          "503 Service Unavailable"},
+        // An error status is never a success, whatever its text says.
+        {service.url("falha-ok"),
+         R"({"status":"OK","message":"Recebimento registrado."})",
+         {{servidor, 1}},
+         {}},
+        {service.url("falha-texto-ok"), "500 Internal Server Error: OK", {{servidor, 1}}, {}},
         {recusado,
          "Socket Error # 10061\r\nConnection refused.",
          {{recusada, 1}},
          jsonErro("Socket Error # 10061\r\nConnection refused.")},
-        // The time limit (1 s here) ends a slow answer like a refusal.
+        // The time limit (1 s here) ends a slow answer: the user reads the
+        // socket's words, the log tells a time-out from a refusal.
         {service.url("lento"),
          "Socket Error # 10060\r\nConnection timed out.",
-         {{recusada, 1}},
-         {}},
+         {{"Tempo Esgotado (Servidor não respondeu)", 1}},
+         jsonErro("Socket Error # 10060\r\nConnection timed out.")},
     };
     sql("update tavro_mat.integracao_api set tempo_limite = 1");
     for (const Caso& c : casos) {
@@ -222,6 +232,64 @@ TEST_F(RecebimentoTest, EachKindOfReplyGivesItsResultAndLogRows) {
     apontaPara(service.url("fora"));
     notifica();
     EXPECT_EQ(logs().back().jsonRetorno, R"({"resultado":"recebido"})");
+}
+
+TEST_F(RecebimentoTest, AHugeTimeLimitStillWaitsForTheAnswer) {
+    // 4294968 s in milliseconds wraps a 32-bit timer to under a second.
+    WebService lento({"--delay-ms", "1500"});
+    sql("update tavro_mat.integracao_api set tempo_limite = 4294968");
+    apontaPara(lento.url("lento"));
+    EXPECT_EQ(notifica(), "OK");
+    const auto linhas = logs();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].situacao, "Integração Concluida");
+}
+
+TEST_F(RecebimentoTest, ALostIntegrationConnectionIsOpenedAgainForTheLog) {
+    // The integration connection dies while the service takes its time to
+    // answer: the service has the document, so the log must have it too.
+    WebService lento({"--delay-ms", "1500"});
+    apontaPara(lento.url("lento"));
+    bool terminado = false;
+    QTimer::singleShot(200, [&] {
+        terminado = scalar(
+                        "select bool_and(pg_terminate_backend(pid, 5000))::text "
+                        "from pg_stat_activity where datname = current_database() "
+                        "and pid <> pg_backend_pid() and application_name = 'doca'") == "true";
+    });
+    EXPECT_EQ(notifica(), "OK");
+    EXPECT_TRUE(terminado) << "the integration connection was not found";
+    EXPECT_EQ(lento.requests().size(), 1u);
+    const auto linhas = logs();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].situacao, "Integração Concluida");
+    EXPECT_EQ(linhas[0].chave, "501");
+
+    // Lost before the request: the configuration is read on a new connection.
+    TConexao conexao;
+    sql("select pg_terminate_backend(pid, 5000) from pg_stat_activity "
+        "where datname = current_database() and pid <> pg_backend_pid() "
+        "and application_name = 'doca'");
+    apontaPara(service.url("ok"));
+    int status = 0;
+    EXPECT_EQ(conexao.RequestJson("CorvintaWebhooks", "I", "webhooks/recebimento", "501",
+                                  {{"documento", "RecebimentoProdutos"}}, status, "I", "N"),
+              "OK");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(logs().size(), 2u);
+}
+
+TEST_F(RecebimentoTest, ALostMainConnectionRaisesItsDatabaseError) {
+    // The error screen tells a lost connection by its SQLSTATE, so the
+    // notification passes it on instead of turning it into text.
+    apontaPara(service.url("ok"));
+    EXPECT_ANY_THROW(sql("select pg_terminate_backend(pg_backend_pid())"));
+    try {
+        notifica();
+        ADD_FAILURE() << "no error";
+    } catch (const pq::DbError& e) {
+        EXPECT_TRUE(e.connectionLost()) << e.sqlstate().toStdString();
+    }
 }
 
 TEST_F(RecebimentoTest, ASuccessSettlesTheEarlierFailureOfTheSameLotAndOperation) {
@@ -267,7 +335,14 @@ TEST_F(RecebimentoTest, ConfigurationAndLotChecksBeforeSending) {
 }
 
 TEST_F(RecebimentoTest, AServerCertificateOutsideTheTrustedAuthoritiesIsRefused) {
-    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/";
+    // A relative __FILE__ (ccache's base directory) is relative to the build
+    // directory, where the compiler ran, not to where the test runs.
+    const QString fonte = QStringLiteral(__FILE__);
+    const QString dir =
+        (QFileInfo(fonte).isAbsolute()
+             ? QFileInfo(fonte).absolutePath()
+             : QFileInfo(QCoreApplication::applicationDirPath() + "/../" + fonte).absolutePath()) +
+        "/data/";
     WebService tls({"--cert", dir + "autoassinado.crt", "--key", dir + "autoassinado.key"});
     ASSERT_NE(tls.port(), 0);
     apontaPara(tls.url("ok", "https"));

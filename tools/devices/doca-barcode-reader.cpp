@@ -1,7 +1,7 @@
 // A serial barcode reader: sends labels over its own pseudo-terminal once
 // a program opens the port.
 //
-//   doca-barcode-reader --labels 0123456789,9876543210 [--prefix TEXT]
+//   doca-barcode-reader [--labels 0123456789,9876543210] [--prefix TEXT]
 //                       [--suffix crlf|cr|none] [--interval 200] [--settle 200]
 //                       [--repeat] [--linger 2000] [--timeout SECONDS]
 //
@@ -10,8 +10,23 @@
 // the last label; it always stops at --timeout or on a signal.
 #include "emulator.h"
 
+const char kUsage[] =
+    "usage: doca-barcode-reader [--labels 0123456789012,...] [--prefix TEXT]\n"
+    "                           [--suffix crlf|cr|none] [--interval 200] [--settle 200]\n"
+    "                           [--repeat] [--linger 2000] [--timeout SECONDS]\n"
+    "A serial barcode reader on its own pseudo-terminal (prints PTY /dev/pts/N):\n"
+    "sends the labels once a program opens the port.\n";
+
 int main(int argc, char** argv) {
-    emu::Options o(argc, argv);
+    emu::Options o(argc, argv, kUsage,
+                   {{"labels", true},
+                    {"prefix", true},
+                    {"suffix", true},
+                    {"interval", true},
+                    {"settle", true},
+                    {"repeat", false},
+                    {"linger", true},
+                    {"timeout", true}});
     emu::Endpoint ep;
     long long deadline = 0;
     if (!emu::start(o, ep, deadline)) return 1;
@@ -51,5 +66,6 @@ int main(int argc, char** argv) {
                 finishedAt = now;
         }
     }
+    ep.drain(2000);
     return 0;
 }

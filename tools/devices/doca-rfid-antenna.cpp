@@ -1,7 +1,7 @@
 // An RFID antenna on a loopback TCP port: each client receives the tags,
 // each enclosed in the delimiter.
 //
-//   doca-rfid-antenna [--tcp PORT] --tags E200341201,E200341202 [--delimiter #]
+//   doca-rfid-antenna --tcp PORT [--tags E200341201,E200341202] [--delimiter #]
 //                     [--interval 500] [--repeat] [--linger 2000] [--timeout SECONDS]
 //
 // Whatever the client sends (the terminal announces its address) is echoed
@@ -9,10 +9,23 @@
 // --timeout or on a signal.
 #include "emulator.h"
 
+const char kUsage[] =
+    "usage: doca-rfid-antenna --tcp PORT [--tags E2003412012345678,...] [--delimiter #]\n"
+    "                         [--interval 500] [--repeat] [--linger 2000] [--timeout SECONDS]\n"
+    "An RFID antenna on 127.0.0.1:PORT (0 picks a free port; prints TCP 127.0.0.1:PORT):\n"
+    "each client receives the tags, each enclosed in the delimiter.\n";
+
 int main(int argc, char** argv) {
-    emu::Options o(argc, argv);
+    emu::Options o(argc, argv, kUsage,
+                   {{"tcp", true},
+                    {"tags", true},
+                    {"delimiter", true},
+                    {"interval", true},
+                    {"repeat", false},
+                    {"linger", true},
+                    {"timeout", true}});
     if (!o.has("tcp")) {
-        fprintf(stderr, "doca-rfid-antenna: --tcp PORT is required (0 picks a free port)\n");
+        fprintf(stderr, "--tcp PORT is required\n%s", kUsage);
         return 2;
     }
     emu::Endpoint ep;

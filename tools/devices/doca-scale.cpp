@@ -4,7 +4,7 @@
 //   doca-scale [--tcp PORT] [--format positional|numbered|protocol2]
 //              [--weights 12.340,8.500] [--moving 3] [--stable 10] [--empty 2]
 //              [--interval 100] [--decimals 3] [--width 6] [--start 2] [--end 3]
-//              [--stable-char S] [--moving-char M] [--crlf] [--request 5]
+//              [--stable-char S] [--moving-char M] [--crlf] [--request CODE]
 //              [--count N] [--timeout SECONDS]
 //
 // Each weighing: --moving readings that climb to the weight, --stable
@@ -35,8 +35,34 @@ struct Reading {
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: doca-scale [--tcp PORT] [--format positional|numbered|protocol2]\n"
+    "                  [--weights 12.340,8.500] [--moving 3] [--stable 10] [--empty 2]\n"
+    "                  [--interval 100] [--decimals 3] [--width 6] [--start 2] [--end 3]\n"
+    "                  [--stable-char S] [--moving-char M] [--crlf] [--request CODE]\n"
+    "                  [--count N] [--timeout SECONDS]\n"
+    "A scale: weight readings on its own pseudo-terminal, or on 127.0.0.1:PORT\n"
+    "with --tcp (0 picks a free port). Prints PTY /dev/pts/N or TCP 127.0.0.1:PORT.\n";
+
 int main(int argc, char** argv) {
-    emu::Options o(argc, argv);
+    emu::Options o(argc, argv, kUsage,
+                   {{"tcp", true},
+                    {"format", true},
+                    {"weights", true},
+                    {"moving", true},
+                    {"stable", true},
+                    {"empty", true},
+                    {"interval", true},
+                    {"decimals", true},
+                    {"width", true},
+                    {"start", true},
+                    {"end", true},
+                    {"stable-char", true},
+                    {"moving-char", true},
+                    {"crlf", false},
+                    {"request", true},
+                    {"count", true},
+                    {"timeout", true}});
     emu::Endpoint ep;
     long long deadline = 0;
     if (!emu::start(o, ep, deadline)) return 1;
@@ -116,5 +142,6 @@ int main(int argc, char** argv) {
         next = (next + 1) % cycle.size();
         ++sent;
     }
+    ep.drain(2000);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <time.h>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,18 +35,36 @@ inline long long nowMs() {
     return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-// "--name value" and "--flag" options.
+// One option a program accepts: "--name value", or "--name" alone for a flag.
+struct Known {
+    const char* name;
+    bool takesValue;
+};
+
+// "--name value" and "--flag" options, checked against the known ones:
+// --help prints the usage and exits 0; anything else unknown, a missing
+// value or a stray word prints the usage on stderr and exits 2.
 class Options {
 public:
-    Options(int argc, char** argv) {
+    Options(int argc, char** argv, const char* usage, std::initializer_list<Known> known) {
         for (int i = 1; i < argc; ++i) {
-            std::string a = argv[i];
-            if (a.rfind("--", 0) != 0) continue;
-            a = a.substr(2);
-            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
-                values_[a] = argv[++i];
-            else
-                values_[a] = "";
+            const std::string a = argv[i];
+            if (a == "--help" || a == "-h") {
+                fputs(usage, stdout);
+                exit(0);
+            }
+            const Known* k = nullptr;
+            if (a.rfind("--", 0) == 0)
+                for (const Known& c : known)
+                    if (a.compare(2, std::string::npos, c.name) == 0) k = &c;
+            if (!k) refuse(usage, "unknown option " + a);
+            if (!k->takesValue) {
+                values_[k->name] = "";
+            } else if (i + 1 < argc) {
+                values_[k->name] = argv[++i];
+            } else {
+                refuse(usage, a + " needs a value");
+            }
         }
     }
     bool has(const std::string& k) const { return values_.count(k) != 0; }
@@ -64,6 +84,11 @@ public:
     }
 
 private:
+    [[noreturn]] static void refuse(const char* usage, const std::string& why) {
+        fprintf(stderr, "%s\n%s", why.c_str(), usage);
+        exit(2);
+    }
+
     std::map<std::string, std::string> values_;
 };
 
@@ -146,6 +171,20 @@ public:
         return client_ >= 0;
     }
     long long connectedAt() const { return connectedAt_; }
+
+    // Before stopping: gives the program at the other end of the
+    // pseudo-terminal up to ms to read what was sent, as closing the master
+    // side drops what is still queued. Sockets deliver after close anyway.
+    void drain(int ms) {
+        if (master_ < 0 || path_.empty()) return;
+        const int s = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (s < 0) return;
+        const long long until = nowMs() + ms;
+        usleep(10000);  // let the last write reach the other side's queue
+        int queued = 0;
+        while (nowMs() < until && ioctl(s, FIONREAD, &queued) == 0 && queued > 0) usleep(5000);
+        close(s);
+    }
 
     void send(const std::string& bytes) {
         const int fd = master_ >= 0 ? master_ : client_;

@@ -7,6 +7,8 @@
 //   /fora/...      200 JSON without status and message
 //   /proibido/...  403 without text
 //   /falha/...     500 with a text
+//   /falha-ok/...  500 {"status":"OK","message":...}
+//   /falha-texto-ok/ 500 with the bare text OK
 //   /indisponivel/ 503 without text
 //   /lento/...     the /ok answer after --delay-ms (3000)
 // Prints "TCP 127.0.0.1:PORT" first, then one "REQ {json}" line for each
@@ -60,6 +62,16 @@ Answer answerFor(const QByteArray& mode) {
         a.status = 503;
         a.reason = "Service Unavailable";
         a.type.clear();
+    } else if (mode == "falha-ok" || mode == "falha-texto-ok") {
+        // A server that fails but still says OK: the status decides.
+        a.status = 500;
+        a.reason = "Internal Server Error";
+        if (mode == "falha-ok") {
+            a.body = R"({"status":"OK","message":"Recebimento registrado."})";
+        } else {
+            a.type = "text/plain; charset=utf-8";
+            a.body = "OK";
+        }
     } else if (mode == "falha") {
         a.status = 500;
         a.reason = "Internal Server Error";
