@@ -5,14 +5,15 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "core/Dialogs.h"
+#include "core/EventGuard.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
-#include "core/Dialogs.h"
-#include "core/EventGuard.h"
 #include "framework/U_Erro.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
@@ -43,13 +44,21 @@ void FreeInstance(T*& instance) {
     delete p;
 }
 
+// All or nothing: a constructor that throws must leave no instance behind
+// and no global set, so that a later DBSync can try again.
 void CreateGlobalInstances() {
-    F_PesquisaGlobal = new TF_PesquisaGlobal();
-    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
-    F_Erro = new TF_Erro();
-    DataModule_Library = new TDataModule_Library();
+    auto pesquisa = std::make_unique<TF_PesquisaGlobal>();
+    auto pesquisa2 = std::make_unique<TF_PesquisaGlobal2>();
+    auto pesquisa5 = std::make_unique<TF_PesquisaGlobal5>();
+    auto pesquisa5Report = std::make_unique<TF_PesquisaGlobal5Report>();
+    auto erro = std::make_unique<TF_Erro>();
+    auto dataModule = std::make_unique<TDataModule_Library>();
+    F_PesquisaGlobal = pesquisa.release();
+    F_PesquisaGlobal2 = pesquisa2.release();
+    F_PesquisaGlobal5 = pesquisa5.release();
+    F_PesquisaGlobal5Report = pesquisa5Report.release();
+    F_Erro = erro.release();
+    DataModule_Library = dataModule.release();
 }
 
 void FreeGlobalInstances() {
@@ -79,9 +88,9 @@ LibraryState State() {
 void Initialise() {
     if (initialised) return;
     if (!QApplication::instance()) return;  // the host contract: QApplication first; else at DBSync
+    CreateGlobalInstances();
     initialised = true;
     finalised = false;
-    CreateGlobalInstances();
     // Short dates are "dd/mm/yyyy" whatever the machine's locale; our own
     // formatting never asks the locale, so nothing process-wide changes here.
 }
@@ -123,12 +132,15 @@ void DBSync(void* handle) {
 
 void Ex_F_DevolucaoEntradaFisica(bool modal) {
     guarded([&] {
-        auto* screen = new TF_DevolucaoEntradaFisica();
-        F_DevolucaoEntradaFisica = screen;
+        // Owned from the start: when a step below throws, the screen goes
+        // with the stack (its destructor clears the global). A screen left
+        // behind would outlive the library's code and crash the host's
+        // QApplication when it deletes its windows.
+        auto screen = std::make_unique<TF_DevolucaoEntradaFisica>();
+        F_DevolucaoEntradaFisica = screen.get();
         const QDateTime servidor = DataHoraServidor();
         const QDateTime local = LocalClock()();
         if (modal) {
-            std::unique_ptr<TF_DevolucaoEntradaFisica> owner(screen);
             if (RelogioServidorDivergente(servidor, local))
                 Dialogs::messageDlg(
                     QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
@@ -139,7 +151,7 @@ void Ex_F_DevolucaoEntradaFisica(bool modal) {
         }
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->show();
-        modeless().emplace_back(screen);
+        modeless().emplace_back(screen.release());
     });
 }
 

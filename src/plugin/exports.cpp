@@ -21,7 +21,14 @@ DOCA_EXPORT void LibExit() {
 namespace {
 // Load and unload of the library, after every static of ours is initialised.
 struct LoadTime {
-    LoadTime() { doca::plugin::Initialise(); }
+    LoadTime() {
+        // Nothing may escape into dlopen; DBSync runs the set-up again and
+        // reports the error to the host.
+        try {
+            doca::plugin::Initialise();
+        } catch (...) {
+        }
+    }
     ~LoadTime() { doca::plugin::Unloading(); }
 } loadTime;
 }  // namespace

@@ -199,6 +199,7 @@ TEST(Mapeamentos, SerialSettingsOnThePortComponent) {
          F::cfNenhum, QSerialPort::NoFlowControl},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.baud) + (c.balanca ? " scale" : " reader"));
         QSerialPort porta;
         porta.setBaudRate(1200);
         porta.setDataBits(QSerialPort::Data6);

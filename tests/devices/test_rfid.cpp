@@ -47,6 +47,7 @@ TEST(RFID, SocketErrorsShowTheirTextAndAbandonTheEvent) {
         {-1, "Atenção!\nErro não catalogado."},
     };
     for (const auto& [codigo, texto] : casos) {
+        SCOPED_TRACE(codigo);
         EXPECT_THROW(MostraErroSocket(codigo), Abort) << codigo;
         EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(texto));
         EXPECT_EQ(dialogs.seen().back().type, MsgDlgType::Error);
@@ -141,6 +142,7 @@ TEST_F(RFIDBanco, TerminalsWithoutAnAntennaOrWithABadOne) {
     int modelo = -1;
     TReaderRFID reader;
     for (const char* estacao : {"SEM_USO", "SERIAL", "NENHUM"}) {
+        SCOPED_TRACE(estacao);
         EXPECT_FALSE(ConfiguraLeitorRFID(estacao, &socket, "0", modelo, reader, 1)) << estacao;
         EXPECT_EQ(modelo, 0);
         EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);

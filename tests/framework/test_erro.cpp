@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPdfWriter>
@@ -32,12 +31,6 @@ pq::DbError FailedInsert(pq::Connection& conn) {
         return e;
     }
     throw std::logic_error("the insert did not fail");
-}
-
-void Wait(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace
@@ -114,10 +107,8 @@ TEST_F(ErroTest, ErrorWhileShowingGetsAScreenOfItsOwn) {
 
 TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
     auto lost = pq::Connection::adopt(db->connect());
-    const QString pid = QString::number(PQbackendPID(lost.raw()));
     dm->Database1.AttachHandle(lost.raw());
-    sql("SELECT pg_terminate_backend(" + pid.toStdString() + ")");
-    Wait(100);
+    doca::test::killBackend(conn.raw(), PQbackendPID(lost.raw()));
 
     TF_Erro f;
     f.Translate(

@@ -213,6 +213,9 @@ TEST_F(Filtro, InvalidCriterionOrDateLeavesTheQueryUntouched) {
         {{"E", "nome\" = nome or \"1", "IGUAL", "x", ""}, "Erro no Critério de Seleção!"},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE((c.criterio.campo + ' ' + c.criterio.operador + ' ' + c.criterio.valor1 + ' ' +
+                      c.criterio.valor2)
+                         .toStdString());
         lista->MainTable.SQL = antes;
         lista->MainTable.Close();
         lista->MainTable.Open();
@@ -223,7 +226,8 @@ TEST_F(Filtro, InvalidCriterionOrDateLeavesTheQueryUntouched) {
             EXPECT_NE(lista->MainTable.SQL, antes);
             continue;
         }
-        ASSERT_EQ(dialogs->seen().size(), 1u) << c.criterio.valor1;
+        EXPECT_EQ(dialogs->seen().size(), 1u) << c.criterio.valor1;
+        if (dialogs->seen().size() != 1u) continue;
         EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(dialogs->seen()[0].type, MsgDlgType::Error);
         EXPECT_EQ(lista->MainTable.SQL, antes) << c.criterio.valor1;
@@ -236,9 +240,11 @@ TEST_F(Filtro, TypedValuesNeverChangeTheStatement) {
     const QString payloads[] = {"x' OR '1'='1", "'; drop table tavro.t_cliente; --", "O'Brien",
                                 "\\' OR 1=1 /*", "$$ or true $$"};
     for (const QString& op : OperadoresFiltro()) {
+        SCOPED_TRACE(op.toStdString());
         // The statement for a harmless value is the one every payload must give.
         filtra({{"E", "NOME", op, "abc", "abd"}});
-        ASSERT_TRUE(dialogs->seen().empty()) << op << dialogs->lastText();
+        EXPECT_TRUE(dialogs->seen().empty()) << op << dialogs->lastText();
+        if (!dialogs->seen().empty()) continue;
         const QStringList referencia = lista->MainTable.SQL;
         for (const QString& p : payloads) {
             filtra({{"E", "NOME", op, p, p}});

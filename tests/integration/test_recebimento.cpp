@@ -215,7 +215,8 @@ TEST_F(RecebimentoTest, EachKindOfReplyGivesItsResultAndLogRows) {
         else
             EXPECT_EQ(resultado, c.resultado);
         const auto linhas = logs();
-        ASSERT_EQ(linhas.size(), c.linhas.size());
+        EXPECT_EQ(linhas.size(), c.linhas.size());
+        if (linhas.size() != c.linhas.size()) continue;
         for (size_t i = 0; i < linhas.size(); ++i) {
             EXPECT_EQ(linhas[i].situacao, c.linhas[i].first);
             EXPECT_EQ(linhas[i].resolve, c.linhas[i].second);

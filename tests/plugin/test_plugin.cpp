@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "support/QtPrinters.h"
 #include "support/TestDb.h"
 
 using doca::test::execRaw;
@@ -135,6 +136,63 @@ TEST(Plugin, ModalCallRefusesAServerClockFarOff) {
     host.exF(nullptr, 0);
     ASSERT_NE(listScreen(), nullptr);
     listScreen()->close();
+}
+
+// A user whose connection died opens the list (the error screen comes up),
+// the host reconnects and the session goes on to its end. Nothing that the
+// library created may outlive its code: QApplication deletes the windows
+// left at its destruction, after the library is gone. The child process
+// (this test, filtered) runs the sequence and its whole shutdown.
+TEST(Plugin, ListOpenedOnADeadConnectionLeavesNothingBehind) {
+    if (!qEnvironmentVariableIsSet("DOCA_PLUGIN_CHILD")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DOCA_PLUGIN_CHILD", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=Plugin.ListOpenedOnADeadConnectionLeavesNothingBehind"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (child.exitStatus() == QProcess::CrashExit)
+            ADD_FAILURE() << "the sequence died of signal " << child.exitCode() << ":\n"
+                          << output.toStdString();
+        else
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        return;
+    }
+
+    doca::test::TestDb db;
+    Host host(db);
+    host.dbSync(nullptr, host.conn, nullptr);
+    PGconn* admin = db.connect();
+    doca::test::killBackend(admin, PQbackendPID(host.conn));
+    PQfinish(admin);
+
+    for (std::uint8_t modal : {1, 0}) {
+        SCOPED_TRACE(modal ? "modal" : "non-modal");
+        ModalWatch watch;
+        host.exF(nullptr, modal);
+        EXPECT_EQ(watch.seen, (QStringList{"screen:Mensagem"}));  // the error screen
+        EXPECT_EQ(listScreen(), nullptr);
+    }
+
+    PQfinish(host.conn);
+    host.conn = db.connect("operador");
+    execRaw(host.conn, "CALL tavro.pkg_tavro__set_empresa(1)");
+    host.dbSync(nullptr, host.conn, nullptr);
+    host.exF(nullptr, 0);
+    QWidget* screen = listScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->close();
+    host.libExit();
+    dlclose(host.lib);
+    host.lib = nullptr;
+
+    // Names only: the widgets' own code is unmapped now.
+    QStringList left;
+    for (QWidget* w : QApplication::topLevelWidgets()) left << w->objectName();
+    EXPECT_EQ(left, QStringList());
 }
 
 TEST(Plugin, DBSyncErrorsReachTheHost) {

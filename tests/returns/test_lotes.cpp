@@ -162,23 +162,25 @@ TEST_F(Lotes, ClosingRules) {
     };
     auto* l = abre();
     for (const auto& c : casos) {
+        SCOPED_TRACE("lote " + std::to_string(c.lote));
         seleciona(c.lote);
         dialogs->clear();
         l->B_Encerrar->click();
         if (c.mensagem) {
-            ASSERT_EQ(dialogs->seen().size(), 1u) << c.lote;
+            EXPECT_EQ(dialogs->seen().size(), 1u) << c.lote;
+            if (dialogs->seen().size() != 1u) continue;
             EXPECT_EQ(dialogs->lastText(), c.mensagem);
             EXPECT_EQ(dialogs->seen()[0].type, MsgDlgType::Error);
             EXPECT_EQ(encerramento(c.lote), "aberto");
         } else {
-            ASSERT_EQ(dialogs->seen().size(), 1u) << c.lote;
+            EXPECT_EQ(dialogs->seen().size(), 1u) << c.lote;
             EXPECT_EQ(dialogs->lastText(), "Confirma encerramento ?");
             EXPECT_NE(encerramento(c.lote), "aberto") << c.lote;
             EXPECT_EQ(scalar("select usuario_encerramento from tavro_ven.lote_devolucao where "
                              "id_lote_devolucao = " +
                              std::to_string(c.lote)),
                       scalar("select session_user"));
-            ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", c.lote));
+            EXPECT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", c.lote));
             EXPECT_EQ(l->B_Encerrar->text(), "Desfaz En&cerrar");
         }
         EXPECT_FALSE(l->MainTable.UpdatesPending());
@@ -321,12 +323,13 @@ TEST_F(Lotes, UndoingRules) {
     };
     auto* l = abre();
     for (const auto& c : casos) {
+        SCOPED_TRACE("lote " + std::to_string(c.lote));
         seleciona(c.lote);
         dialogs->clear();
         l->B_Encerrar->click();
         EXPECT_EQ(dialogs->seen()[0].text, "Confirma desfazer encerramento ?");
         if (c.mensagem) {
-            ASSERT_EQ(dialogs->seen().size(), 2u);
+            EXPECT_EQ(dialogs->seen().size(), 2u);
             EXPECT_EQ(dialogs->lastText(), c.mensagem);
             EXPECT_NE(encerramento(c.lote), "aberto");
         } else {

@@ -104,9 +104,10 @@ TEST_F(TavroTest, ProximoSequencialNamesAMissingSequence) {
     EXPECT_EQ(ProximoSequencial(" tavro_ven.sq_teste "), 7.0);
     EXPECT_EQ(ProximoSequencial("TAVRO_VEN.SQ_TESTE"), 8.0);
     for (const char* name : {"tavro_ven.sq_nao_existe", "x'); drop table tavro.clausula_in; --"}) {
+        SCOPED_TRACE(name);
         try {
             ProximoSequencial(name);
-            FAIL() << name;
+            ADD_FAILURE() << name;
         } catch (const doca::Error& e) {
             EXPECT_EQ(e.message(), QString("Sequence %1 não existe!").arg(name));
         }
@@ -116,8 +117,7 @@ TEST_F(TavroTest, ProximoSequencialNamesAMissingSequence) {
 
 TEST_F(TavroTest, ProximoSequencialReportsALostConnection) {
     PGconn* other = db->connect();
-    doca::test::execRaw(
-        other, "select pg_terminate_backend(" + std::to_string(PQbackendPID(conn.raw())) + ")");
+    doca::test::killBackend(other, PQbackendPID(conn.raw()));
     PQfinish(other);
     try {
         ProximoSequencial("tavro.sq_log_leitura_etiqueta");
@@ -162,9 +162,10 @@ TEST_F(TavroTest, InsereClausulaInChoosesTheColumnByType) {
         "1.5|-|-;12|-|-;-|2026-01-02 03:04:05|-;-|-|O'Neil");
     for (const QVariant& bad :
          {QVariant(true), QVariant(qlonglong(1)), QVariant(QStringList{"x"})}) {
+        SCOPED_TRACE(bad.typeName());
         try {
             InsereClausulaIn(6, bad);
-            FAIL() << bad.typeName();
+            ADD_FAILURE() << bad.typeName();
         } catch (const doca::Error& e) {
             EXPECT_EQ(e.message(), "Tipo de dado inválido!");
         }
@@ -281,6 +282,7 @@ TEST_F(TavroTest, SessionRowsAreDeletedEvenWhenReadingFails) {
 TEST_F(TavroTest, OwnConnectionRunsTheAfterConnectStatements) {
     for (const auto& [company, expected] :
          {std::pair{"2", "2"}, std::pair{"abc", "1"}, std::pair{"", "1"}}) {
+        SCOPED_TRACE(std::string("DEFAULT COMPANY=") + company);
         dm->Database1.Params = {QString::fromStdString("SERVER NAME=" + db->conninfo("operador")),
                                 "USER NAME=operador", QString("DEFAULT COMPANY=") + company};
         doca::pq::Connection own = dm->Database1.OpenNewConnection();

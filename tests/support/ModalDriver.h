@@ -4,11 +4,15 @@
 
 #include <QWidget>
 #include <functional>
+#include <source_location>
 
 namespace doca::test {
 
-// Runs action(widget) once a modal widget is active (polling every 10 ms,
-// giving up after timeoutMs). Call before the code that opens the dialog.
-void whenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// Runs action(widget) once a modal widget is active (polling every 10 ms).
+// Call before the code that opens the dialog. When no modal widget comes
+// up within timeoutMs, or the test ends first, the test fails at the call:
+// an action that never ran must not let a test pass.
+void whenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000,
+               std::source_location where = std::source_location::current());
 
 }  // namespace doca::test

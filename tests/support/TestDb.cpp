@@ -89,4 +89,10 @@ std::string queryValue(PGconn* conn, const std::string& sql) {
     return v;
 }
 
+void killBackend(PGconn* conn, int pid) {
+    const std::string sql = "select pg_terminate_backend(" + std::to_string(pid) + ", 5000)";
+    if (queryValue(conn, sql) != "t")
+        throw std::runtime_error("backend " + std::to_string(pid) + " still alive after 5 s");
+}
+
 }  // namespace doca::test

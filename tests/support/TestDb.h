@@ -33,4 +33,9 @@ void execRaw(PGconn* conn, const std::string& sql);
 std::string queryValue(PGconn* conn,
                        const std::string& sql);  // first column of first row, "" for none
 
+// Terminates the server process pid from conn (another connection) and
+// waits until it is gone, so that the next statement on the killed
+// connection fails. Throws when it is still alive after 5 s.
+void killBackend(PGconn* conn, int pid);
+
 }  // namespace doca::test
