@@ -595,6 +595,11 @@ bool TF_DevolucaoEntradaFisica::NotificaRecebimentoProdutos(const QString& idLot
             TRecebimentoProdutos().Post_RecebimentoProdutos(idLote, "S", operacao, "N");
         if (resultado != QLatin1String("OK")) throw Error(resultado);
         return true;
+    } catch (const pq::DbError& e) {
+        // A lost connection is reported as such by the error screen.
+        if (e.connectionLost()) throw;
+        erro = tr("Erro ao comunicar com o WebHooks ") + "\r" + QString::fromUtf8(e.what());
+        return false;
     } catch (const std::exception& e) {
         erro = tr("Erro ao comunicar com o WebHooks ") + "\r" + QString::fromUtf8(e.what());
         return false;
@@ -719,7 +724,19 @@ void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
         throw;
     }
     QString erro;
-    if (!NotificaRecebimentoProdutos(id, operacao, erro)) {
+    bool notificado = false;
+    try {
+        notificado = NotificaRecebimentoProdutos(id, operacao, erro);
+    } catch (...) {
+        try {
+            tx.rollback();
+        } catch (...) {
+        }
+        MainTable.CancelUpdates();
+        MainTableAfterScroll();
+        throw;
+    }
+    if (!notificado) {
         tx.rollback();
         MainTable.CancelUpdates();
         MainTableAfterScroll();
