@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "framework/DBControls.h"
 #include "core/EventGuard.h"
+#include "framework/DBControls.h"
 
 namespace doca {
 
@@ -32,11 +32,6 @@ void updateRecordOf(QWidget* w) {
 bool internal(const QObject* o) {
     return o->objectName().isEmpty() || o->objectName().startsWith(QLatin1String("qt_")) ||
            o->objectName().startsWith(QLatin1String("_q_"));
-}
-
-// Runs a statement of transaction control when one is (or is not) open.
-void endTransaction(pq::Connection& conn, const char* command) {
-    if (conn.inTransaction()) conn.execScript(command);
 }
 }  // namespace
 
@@ -228,16 +223,16 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::Grava() {
-    pq::Connection& conn = MainTable->Connection();
-    if (!conn.inTransaction()) conn.execScript("BEGIN");
+    // A save ends whatever is pending on the shared connection.
+    pq::Transaction tx(MainTable->Connection(), pq::Transaction::Ends::AnyOpen);
     try {
         if (editing(MainTable)) MainTable->Post();
         MainTable->ApplyUpdates();
         OnCommit(false);
-        endTransaction(conn, "COMMIT");
+        tx.commit();
     } catch (...) {
         try {
-            endTransaction(conn, "ROLLBACK");
+            tx.rollback();
         } catch (...) {
         }
         Altera();  // the record is editable again
@@ -252,16 +247,15 @@ void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, ModalResult R
                                       MsgDlgButtons::YesNo);
     if (Retorno != ModalResult::Yes) return;
     MainTable = &MTable;
-    pq::Connection& conn = MainTable->Connection();
-    if (!conn.inTransaction()) conn.execScript("BEGIN");
+    pq::Transaction tx(MainTable->Connection(), pq::Transaction::Ends::AnyOpen);
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
         OnCommit(true);
-        endTransaction(conn, "COMMIT");
+        tx.commit();
     } catch (...) {
         try {
-            endTransaction(conn, "ROLLBACK");
+            tx.rollback();
         } catch (...) {
         }
         Cancela();
