@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/Threads.h"
+
 namespace doca {
 
 namespace {
@@ -97,6 +99,9 @@ ModalResult Dialogs::messageBox(const QString& text, const QString& caption, Msg
 
 ModalResult Dialogs::intercept(const DialogRecord& record, bool* handled) {
     *handled = false;
+    // Every dialog passes here first, the test responder's too, so a
+    // worker's dialog fails under test as it would on screen.
+    RequireUiThread(QStringLiteral("Caixa de mensagem"));
     if (!responder()) return ModalResult::None;
     records().push_back(record);
     *handled = true;

@@ -142,7 +142,7 @@ TControleFluxo ControleFluxoDeTexto(const QString& t) {
 }
 
 namespace {
-const char* const kSqlParametrizacao = R"(SELECT /*ROTINASBALANCA*/
+const char* const kSqlParametrizacao = R"SQL(SELECT /*ROTINASBALANCA*/
        COALESCE(PBI.ARMAZENA_BUFFER, P.ARMAZENA_BUFFER) ARMAZENA_BUFFER,
        COALESCE(PBI.BITS_DADOS, P.BITS_DADOS) BITS_DADOS,
        COALESCE(PBI.BITS_PARADA, P.BITS_PARADA) BITS_PARADA,
@@ -201,7 +201,7 @@ const char* const kSqlParametrizacao = R"(SELECT /*ROTINASBALANCA*/
   LEFT JOIN tavro_pcp.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA
  WHERE P.ESTACAO = :NOME_ESTACAO
    AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-)";
+)SQL";
 }  // namespace
 
 TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
@@ -209,9 +209,10 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
                                                           int itemBalanca) {
     TParametrizacaoPeriferico p;
     std::string sql = kSqlParametrizacao;
-    sql += itemBalanca != 0
-               ? "   AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA"
-               : "   AND COALESCE(PBI.PADRAO,1) = 1\n   AND :ITEM_BALANCA = :ITEM_BALANCA";
+    // The default item when none is asked for; the parameter is bound either way.
+    sql += itemBalanca != 0 ? R"SQL(   AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA)SQL"
+                            : R"SQL(   AND COALESCE(PBI.PADRAO,1) = 1
+   AND :ITEM_BALANCA = :ITEM_BALANCA)SQL";
     auto r = doca::ConnectionOf(doca::kDataBase)
                  .exec(sql, {{"NOME_ESTACAO", nomeEstacao},
                              {"CODIGO_EMPRESA", codigoEmpresa},
@@ -577,13 +578,12 @@ void DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& p, QSerialPort* 
 void GravaPortaSerialBalanca(const TParametrizacaoPeriferico& p, const QString& nomePorta) {
     if (nomePorta.trimmed().isEmpty()) return;
     doca::ConnectionOf(QStringLiteral("data_base"))
-        .exec(
-            "CALL "
-            "tavro_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(:p_id_parametro_"
-            "balanca_item, "
-            ":p_porta)",
-            {{"p_id_parametro_balanca_item", p.id_parametro_balanca_item.toDouble()},
-             {"p_porta", nomePorta}});
+        .exec(R"SQL(
+            CALL tavro_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(
+                     :p_id_parametro_balanca_item, :p_porta)
+        )SQL",
+              {{"p_id_parametro_balanca_item", p.id_parametro_balanca_item.toDouble()},
+               {"p_porta", nomePorta}});
 }
 
 // --------------------------------------------------------------------- text

@@ -4,9 +4,9 @@
 #include <QTcpSocket>
 
 #include "core/Dialogs.h"
+#include "core/Error.h"
 #include "core/EventGuard.h"
 #include "session/Database.h"
-#include "core/Error.h"
 #include "session/U_TAVRO.h"
 
 using doca::Dialogs;
@@ -44,14 +44,23 @@ bool ConfiguraLeitorRFID(const QString& nomeEstacao, QTcpSocket* socket,
                          double codigoEmpresa) {
     if (nomeEstacao.isEmpty() || codigoEmpresa == 0) return false;
     const bool abate = estoqueAbate == QLatin1String("1");
-    std::string sql = "SELECT a.*\n  FROM tavro_pcp.antena_rfid a, tavro_pcp.Parametro_Balanca p";
-    if (abate) sql += ", TAVRO.CONFIG_TAVRO c";
-    sql +=
-        "\n WHERE p.utiliza_rfid = 1\n   AND p.id_antena_rfid = a.id_antena_rfid\n   AND "
-        "a.tipo_comunicacao = 'T'"
-        "\n   AND p.estacao = :p_estacao\n   AND p.codigo_empresa = :p_codigo_empresa";
-    if (abate) sql += "\n   AND c.GERAR_ESTOQUE_ABATE = 'A'";
-    auto r = db().exec(sql, {{"p_estacao", nomeEstacao}, {"p_codigo_empresa", codigoEmpresa}});
+    // Where stock is generated at slaughter, the antenna counts only when
+    // the suite is configured for it.
+    const QString sql =
+        QStringLiteral(R"SQL(
+        SELECT a.*
+          FROM tavro_pcp.antena_rfid a, tavro_pcp.Parametro_Balanca p%1
+         WHERE p.utiliza_rfid = 1
+           AND p.id_antena_rfid = a.id_antena_rfid
+           AND a.tipo_comunicacao = 'T'
+           AND p.estacao = :p_estacao
+           AND p.codigo_empresa = :p_codigo_empresa%2
+    )SQL")
+            .arg(
+                abate ? QStringLiteral(", TAVRO.CONFIG_TAVRO c") : QString(),
+                abate ? QStringLiteral("\n           AND c.GERAR_ESTOQUE_ABATE = 'A'") : QString());
+    auto r = db().exec(sql.toStdString(),
+                       {{"p_estacao", nomeEstacao}, {"p_codigo_empresa", codigoEmpresa}});
     if (r.rows() == 0) {
         modelo = 0;
         return false;
@@ -226,7 +235,7 @@ QVariant ExtraiTagRFID(const QVariant& texto, const QVariant& /*ultimaTag*/,
 double VerificaTagAlocada(const QVariant& tag) {
     const QString t = tag.toString();
     if (t.isEmpty()) return 1;
-    auto r = db().exec(R"(SELECT t.*,
+    auto r = db().exec(R"SQL(SELECT t.*,
        (SELECT MAX(c.descricao)
           FROM tavro_pcp.lote_entrada l
           JOIN tavro_mat.camara c ON c.id_camara = l.id_camara
@@ -237,7 +246,7 @@ double VerificaTagAlocada(const QVariant& tag) {
           JOIN tavro_mat.camara c ON c.id_camara = h.id_camara
          WHERE i.id_registro_abate = t.id_registro_abate) camara_registro_abate
   FROM tavro_pcp.tag_rfid t
- WHERE t.rfid = :tag)",
+ WHERE t.rfid = :tag)SQL",
                        {{"tag", t}});
     if (r.rows() == 0) return 1;
     if (r.value(0, "ID_REGISTRO_ABATE").toDouble() != 0)
@@ -252,10 +261,10 @@ double VerificaTagAlocada(const QVariant& tag) {
 
 void InsereTagRfid(const QVariant& tag, double codigoEmpresa) {
     const double id = ProximoSequencial(QStringLiteral("tavro_pcp.sq_tag_rfid"));
-    db().exec(R"(INSERT INTO tavro_pcp.tag_rfid
+    db().exec(R"SQL(INSERT INTO tavro_pcp.tag_rfid
   (ID_TAG_RFID, CODIGO_EMPRESA, RFID, IDENTIFICACAO, USUARIO, DATA_OPERACAO)
 VALUES
-  (:ID_TAG_RFID, :CODIGO_EMPRESA, :RFID, :IDENTIFICACAO, session_user, date_trunc('day', LOCALTIMESTAMP(0))))",
+  (:ID_TAG_RFID, :CODIGO_EMPRESA, :RFID, :IDENTIFICACAO, session_user, date_trunc('day', LOCALTIMESTAMP(0))))SQL",
               {{"ID_TAG_RFID", id},
                {"CODIGO_EMPRESA", codigoEmpresa},
                {"RFID", tag.toString()},
@@ -269,14 +278,14 @@ void AtualizaVinculoTagRfid(const QString& coluna, double banda, double chave, d
                                         QStringLiteral("id_carcaca_pesagem")};
     const QString c = coluna.trimmed().toLower();
     if (!colunas.contains(c)) throw doca::Error(QStringLiteral("Coluna inválida: ") + coluna);
-    const QString sql = QStringLiteral(R"(UPDATE tavro_pcp.tag_rfid
+    const QString sql = QStringLiteral(R"SQL(UPDATE tavro_pcp.tag_rfid
    SET data_operacao = LOCALTIMESTAMP(0),
        banda = CASE WHEN :banda::numeric > 0 THEN :banda::numeric END,
        %1 = NULLIF(:chave::numeric, 0),
        usuario = session_user
  WHERE id_tag_rfid = :id_tag_rfid
    AND %1 IS NULL
-   AND (:banda::numeric <= 0 OR banda IS NULL))")
+   AND (:banda::numeric <= 0 OR banda IS NULL))SQL")
                             .arg(c);
     db().exec(sql.toStdString(), {{"banda", banda}, {"chave", chave}, {"id_tag_rfid", idTagRfid}});
 }
@@ -284,10 +293,13 @@ void AtualizaVinculoTagRfid(const QString& coluna, double banda, double chave, d
 void GravaTagRfid(const QVariant& tag, double idCarcacaPesagem, double banda, double idLoteEntrada,
                   double idRegistroAbate, double codigoEmpresa) {
     const auto busca = [&] {
-        return db().exec(
-            "SELECT id_tag_rfid FROM tavro_pcp.tag_rfid WHERE rfid = :TagAtual AND codigo_empresa "
-            "= :codigo_empresa",
-            {{"TagAtual", tag.toString()}, {"codigo_empresa", codigoEmpresa}});
+        return db().exec(R"SQL(
+            SELECT id_tag_rfid
+              FROM tavro_pcp.tag_rfid
+             WHERE rfid = :TagAtual
+               AND codigo_empresa = :codigo_empresa
+        )SQL",
+                         {{"TagAtual", tag.toString()}, {"codigo_empresa", codigoEmpresa}});
     };
     auto r = busca();
     if (r.rows() == 0) {
@@ -303,8 +315,8 @@ void GravaTagRfid(const QVariant& tag, double idCarcacaPesagem, double banda, do
     else if (idCarcacaPesagem != 0)
         AtualizaVinculoTagRfid(QStringLiteral("id_carcaca_pesagem"), banda, idCarcacaPesagem, id);
     else
-        db().exec(R"(UPDATE tavro_pcp.tag_rfid
+        db().exec(R"SQL(UPDATE tavro_pcp.tag_rfid
    SET id_registro_abate = NULL, banda = NULL, id_carcaca_pesagem = NULL, id_lote_entrada = NULL
- WHERE id_tag_rfid = :id_tag_rfid)",
+ WHERE id_tag_rfid = :id_tag_rfid)SQL",
                   {{"id_tag_rfid", id}});
 }

@@ -33,11 +33,6 @@ bool internal(const QObject* o) {
     return o->objectName().isEmpty() || o->objectName().startsWith(QLatin1String("qt_")) ||
            o->objectName().startsWith(QLatin1String("_q_"));
 }
-
-// Runs a statement of transaction control when one is (or is not) open.
-void endTransaction(pq::Connection& conn, const char* command) {
-    if (conn.inTransaction()) conn.execScript(command);
-}
 }  // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TF_Form5(parent) {
@@ -228,22 +223,22 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::Grava() {
-    pq::Connection& conn = MainTable->Connection();
-    if (!conn.inTransaction()) conn.execScript("BEGIN");
+    // A save ends whatever is pending on the shared connection.
+    pq::Transaction tx(MainTable->Connection(), pq::Transaction::Ends::AnyOpen);
     try {
         if (editing(MainTable)) MainTable->Post();
         MainTable->ApplyUpdates();
         OnCommit(false);
-        endTransaction(conn, "COMMIT");
+        tx.commit();
     } catch (const RecordChangedError& e) {
         try {
-            endTransaction(conn, "ROLLBACK");
+            tx.rollback();
         } catch (...) {
         }
         RegistroAlteradoPorOutro(e);
     } catch (...) {
         try {
-            endTransaction(conn, "ROLLBACK");
+            tx.rollback();
         } catch (...) {
         }
         Altera();  // the record is editable again
@@ -270,22 +265,21 @@ void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, ModalResult R
                                       MsgDlgButtons::YesNo);
     if (Retorno != ModalResult::Yes) return;
     MainTable = &MTable;
-    pq::Connection& conn = MainTable->Connection();
-    if (!conn.inTransaction()) conn.execScript("BEGIN");
+    pq::Transaction tx(MainTable->Connection(), pq::Transaction::Ends::AnyOpen);
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
         OnCommit(true);
-        endTransaction(conn, "COMMIT");
+        tx.commit();
     } catch (const RecordChangedError& e) {
         try {
-            endTransaction(conn, "ROLLBACK");
+            tx.rollback();
         } catch (...) {
         }
         RegistroAlteradoPorOutro(e);
     } catch (...) {
         try {
-            endTransaction(conn, "ROLLBACK");
+            tx.rollback();
         } catch (...) {
         }
         Cancela();

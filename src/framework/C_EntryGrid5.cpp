@@ -83,9 +83,17 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TF_Form5(parent) {
 }
 
 TF_EntryGrid5::~TF_EntryGrid5() {
-    MainTable.AfterOpen = nullptr;
-    MainTable.AfterPost = nullptr;
-    MainTable.AfterDelete = nullptr;
+    // The descendant is gone by now: closing must not reach its handlers,
+    // so every event of MainTable is detached here, whoever installed it.
+    for (TQuery::Event* e :
+         {&MainTable.BeforeOpen, &MainTable.AfterOpen, &MainTable.BeforeClose,
+          &MainTable.AfterClose, &MainTable.BeforeInsert, &MainTable.OnNewRecord,
+          &MainTable.AfterInsert, &MainTable.BeforeEdit, &MainTable.AfterEdit,
+          &MainTable.BeforePost, &MainTable.AfterPost, &MainTable.BeforeCancel,
+          &MainTable.AfterCancel, &MainTable.BeforeDelete, &MainTable.AfterDelete,
+          &MainTable.BeforeScroll, &MainTable.AfterScroll})
+        *e = nullptr;
+    for (TField* f : MainTable.Fields()) f->OnChange = nullptr;
     MainTable.Close();
 }
 
@@ -161,10 +169,13 @@ void TF_EntryGrid5::B_LocalizaClick() {
 }
 
 void PreparaCriterios(TQuery& criterios, TUpdateSQL& upd) {
-    criterios.SQL =
-        QStringList{"select  rpad(' ',2) conector, ",    "           rpad(' ',30) campo,",
-                    "           rpad(' ',15) operador,", "           rpad(' ',40) valor1,",
-                    "           rpad(' ',40) valor2",    "where 1 = 0"};
+    criterios.SQL = QString::fromUtf8(R"SQL(select rpad(' ',2)  conector,
+       rpad(' ',30) campo,
+       rpad(' ',15) operador,
+       rpad(' ',40) valor1,
+       rpad(' ',40) valor2
+ where 1 = 0)SQL")
+                        .split(u'\n');
     criterios.CachedUpdates = true;
     criterios.UpdateObject = &upd;
     upd.InsertSQL = QStringList{"/* inserido para permitir inserir */"};

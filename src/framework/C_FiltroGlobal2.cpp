@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "core/Dialogs.h"
-#include "core/EventGuard.h"
 #include "core/Error.h"
+#include "core/EventGuard.h"
+#include "core/Formatters.h"
 
 namespace doca {
 
@@ -43,9 +44,7 @@ bool ehData(QMetaType t) {
 QVariant converte(const QString& valor, QMetaType tipo) {
     if (ehTexto(tipo)) return valor;
     if (ehData(tipo)) {
-        // Day/month/year whatever the machine's locale.
-        QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) d = QDate::fromString(valor, QStringLiteral("d/M/yyyy"));
+        const QDate d = ParseShortDate(valor);
         if (!d.isValid()) throw TDataInvalida{};
         return QDateTime(d, QTime(0, 0));
     }

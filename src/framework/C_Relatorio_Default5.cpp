@@ -9,8 +9,9 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "core/EventGuard.h"
 #include "core/Error.h"
+#include "core/EventGuard.h"
+#include "core/Formatters.h"
 #include "session/U_TAVRO.h"
 
 namespace doca {
@@ -109,7 +110,7 @@ void TF_Relatorio_Default5::paintBand(QPainter& p, const TQRBand& band, qreal to
                 break;
             }
             case TQRItem::SysDate:
-                text = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                text = FormatShortDateTime(QDateTime::currentDateTime());
                 break;
             case TQRItem::SysPage:
                 text = QString::number(page);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/Threads.h"
+
 namespace doca {
 
 namespace {
@@ -21,8 +23,8 @@ TDatabase::~TDatabase() {
     UnregisterDatabase(this);
 }
 
-QString TDatabase::ParamValue(const QString& name) const {
-    for (const QString& line : Params) {
+QString ParamValue(const QStringList& params, const QString& name) {
+    for (const QString& line : params) {
         int eq = line.indexOf('=');
         if (eq < 0) continue;
         if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
@@ -31,16 +33,20 @@ QString TDatabase::ParamValue(const QString& name) const {
     return {};
 }
 
+QString TDatabase::ParamValue(const QString& name) const {
+    return doca::ParamValue(Params, name);
+}
+
 void TDatabase::AttachHandle(PGconn* handle) {
     conn_ = handle ? pq::Connection::borrow(handle) : pq::Connection();
 }
 
-pq::Connection TDatabase::OpenNewConnection() const {
+pq::Connection OpenConnection(const ConnectionParams& params) {
     // SERVER NAME holds a libpq connection string or URI; user and password
     // travel as separate keywords so that no value can alter the string.
-    QByteArray server = ParamValue(QStringLiteral("SERVER NAME")).toUtf8();
-    QByteArray user = ParamValue(QStringLiteral("USER NAME")).toUtf8();
-    QByteArray password = ParamValue(QStringLiteral("PASSWORD")).toUtf8();
+    QByteArray server = ParamValue(params.Params, QStringLiteral("SERVER NAME")).toUtf8();
+    QByteArray user = ParamValue(params.Params, QStringLiteral("USER NAME")).toUtf8();
+    QByteArray password = ParamValue(params.Params, QStringLiteral("PASSWORD")).toUtf8();
     std::vector<const char*> keys{"dbname"}, values{server.constData()};
     if (!user.isEmpty()) {
         keys.push_back("user");
@@ -62,11 +68,21 @@ pq::Connection TDatabase::OpenNewConnection() const {
         throw pq::DbError(msg, QStringLiteral("08001"));
     }
     pq::Connection c = pq::Connection::adopt(raw);
-    if (AfterConnect) AfterConnect(c);
+    if (params.AfterConnect) params.AfterConnect(c, params.Params);
     return c;
 }
 
+ConnectionParams TDatabase::ConnectionParameters() const {
+    RequireUiThread(QStringLiteral("Parâmetros da conexão ") + name_);
+    return {Params, AfterConnect};
+}
+
+pq::Connection TDatabase::OpenNewConnection() const {
+    return OpenConnection(ConnectionParameters());
+}
+
 pq::Connection& TDatabase::Connection() {
+    RequireUiThread(QStringLiteral("Conexão ") + name_);
     if (!conn_.valid()) {
         conn_ = OpenNewConnection();
     }
@@ -113,6 +129,14 @@ pq::Connection& ConnectionOf(const QString& alias) {
         throw pq::DbError(QStringLiteral("Database alias '%1' not found").arg(alias),
                           QStringLiteral("08003"));
     return db->Connection();
+}
+
+ConnectionParams ConnectionParamsOf(const QString& alias) {
+    TDatabase* db = FindDatabase(alias);
+    if (!db)
+        throw pq::DbError(QStringLiteral("Database alias '%1' not found").arg(alias),
+                          QStringLiteral("08003"));
+    return db->ConnectionParameters();
 }
 
 }  // namespace doca

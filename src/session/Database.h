@@ -13,6 +13,23 @@
 
 namespace doca {
 
+// "NAME=value" lines: the value of the first line named so (case-insensitive).
+QString ParamValue(const QStringList& params, const QString& name);
+
+// Runs on each connection we open ourselves, with the parameters it was opened from.
+using AfterConnectHandler = std::function<void(pq::Connection&, const QStringList& params)>;
+
+// What opening a connection of our own needs, copied on the user-interface
+// thread so that a worker opens its own without touching the screens' one.
+struct ConnectionParams {
+    QStringList Params;
+    AfterConnectHandler AfterConnect;
+};
+
+// Opens an owned connection and runs the after-connect statements on it.
+// Safe on any thread; throws pq::DbError.
+pq::Connection OpenConnection(const ConnectionParams& params);
+
 class TDatabase {
 public:
     explicit TDatabase(const QString& databaseName);
@@ -27,14 +44,17 @@ public:
     QString ParamValue(const QString& name) const;
 
     // Runs only when we open a connection ourselves from Params.
-    std::function<void(pq::Connection&)> AfterConnect;
+    AfterConnectHandler AfterConnect;
 
     // Attaches a handle owned by someone else (nullptr detaches).
     void AttachHandle(PGconn* handle);
     PGconn* Handle() const { return conn_.raw(); }
     bool Connected() const { return conn_.valid(); }
-    // The connection; opens one from Params when none is attached.
+    // The screens' connection; opens one from Params when none is attached.
+    // User-interface thread only: a worker gets doca::Error.
     pq::Connection& Connection();
+    // A copy of Params and AfterConnect for a worker (user-interface thread).
+    ConnectionParams ConnectionParameters() const;
     // Opens a further connection of our own with the same parameters
     // (the after-connect statements run on it too).
     pq::Connection OpenNewConnection() const;
@@ -56,8 +76,12 @@ private:
 void RegisterDatabase(TDatabase* db);
 void UnregisterDatabase(TDatabase* db);
 TDatabase* FindDatabase(const QString& alias);
-// The alias's connection; throws when the alias is unknown.
+// The alias's connection; throws when the alias is unknown and, like
+// TDatabase::Connection, off the user-interface thread.
 pq::Connection& ConnectionOf(const QString& alias);
+// What a worker needs to open a connection like the alias's (user-interface
+// thread); the worker then calls OpenConnection on its own thread.
+ConnectionParams ConnectionParamsOf(const QString& alias);
 inline constexpr const char kDataBase[] = "Data_Base";
 
 }  // namespace doca

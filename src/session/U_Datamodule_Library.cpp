@@ -61,7 +61,9 @@ void TsiLangDispatcher::SetActiveLanguage(int language) {
 
 TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("DataModule_Library"));
-    Database1.AfterConnect = [this](doca::pq::Connection& c) { Database1AfterConnect(c); };
+    Database1.AfterConnect = [this](doca::pq::Connection& c, const QStringList& params) {
+        Database1AfterConnect(c, params);
+    };
     doca::RegisterDatabase(&Database1);
     DataModuleCreate();
 }
@@ -80,17 +82,27 @@ void TDataModule_Library::DataModuleCreate() {
     cxLocalizer.Active = true;
 }
 
-void TDataModule_Library::Database1AfterConnect(doca::pq::Connection& conn) {
+void TDataModule_Library::Database1AfterConnect(doca::pq::Connection& conn,
+                                                const QStringList& params) {
     // Roles here have no passwords: membership of tavro_user is the check.
-    conn.exec("SET ROLE tavro_user");
-    conn.exec("CALL tavro.set_nls_parameters()");
+    conn.exec(R"SQL(
+        SET ROLE tavro_user
+    )SQL");
+    conn.exec(R"SQL(
+        CALL tavro.set_nls_parameters()
+    )SQL");
     bool ok = false;
     const int empresa =
-        Database1.ParamValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
-    conn.exec("CALL tavro.pkg_tavro__set_empresa(:empresa)", {{"empresa", ok ? empresa : 1}});
+        doca::ParamValue(params, QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
+    conn.exec(R"SQL(
+        CALL tavro.pkg_tavro__set_empresa(:empresa)
+    )SQL",
+              {{"empresa", ok ? empresa : 1}});
 }
 
 void TDataModule_Library::SetEmpresa(double empresa) {
-    Database1.Connection().exec("CALL tavro.pkg_tavro__set_empresa(:empresa)",
+    Database1.Connection().exec(R"SQL(
+        CALL tavro.pkg_tavro__set_empresa(:empresa)
+    )SQL",
                                 {{"empresa", empresa}});
 }

@@ -50,7 +50,8 @@ public:
     TcxLocalizer cxLocalizer;
 
     void DataModuleCreate();
-    void Database1AfterConnect(doca::pq::Connection& conn);
+    // Also runs on a worker's own connection: it reads only its arguments.
+    void Database1AfterConnect(doca::pq::Connection& conn, const QStringList& params);
     void SetEmpresa(double empresa);
 };
 

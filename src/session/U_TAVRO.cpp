@@ -4,8 +4,8 @@
 #include <QSysInfo>
 
 #include "core/Dialogs.h"
-#include "session/Database.h"
 #include "core/Error.h"
+#include "session/Database.h"
 #include "session/U_Datamodule_Library.h"
 
 using doca::pq::DbError;
@@ -55,20 +55,38 @@ QString NomeProcesso(TLogEtiquetaProcesso processo) {
 
 // ------------------------------------------------------ session, environment
 
-QVariant RetornaEmpresa() {
-    auto r = db().exec(R"(select tavro.pkg_tavro__get_empresa() "EMPRESA")");
+QVariant RetornaEmpresa(doca::pq::Connection& conn) {
+    auto r = conn.exec(R"SQL(
+        SELECT tavro.pkg_tavro__get_empresa() "EMPRESA"
+    )SQL");
     QVariant v = r.value(0, "EMPRESA");
     return v.isNull() ? v : QVariant(v.toInt());
 }
 
-QString RetornaUsuario() {
-    auto r = db().exec(R"(select session_user "USER")");
+QVariant RetornaEmpresa() {
+    return RetornaEmpresa(db());
+}
+
+QString RetornaUsuario(doca::pq::Connection& conn) {
+    auto r = conn.exec(R"SQL(
+        SELECT session_user "USER"
+    )SQL");
     return r.value(0, "USER").toString();
 }
 
-QDateTime DataHoraServidor() {
-    auto r = db().exec(R"(SELECT LOCALTIMESTAMP(0) "Data")");
+QString RetornaUsuario() {
+    return RetornaUsuario(db());
+}
+
+QDateTime DataHoraServidor(doca::pq::Connection& conn) {
+    auto r = conn.exec(R"SQL(
+        SELECT LOCALTIMESTAMP(0) "Data"
+    )SQL");
     return r.value(0, "Data").toDateTime();
+}
+
+QDateTime DataHoraServidor() {
+    return DataHoraServidor(db());
 }
 
 QString RetornaEstacao() {
@@ -84,17 +102,22 @@ QString RetornaEstacao() {
 
 QString RetornaNomeEmpresa(double empresa) {
     if (empresa <= 0) return QStringLiteral("<Todas>");
-    auto r =
-        db().exec("select RAZAO_SOCIAL NOME from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
-                  {{"empresa", empresa}});
+    auto r = db().exec(R"SQL(
+        SELECT RAZAO_SOCIAL NOME
+          FROM TAVRO_FIS.EMPRESA
+         WHERE Codigo_Empresa = :empresa
+    )SQL",
+                       {{"empresa", empresa}});
     return r.rows() ? r.value(0, "NOME").toString().toUpper() : QString();
 }
 
 std::optional<QImage> RetornaLogotipoEmpresa() {
     try {
-        auto r = db().exec(
-            "SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA\n"
-            " WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO__GET_EMPRESA()");
+        auto r = db().exec(R"SQL(
+            SELECT LOGOTIPO
+              FROM TAVRO_FIS.EMPRESA
+             WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO__GET_EMPRESA()
+        )SQL");
         if (r.rows() == 0 || r.isNull(0, 0)) return std::nullopt;
         QImage img;
         if (!img.loadFromData(r.value(0, 0).toByteArray(), "BMP")) return std::nullopt;
@@ -106,11 +129,14 @@ std::optional<QImage> RetornaLogotipoEmpresa() {
 
 // ------------------------------------------------------- values, sequences
 
-double ProximoSequencial(const QString& sequence) {
+double ProximoSequencial(doca::pq::Connection& conn, const QString& sequence) {
     const QString name = sequence.trimmed();
     try {
         // The name is bound as a regclass, never spliced.
-        auto r = db().exec(R"(SELECT nextval(:seq::regclass) "SEQUENCIAL")", {{"seq", name}});
+        auto r = conn.exec(R"SQL(
+            SELECT nextval(:seq::regclass) "SEQUENCIAL"
+        )SQL",
+                           {{"seq", name}});
         return r.value(0, "SEQUENCIAL").toDouble();
     } catch (const DbError& e) {
         if (e.connectionLost()) throw;  // a lost connection reports itself
@@ -118,22 +144,45 @@ double ProximoSequencial(const QString& sequence) {
     }
 }
 
+double ProximoSequencial(const QString& sequence) {
+    return ProximoSequencial(db(), sequence);
+}
+
+QVariant BuscaConfiguracao(doca::pq::Connection& conn, const QString& column) {
+    const QString sql = QStringLiteral(R"SQL(
+        SELECT %1
+          FROM TAVRO.CONFIG_TAVRO
+    )SQL")
+                            .arg(column);
+    return firstValue(conn.exec(sql.toStdString()));
+}
+
 QVariant BuscaConfiguracao(const QString& column) {
-    return firstValue(db().exec(("SELECT " + column + " FROM TAVRO.CONFIG_TAVRO").toStdString()));
+    return BuscaConfiguracao(db(), column);
+}
+
+QVariant BuscaValor(doca::pq::Connection& conn, const QString& table, const QString& column,
+                    const QString& keyColumn, const QString& condition, const QVariant& key) {
+    QString sql = QStringLiteral(R"SQL(
+        SELECT %1
+          FROM %2
+         WHERE %3 = :1
+    )SQL")
+                      .arg(column, table, keyColumn);
+    if (!condition.isEmpty()) sql += QStringLiteral("   AND (%1)\n").arg(condition);
+    const QVariant text =
+        key.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(key)));
+    return firstValue(conn.exec(sql.toStdString(), {{"1", text}}));
 }
 
 QVariant BuscaValor(const QString& table, const QString& column, const QString& keyColumn,
                     const QString& condition, const QVariant& key) {
-    QString sql = "SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = :1";
-    if (!condition.isEmpty()) sql += "\nAND (" + condition + ")";
-    const QVariant text =
-        key.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(key)));
-    return firstValue(db().exec(sql.toStdString(), {{"1", text}}));
+    return BuscaValor(db(), table, column, keyColumn, condition, key);
 }
 
 // --------------------------------------------------------------- key lists
 
-void InsereClausulaIn(int chave, const QVariant& dados) {
+void InsereClausulaIn(doca::pq::Connection& conn, int chave, const QVariant& dados) {
     QString column;
     switch (dados.typeId()) {
         case QMetaType::Short:
@@ -141,28 +190,43 @@ void InsereClausulaIn(int chave, const QVariant& dados) {
         case QMetaType::Float:
         case QMetaType::Double:
         case QMetaType::UChar:
-            column = QStringLiteral("NUMERO ) ");
+            column = QStringLiteral("NUMERO");
             break;
         case QMetaType::QDate:
         case QMetaType::QDateTime:
-            column = QStringLiteral("DATA )");
+            column = QStringLiteral("DATA");
             break;
         case QMetaType::QString:
         case QMetaType::QByteArray:
-            column = QStringLiteral("CARACTER ) ");
+            column = QStringLiteral("CARACTER");
             break;
         default:
             throw doca::Error(QStringLiteral("Tipo de dado inválido!"));
     }
-    const QString sql =
-        "INSERT INTO TAVRO.CLAUSULA_IN ( CHAVE , \n" + column + "\nVALUES ( :CHAVE , :DADOS )";
+    const QString sql = QStringLiteral(R"SQL(
+        INSERT INTO TAVRO.CLAUSULA_IN ( CHAVE , %1 )
+        VALUES ( :CHAVE , :DADOS )
+    )SQL")
+                            .arg(column);
     const QVariant text =
         dados.isNull() ? QVariant() : QVariant(QString::fromUtf8(doca::pq::toParamText(dados)));
-    db().exec(sql.toStdString(), {{"CHAVE", chave}, {"DADOS", text}});
+    conn.exec(sql.toStdString(), {{"CHAVE", chave}, {"DADOS", text}});
+}
+
+void InsereClausulaIn(int chave, const QVariant& dados) {
+    InsereClausulaIn(db(), chave, dados);
+}
+
+void LimpaClausulaIn(doca::pq::Connection& conn, int chave) {
+    conn.exec(R"SQL(
+        DELETE FROM TAVRO.CLAUSULA_IN
+         WHERE CHAVE = :Chave
+    )SQL",
+              {{"Chave", chave}});
 }
 
 void LimpaClausulaIn(int chave) {
-    db().exec("DELETE FROM TAVRO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", chave}});
+    LimpaClausulaIn(db(), chave);
 }
 
 // -------------------------------------------------------------------- text
@@ -216,24 +280,26 @@ QString ConverteHexParaTexto(const QByteArray& hex) {
 // ----------------------------------------------------- integration, logging
 
 bool IntegracaoProtheusAtiva() {
-    auto r = db().exec(
-        " SELECT 1 \n"
-        "   FROM TAVRO_MAT.INTEGRACAO_API I \n"
-        "  WHERE UPPER(I.NOME) LIKE '%PROTHEUS%'  \n"
-        "    AND I.URL IS NOT NULL ");
+    auto r = db().exec(R"SQL(
+        SELECT 1
+          FROM TAVRO_MAT.INTEGRACAO_API I
+         WHERE UPPER(I.NOME) LIKE '%PROTHEUS%'
+           AND I.URL IS NOT NULL
+    )SQL");
     return r.rows() > 0;
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
-    auto r = db().exec(
-        "select 1                                                  \n"
-        " from tavro_mat.integracao_api     ia                     \n"
-        " ,    tavro_mat.integracao_recurso ir                     \n"
-        "where upper(ir.nome_recurso) = upper(:NomeRecurso)        \n"
-        "  and ir.id_integracao_api   = ia.id_integracao_api       \n"
-        "  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')\n"
-        "  and ia.url                 is not null                  ",
-        {{"NomeRecurso", nomeRecurso}, {"nomeApi", nomeApi}});
+    auto r = db().exec(R"SQL(
+        select 1
+          from tavro_mat.integracao_api     ia
+             , tavro_mat.integracao_recurso ir
+         where upper(ir.nome_recurso) = upper(:NomeRecurso)
+           and ir.id_integracao_api   = ia.id_integracao_api
+           and upper(ia.nome)         like ('%' || upper(:nomeApi) || '%')
+           and ia.url                 is not null
+    )SQL",
+                       {{"NomeRecurso", nomeRecurso}, {"nomeApi", nomeApi}});
     return r.rows() > 0;
 }
 
@@ -254,14 +320,15 @@ QString routineName(const QString& configured) {
 bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString& chave,
                               int operacao, const QString& complemento) {
     const QString nome = NomeRecurso(recurso);
-    auto r = db().exec(
-        " SELECT IR.STORED_PROCEDURE \n"
-        "   FROM TAVRO_MAT.INTEGRACAO_RECURSO IR, TAVRO_MAT.INTEGRACAO_API IA \n"
-        "  WHERE IR.NOME_RECURSO = :NOME_RECURSO \n"
-        "    AND IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API \n"
-        "    AND UPPER(IA.NOME) LIKE '%PROTHEUS%' \n"
-        "    AND IA.URL IS NOT NULL ",
-        {{"NOME_RECURSO", nome}});
+    auto r = db().exec(R"SQL(
+        SELECT IR.STORED_PROCEDURE
+          FROM TAVRO_MAT.INTEGRACAO_RECURSO IR, TAVRO_MAT.INTEGRACAO_API IA
+         WHERE IR.NOME_RECURSO = :NOME_RECURSO
+           AND IR.ID_INTEGRACAO_API = IA.ID_INTEGRACAO_API
+           AND UPPER(IA.NOME) LIKE '%PROTHEUS%'
+           AND IA.URL IS NOT NULL
+    )SQL",
+                       {{"NOME_RECURSO", nome}});
     if (r.rows() == 0) {
         doca::Dialogs::messageDlg(
             "Recurso (" + nome + ") não lozalizado no Console de Integração. Por favor verifique.",
@@ -274,12 +341,13 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString&
         if (routine.isEmpty())
             throw doca::Error("Procedimento inválido: " + r.value(0, 0).toString());
         Params p{{"chave", chave}, {"operacao", letra}};
-        QString call = "CALL " + routine + "(:chave, :operacao";
-        if (recurso == TRecursoIntegracaoProtheus::riRECLASSIFICACAO) {
-            call += ", :complemento";
-            p.set("complemento", complemento);
-        }
-        call += ")";
+        const bool comComplemento = recurso == TRecursoIntegracaoProtheus::riRECLASSIFICACAO;
+        if (comComplemento) p.set("complemento", complemento);
+        const QString call =
+            QStringLiteral(R"SQL(
+            CALL %1(:chave, :operacao%2)
+        )SQL")
+                .arg(routine, comComplemento ? QStringLiteral(", :complemento") : QString());
         db().exec(call.toStdString(), p);
         return true;
     } catch (const std::exception& e) {
@@ -291,11 +359,12 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString&
 
 void GravaLogLeituraEtiqueta(const QString& chave, const QString& codbar, const QString& terminal,
                              TLogEtiquetaProcesso processo) {
-    static const char* const sql =
-        "insert into tavro.log_leitura_etiqueta\n"
-        "  (id_log_leitura_etiqueta, usuario, data, terminal, codbar, chave, processo)\n"
-        "values (nextval('tavro.sq_log_leitura_etiqueta'), trim(session_user), LOCALTIMESTAMP(0),\n"
-        "        :terminal, :codbar, :chave, :processo)";
+    static const char* const sql = R"SQL(
+        insert into tavro.log_leitura_etiqueta
+               (id_log_leitura_etiqueta, usuario, data, terminal, codbar, chave, processo)
+        values (nextval('tavro.sq_log_leitura_etiqueta'), trim(session_user), LOCALTIMESTAMP(0),
+                :terminal, :codbar, :chave, :processo)
+    )SQL";
     const Params p{{"terminal", terminal},
                    {"codbar", codbar},
                    {"chave", chave},
@@ -319,10 +388,15 @@ void GravaLogLeituraEtiqueta(const QString& chave, const QString& codbar, const 
     conn.exec(sql, p);
 }
 
+void AtualizaDataUtilizacaoLayout(doca::pq::Connection& conn, double idLayoutExp) {
+    conn.exec(R"SQL(
+        CALL tavro_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)
+    )SQL",
+              {{"ID_LAYOUT_EXP", idLayoutExp}});
+}
+
 void AtualizaDataUtilizacaoLayout(const QString& alias, double idLayoutExp) {
-    doca::ConnectionOf(alias).exec(
-        "CALL tavro_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)",
-        {{"ID_LAYOUT_EXP", idLayoutExp}});
+    AtualizaDataUtilizacaoLayout(doca::ConnectionOf(alias), idLayoutExp);
 }
 
 QString CarregaParametrosSessao() {
@@ -330,8 +404,12 @@ QString CarregaParametrosSessao() {
     QStringList lines;
     std::exception_ptr failure;
     try {
-        auto r = conn.exec(
-            "select * from tavro.tavro_session where name like '*BDE*%' order by n_value");
+        auto r = conn.exec(R"SQL(
+            select *
+              from tavro.tavro_session
+             where name like '*BDE*%'
+             order by n_value
+        )SQL");
         const int name = r.columnIndex("name"), value = r.columnIndex("c_value");
         for (int i = 0; i < r.rows(); ++i)
             lines << r.text(i, name).remove(QStringLiteral("*BDE*"), Qt::CaseSensitive) + "=" +
@@ -341,7 +419,10 @@ QString CarregaParametrosSessao() {
     }
     // The rows carry the password in the clear: delete them whatever happened.
     try {
-        conn.exec("delete from tavro.tavro_session where name like '*BDE*%'");
+        conn.exec(R"SQL(
+            delete from tavro.tavro_session
+             where name like '*BDE*%'
+        )SQL");
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }

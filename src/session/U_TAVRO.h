@@ -1,5 +1,7 @@
-// Shared database and text helpers. Each helper runs one statement on the
-// alias "Data_Base" and keeps no state between calls.
+// Shared database and text helpers. Each helper runs one statement and
+// keeps no state between calls. The helpers a worker thread needs take the
+// connection they run on; their short forms run on the screens' connection
+// (alias "Data_Base") and so only on the user-interface thread.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+
+#include "session/pq.h"
 
 enum class TLogEtiquetaProcesso { EXPEDICAO, RECEPCAO, DEVOLUCAO };
 
@@ -33,21 +37,30 @@ QString NomeRecurso(TRecursoIntegracaoProtheus recurso);  // "DEVOLUCAOFISICA"
 QString NomeProcesso(TLogEtiquetaProcesso processo);      // "DEVOLUCAO"
 
 // Session and environment
+QVariant RetornaEmpresa(doca::pq::Connection& conn);
 QVariant RetornaEmpresa();
+QString RetornaUsuario(doca::pq::Connection& conn);
 QString RetornaUsuario();
+QDateTime DataHoraServidor(doca::pq::Connection& conn);
 QDateTime DataHoraServidor();
-QString RetornaEstacao();
+QString RetornaEstacao();  // no database: any thread
 QString RetornaNomeEmpresa(double empresa);
 std::optional<QImage> RetornaLogotipoEmpresa();
 
 // Values and sequences (identifiers belong to the calling code, never to a user)
+double ProximoSequencial(doca::pq::Connection& conn, const QString& sequence);
 double ProximoSequencial(const QString& sequence);
+QVariant BuscaConfiguracao(doca::pq::Connection& conn, const QString& column);
 QVariant BuscaConfiguracao(const QString& column);
+QVariant BuscaValor(doca::pq::Connection& conn, const QString& table, const QString& column,
+                    const QString& keyColumn, const QString& condition, const QVariant& key);
 QVariant BuscaValor(const QString& table, const QString& column, const QString& keyColumn,
                     const QString& condition, const QVariant& key);
 
 // Key lists
+void InsereClausulaIn(doca::pq::Connection& conn, int chave, const QVariant& dados);
 void InsereClausulaIn(int chave, const QVariant& dados);
+void LimpaClausulaIn(doca::pq::Connection& conn, int chave);
 void LimpaClausulaIn(int chave);
 
 // Text
@@ -64,6 +77,7 @@ bool ExecutaRecursoIntegracao(TRecursoIntegracaoProtheus recurso, const QString&
                               int operacao, const QString& complemento);
 void GravaLogLeituraEtiqueta(const QString& chave, const QString& codbar, const QString& terminal,
                              TLogEtiquetaProcesso processo);
+void AtualizaDataUtilizacaoLayout(doca::pq::Connection& conn, double idLayoutExp);
 void AtualizaDataUtilizacaoLayout(const QString& alias, double idLayoutExp);
 
 // The host's parameter rows, consumed: "NAME=value" lines joined by CR LF.

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/Error.h"
+
 namespace doca::pq {
 
 namespace {
@@ -450,8 +452,11 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
         types = typesHeap.data();
     }
     for (int k = 0; k < n; ++k) {
+        // A misspelt name must not quietly become NULL: NULL is bound on purpose.
+        if (!params.contains(names[size_t(k)]))
+            throw doca::Error(QStringLiteral("Parameter :%1 has no value").arg(names[size_t(k)]));
         QVariant v = params.value(names[size_t(k)]);
-        if (v.isNull()) continue;  // absent or null: SQL NULL
+        if (v.isNull()) continue;  // SQL NULL
         switch (v.typeId()) {
             case QMetaType::QDateTime:
             case QMetaType::QDate:
@@ -506,7 +511,7 @@ QString Connection::user() const {
 
 // ------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& conn) : conn_(conn) {
+Transaction::Transaction(Connection& conn, Ends ends) : conn_(conn), ends_(ends) {
     owner_ = !conn_.inTransaction();
     if (owner_) conn_.execScript("BEGIN");
 }
@@ -521,14 +526,18 @@ Transaction::~Transaction() {
     }
 }
 
+bool Transaction::ends() const {
+    return ends_ == Ends::AnyOpen ? conn_.inTransaction() : owner_;
+}
+
 void Transaction::commit() {
     done_ = true;
-    if (owner_) conn_.execScript("COMMIT");
+    if (ends()) conn_.execScript("COMMIT");
 }
 
 void Transaction::rollback() {
     done_ = true;
-    if (owner_ && conn_.valid()) conn_.execScript("ROLLBACK");
+    if (conn_.valid() && ends()) conn_.execScript("ROLLBACK");
 }
 
 }  // namespace doca::pq

@@ -49,10 +49,11 @@ private:
 };
 
 // Parameter values by name. A null QVariant (or a QVariant of a null
-// QString/QDateTime) is SQL NULL. Integers, floats and texts travel as
-// text of unknown type so the server infers the type from context (a
-// procedure taking "integer" accepts them); date-times travel as
-// "YYYY-MM-DD HH:MM:SS" timestamps, booleans as bool, byte arrays as bytea.
+// QString/QDateTime) is SQL NULL; a statement's name with no value at all
+// is refused by exec (doca::Error naming it), so NULL is always explicit. Integers, floats and
+// texts travel as text of unknown type so the server infers the type from context (a procedure
+// taking "integer" accepts them); date-times travel as "YYYY-MM-DD HH:MM:SS" timestamps, booleans
+// as bool, byte arrays as bytea.
 class Params {
 public:
     Params() = default;
@@ -134,10 +135,13 @@ private:
 
 // BEGIN when no transaction is open; otherwise joins the open one and
 // leaves its end to whoever began it. Rolls back on destruction unless
-// committed.
+// committed. With Ends::AnyOpen, commit and rollback end whatever
+// transaction is open at that moment, whoever began it (the shared
+// connection's save, which commits everything pending).
 class Transaction {
 public:
-    explicit Transaction(Connection& conn);
+    enum class Ends { Own, AnyOpen };
+    explicit Transaction(Connection& conn, Ends ends = Ends::Own);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -146,7 +150,11 @@ public:
     bool owner() const { return owner_; }
 
 private:
+    // Whether this object issues the COMMIT or ROLLBACK now.
+    bool ends() const;
+
     Connection& conn_;
+    Ends ends_ = Ends::Own;
     bool owner_ = false;
     bool done_ = false;
 };

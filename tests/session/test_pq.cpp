@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Error.h"
 #include "session/pq.h"
 #include "support/DbTest.h"
 
@@ -65,6 +66,20 @@ TEST_F(PqTest, BindsEveryTypeForReal) {
     EXPECT_TRUE(r.value(0, "yes").toBool());
 }
 
+TEST_F(PqTest, AParameterWithoutAValueIsRefusedByName) {
+    sql("create table tavro.t_bind (a int, b text)");
+    try {
+        sql("insert into tavro.t_bind (a, b) values (:a, :codigo)", {{"a", 1}, {"codgo", "x"}});
+        FAIL() << "no error";
+    } catch (const doca::Error& e) {
+        EXPECT_EQ(e.message(), "Parameter :CODIGO has no value");
+    }
+    EXPECT_EQ(scalar("select count(*) from tavro.t_bind"), "0");
+    // NULL bound on purpose is a value; names match in any letter case.
+    sql("insert into tavro.t_bind (a, b) values (:A, :codigo)", {{"a", 2}, {"CODIGO", QVariant()}});
+    EXPECT_EQ(scalar("select a || '|' || coalesce(b, 'null') from tavro.t_bind"), "2|null");
+}
+
 TEST_F(PqTest, ErrorsCarryPrimaryMessageAndSqlstate) {
     try {
         sql("select * from tavro.no_such_table");
@@ -105,6 +120,16 @@ TEST_F(PqTest, TransactionBeginsOnlyWhenNoneIsOpen) {
         t.commit();
     }
     EXPECT_EQ(scalar("select count(*) from tavro.t_tx"), "1");
+    // A save on the shared connection ends what someone else began.
+    sql("BEGIN");
+    sql("insert into tavro.t_tx values (4)");
+    {
+        Transaction save(conn, Transaction::Ends::AnyOpen);
+        EXPECT_FALSE(save.owner());
+        save.commit();
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(scalar("select count(*) from tavro.t_tx"), "2");
 }
 
 }  // namespace
