@@ -312,6 +312,14 @@
         <source>Fechar</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.</source>
+        <translation>The connection to the database was lost. Close the screen and try again.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>No connection to the database.</translation>
+    </message>
 </context>
 <context>
     <name>TF_MensagemPadrao</name>

@@ -312,6 +312,14 @@
         <source>Fechar</source>
         <translation>Cerrar</translation>
     </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.</source>
+        <translation>Se perdió la conexión con la base de datos. Cierre la pantalla e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>Sin conexión con la base de datos.</translation>
+    </message>
 </context>
 <context>
     <name>TF_MensagemPadrao</name>
