@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTableView>
 
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
@@ -54,6 +55,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setDataSet(Q_Inconsistencia);
+    // The description takes what the other columns leave.
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
 
     connect(B_Imprime, &QToolButton::clicked, this, doca::guard([this] { B_ImprimeClick(); }));
 
@@ -88,6 +91,14 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 void TF_ProcessarContabilizacaoInconsistencia::Q_Inconsistencia_Reopen() {
     Q_Inconsistencia->Close();
     Q_Inconsistencia->Open();
+    // The design's widths are a minimum: a date in this font needs more
+    // than 74 px, and a cut date or key is no use to the accountant.
+    QTableView* view = cxGrid1->view();
+    const int ultima = cxGrid1->model()->columnCount() - 1;
+    for (int c = 0; c < ultima; ++c)
+        view->setColumnWidth(c,
+                             std::max(view->columnWidth(c),
+                                      static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c)));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
