@@ -129,10 +129,10 @@ void TF_Erro::CentraMensagem() {
 QString TF_Erro::MensagemUsuario(const QString& mensagem) const {
     try {
         if (auto* conn = LibraryConnection()) {
-            auto r = conn->exec(R"(
+            const char* sql = R"(
                 select tavro.pkg_erro__mensagem_erro(:p_mensagem) mensagem
-            )",
-                                {{"p_mensagem", mensagem}});
+            )";
+            auto r = conn->exec(sql, {{"p_mensagem", mensagem}});
             if (r.rows() > 0) return r.value(0, QStringLiteral("mensagem")).toString();
         }
     } catch (const std::exception&) {
