@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>doca::EventGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Aviso</source>
@@ -311,6 +318,14 @@
     <message>
         <source>Fechar</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.</source>
+        <translation>The connection to the database was lost. Close the screen and try again.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>No connection to the database.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>doca::EventGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Error desconocido.</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Aviso</source>
@@ -311,6 +318,14 @@
     <message>
         <source>Fechar</source>
         <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.</source>
+        <translation>Se perdió la conexión con la base de datos. Cierre la pantalla e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>Sin conexión con la base de datos.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "core/EventGuard.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdio>
 
@@ -37,7 +38,8 @@ void handleCurrentException() noexcept {
     } catch (const std::exception& e) {
         handleException(e);
     } catch (...) {
-        handleException(std::runtime_error("Unknown error"));
+        handleException(std::runtime_error(
+            QCoreApplication::translate("doca::EventGuard", "Erro desconhecido.").toStdString()));
     }
 }
 

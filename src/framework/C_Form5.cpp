@@ -44,9 +44,12 @@ TF_Form5::TF_Form5(QWidget* parent) : QDialog(parent) {
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setIconSize(QSize(16, 16));
+    // A button the user may not press must look it: the caption greys out
+    // with the glyph, or a user without rights sees the same bar as one with them.
     ToolBar1->setStyleSheet(QStringLiteral(
         "QToolBar { background: white; border: none; }"
-        "QToolButton { color: navy; font-weight: bold; min-width: 70px; min-height: 26px; }"));
+        "QToolButton { color: navy; font-weight: bold; min-width: 70px; min-height: 26px; }"
+        "QToolButton:disabled { color: #a0a0a0; }"));
     topLayout->addWidget(ToolBar1);
     topLayout->addStretch(1);
     barLayout->addWidget(Panel_TopToolBar);
@@ -188,10 +191,11 @@ bool TF_Form5::eventFilter(QObject* watched, QEvent* e) {
 }
 
 TPermissoes LePermissoes() {
-    auto r = ConnectionOf(kDataBase).exec(
-        "SELECT COALESCE(tavro.pkg_tavro__get_no_insert(),0) NO_INSERT, "
-        "COALESCE(tavro.pkg_tavro__get_no_update(),0) NO_UPDATE, "
-        "COALESCE(tavro.pkg_tavro__get_no_delete(),0) NO_DELETE");
+    auto r = ConnectionOf(kDataBase).exec(R"(
+        SELECT COALESCE(tavro.pkg_tavro__get_no_insert(), 0) NO_INSERT,
+               COALESCE(tavro.pkg_tavro__get_no_update(), 0) NO_UPDATE,
+               COALESCE(tavro.pkg_tavro__get_no_delete(), 0) NO_DELETE
+    )");
     return {r.value(0, "NO_INSERT").toInt() == 1, r.value(0, "NO_UPDATE").toInt() == 1,
             r.value(0, "NO_DELETE").toInt() == 1};
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,13 @@ bool IsRowId(const QString& name) {
 // A 1-based preset as a combo index; none when out of range.
 int Preset(int position, int count) {
     return position >= 1 && position <= count ? position - 1 : -1;
+}
+
+// Column widths a user set, per lookup statement and column, kept while the
+// program runs: the next opening of the same lookup shows them again.
+QHash<QString, QHash<QString, int>>& LargurasDoUsuario() {
+    static QHash<QString, QHash<QString, int>> larguras;
+    return larguras;
 }
 
 int LastLineWith(const QStringList& lines, const QString& marker) {
@@ -97,6 +105,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Form5(parent) {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    // Field names change with each lookup and operators with the language.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     RadioMaiuscula = new QRadioButton(Panel1);
@@ -127,6 +138,17 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Form5(parent) {
 
     // The hidden row identity stays hidden whatever reopens the query.
     Query.AfterOpen = [this](TQuery&) { HideRowId(); };
+    view->horizontalHeader()->viewport()->installEventFilter(this);
+    // After the grid's own widths: every opening sizes the columns again.
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, [this] { AjustaColunas(); });
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int coluna, int, int largura) {
+                // Only a drag of the user's counts, not the header's own resizes.
+                if (ajustando_ || !arrastando_ || chave_.isEmpty()) return;
+                const QString nome =
+                    DBGrid1->model()->headerData(coluna, Qt::Horizontal).toString();
+                LargurasDoUsuario()[chave_][nome] = largura;
+            });
     DBGrid1->model()->OnSort = [this](const TGridColumn& c, Qt::SortOrder) {
         guarded([&] { DBGrid1TitleClick(c.FieldName); });
     };
@@ -215,7 +237,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 QVariant TF_PesquisaGlobal5::Run(int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style) {
     CloseOnExit closer{Query};
+    struct Esquece {
+        QString& chave;
+        ~Esquece() { chave.clear(); }
+    } esquece{chave_};
     Query.Close();
+    chave_ = Query.SQL.join(QLatin1Char('\n'));
     Query.Open();
 
     wordSearch_ = Style == pgWordSearch;
@@ -256,13 +283,51 @@ void TF_PesquisaGlobal5::HideRowId() {
     if (changed) DBGrid1->model()->columnsChanged();
 }
 
+// Each column as wide as its title and its rows, none wider than two thirds
+// of the grid so that one long text does not push the others out; the
+// widths a user set for this lookup win.
+void TF_PesquisaGlobal5::AjustaColunas() {
+    TDataSetModel* m = DBGrid1->model();
+    QTableView* view = DBGrid1->view();
+    if (m->columnCount() == 0) return;
+    ajustando_ = true;
+    const int disponivel = view->isVisible() ? view->viewport()->width() : width() - 30;
+    const int maximo = std::max(120, disponivel * 2 / 3);
+    const QHash<QString, int> doUsuario = LargurasDoUsuario().value(chave_);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (view->isColumnHidden(c)) continue;
+        const QString nome = m->headerData(c, Qt::Horizontal).toString();
+        const auto salva = doUsuario.find(nome);
+        if (salva != doUsuario.end()) {
+            view->setColumnWidth(c, *salva);
+            continue;
+        }
+        const int conteudo = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c),
+                                      view->horizontalHeader()->sectionSizeHint(c));
+        view->setColumnWidth(c, std::min(conteudo + 8, maximo));
+    }
+    ajustando_ = false;
+}
+
 void TF_PesquisaGlobal5::FormShow() {
+    // Now the grid has its real width to share out.
+    AjustaColunas();
     if (wordSearch_) {
         Word_Search->setFocus();
         Word_Search->selectAll();
     } else {
         DBGrid1->view()->setFocus();
     }
+}
+
+bool TF_PesquisaGlobal5::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == DBGrid1->view()->horizontalHeader()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            arrastando_ = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            arrastando_ = false;
+    }
+    return TF_Form5::eventFilter(watched, e);
 }
 
 bool TF_PesquisaGlobal5::FormKeyPress(QKeyEvent* e) {

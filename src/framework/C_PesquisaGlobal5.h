@@ -69,6 +69,7 @@ protected:
     virtual void RowPicked() {}
     void FormShow() override;
     bool FormKeyPress(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void RetranslateUi() override;
     // The operators in the order this dialog offers them.
     virtual QStringList OperatorCodes() const;
@@ -81,6 +82,10 @@ private:
         QMetaType Type;
     };
     void HideRowId();
+    void AjustaColunas();
+    QString chave_;  // the statement being browsed: user widths are kept under it
+    bool ajustando_ = false;
+    bool arrastando_ = false;  // a mouse button is down on the grid's header
     QString OperatorCaption(const QString& code) const;
     bool wordSearch_ = false;
     std::vector<Campo> campos_;

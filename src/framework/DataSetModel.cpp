@@ -263,13 +263,59 @@ QVariant TDataSetModel::footerValue(int column) const {
     return *cached;
 }
 
+namespace {
+
+// A number format with the thousands separator of the grid's cells: a sum
+// under "1.108,25" must not read "2002,40".
+QString GroupedFormat(const QString& format) {
+    auto isPattern = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
+               c == QLatin1Char(',');
+    };
+    QString out;
+    QChar quote;
+    bool done = false;  // this section's digits were seen
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            done = false;
+        } else if (!done && isPattern(c)) {
+            qsizetype end = i;
+            while (end < format.size() && isPattern(format[end])) ++end;
+            const QString run = format.mid(i, end - i);
+            const qsizetype point = run.indexOf(QLatin1Char('.'));
+            const QString integer = point < 0 ? run : run.left(point);
+            if (!integer.contains(QLatin1Char(',')) &&
+                (integer.contains(QLatin1Char('0')) || integer.contains(QLatin1Char('#'))))
+                out += QLatin1Char(',');
+            out += run;
+            i = end - 1;
+            done = true;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 QString TDataSetModel::footerText(int column) const {
     const TGridColumn* c = col(column);
     if (!c || c->Footer == FooterKind::None) return {};
     QVariant v = footerValue(column);
     if (!v.isValid()) v = 0;
-    if (c->FooterFormat.isEmpty()) return ValueToString(v);
-    return FormatFloat(c->FooterFormat, v.toDouble());
+    // Footers read as the cells above them: the column's own format when
+    // the footer has none, and thousands always grouped.
+    const QString format = c->FooterFormat.isEmpty() && c->Footer == FooterKind::Sum
+                               ? c->DisplayFormat
+                               : c->FooterFormat;
+    if (format.isEmpty()) return ValueToString(v);
+    return FormatFloat(GroupedFormat(format), v.toDouble());
 }
 
 int TDataSetModel::toDataRow(int modelRow) const {

@@ -4,19 +4,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QLinearGradient>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <memory>
 
 #include "core/Dialogs.h"
+#include "core/Error.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "session/Database.h"
-#include "core/Error.h"
 #include "session/U_Datamodule_Library.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -31,64 +32,49 @@ doca::pq::Connection* LibraryConnection() {
 
 }  // namespace
 
+namespace {
+
+// The screen's own picture: a white card with a navy edge, a title band on
+// top and a light band under it for the button.
+QPixmap Fundo(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    const QColor navy(11, 42, 91);
+    QLinearGradient band(0, 0, 0, 32);
+    band.setColorAt(0, QColor(29, 79, 145));
+    band.setColorAt(1, navy);
+    p.fillRect(QRect(0, 0, size.width(), 32), band);
+    p.fillRect(QRect(0, 32, size.width(), 2), QColor(214, 160, 40));
+    const int rodape = 46;
+    p.fillRect(QRect(0, size.height() - rodape, size.width(), rodape), QColor(241, 243, 247));
+    p.setPen(QColor(208, 214, 224));
+    p.drawLine(0, size.height() - rodape, size.width(), size.height() - rodape);
+    p.setPen(navy);
+    p.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
+    return pm;
+}
+
+}  // namespace
+
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("F_Erro"));
+    setupUi(this);
     setFixedSize(479, 208);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    // The background picture belongs to the installation; without one the
-    // screen stays white.
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(rect());
-    Image1->setScaledContents(true);
+    Image1->setPixmap(Fundo(size()));
     Image1->lower();
-
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
-    Image2->setFixedSize(48, 48);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette memoPal = Memo1->palette();
-    memoPal.setColor(QPalette::Text, QColor(0, 0, 128));
-    memoPal.setColor(QPalette::Base, Qt::white);
-    Memo1->setPalette(memoPal);
-
-    SpeedButton1 = new QPushButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setFlat(true);
-    QFont bold = SpeedButton1->font();
-    bold.setBold(true);
-    SpeedButton1->setFont(bold);
-    QPalette buttonPal = SpeedButton1->palette();
-    buttonPal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    SpeedButton1->setPalette(buttonPal);
-    SpeedButton1->setDefault(true);
+    Memo1->viewport()->installEventFilter(this);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
-    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QString());
-    Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
+    PopupMenu1->addAction(Copiarinformaestcnicas1);
+    PopupMenu1->addAction(Fechar1);
     addAction(Fechar1);  // Enter closes the screen wherever the focus is
-
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout();
-    top->addWidget(Image2, 0, Qt::AlignTop);
-    top->addWidget(Memo1, 1);
-    layout->addLayout(top, 1);
-    layout->addWidget(SpeedButton1, 0, Qt::AlignRight);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(Fechar1, &QAction::triggered, this, [this] { done(QDialog::Accepted); });
@@ -96,24 +82,45 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
             [this] { Copiarinformaestcnicas1Click(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->exec(Memo1->mapToGlobal(pos)); });
-
-    retranslateUi();
 }
 
 TF_Erro::~TF_Erro() {
     if (F_Erro == this) F_Erro = nullptr;
 }
 
-void TF_Erro::retranslateUi() {
-    setWindowTitle(tr("Mensagem"));
-    SpeedButton1->setText(tr("&OK"));
-    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
-    Fechar1->setText(tr("Fechar"));
+void TF_Erro::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslateUi(this);
+    QDialog::changeEvent(event);
 }
 
-void TF_Erro::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslateUi();
-    QDialog::changeEvent(event);
+bool TF_Erro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1->viewport() && event->type() == QEvent::Resize) CentraMensagem();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Erro::MostraMensagem(const QString& texto) {
+    Memo1->setPlainText(texto);
+    QTextCursor c(Memo1->document());
+    c.select(QTextCursor::Document);
+    QTextBlockFormat centro;
+    centro.setAlignment(Qt::AlignHCenter);
+    c.mergeBlockFormat(centro);
+    CentraMensagem();
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+// A short message sits in the middle of its box; a long one starts at the top and scrolls.
+void TF_Erro::CentraMensagem() {
+    QTextDocument* doc = Memo1->document();
+    QTextFrameFormat f = doc->rootFrame()->frameFormat();
+    f.setTopMargin(0);
+    doc->rootFrame()->setFrameFormat(f);
+    doc->setTextWidth(Memo1->viewport()->width());
+    const qreal livre = Memo1->viewport()->height() - doc->size().height();
+    if (livre > 0) {
+        f.setTopMargin(livre / 2);
+        doc->rootFrame()->setFrameFormat(f);
+    }
 }
 
 // The database turns a message into the user's text. When it cannot answer
@@ -122,8 +129,10 @@ void TF_Erro::changeEvent(QEvent* event) {
 QString TF_Erro::MensagemUsuario(const QString& mensagem) const {
     try {
         if (auto* conn = LibraryConnection()) {
-            auto r = conn->exec("select tavro.pkg_erro__mensagem_erro(:p_mensagem) mensagem",
-                                {{"p_mensagem", mensagem}});
+            const char* sql = R"(
+                select tavro.pkg_erro__mensagem_erro(:p_mensagem) mensagem
+            )";
+            auto r = conn->exec(sql, {{"p_mensagem", mensagem}});
             if (r.rows() > 0) return r.value(0, QStringLiteral("mensagem")).toString();
         }
     } catch (const std::exception&) {
@@ -159,22 +168,31 @@ void TF_Erro::Translate(QObject* sender, const std::exception& e) {
         }
     }
     sMensagemTecnica = tecnica;
-    Memo1->setPlainText(MensagemUsuario(mensagem));
+    // A lost connection cannot ask the database for its text, and libpq's
+    // own words mean nothing to the user: say what happened and what to do.
+    const auto* db = dynamic_cast<const doca::pq::DbError*>(&e);
+    if (db && db->connectionLost())
+        MostraMensagem(
+            tr("A conexão com o banco de dados foi perdida. Feche a tela e tente "
+               "novamente."));
+    else
+        MostraMensagem(MensagemUsuario(mensagem));
 
     bool handled = false;
     doca::Dialogs::intercept({doca::DialogKind::Other, doca::MsgDlgType::Error, windowTitle(),
                               Memo1->toPlainText(), doca::MsgDlgButtons::Ok},
                              &handled);
     if (handled) return;
-    Memo1->moveCursor(QTextCursor::Start);
     SpeedButton1->setFocus();
     exec();
 }
 
 void TF_Erro::ProcessaInconsistenciaContabil() {
     auto* conn = LibraryConnection();
-    if (!conn) throw doca::Error(QStringLiteral("No database connection"));
-    conn->exec("CALL tavro_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+    if (!conn) throw doca::Error(tr("Sem conexão com o banco de dados."));
+    conn->exec(R"(
+        CALL tavro_fis.pkg_inconsistencia_contabil__grava_inconsistencia()
+    )");
     // The clearing runs however the screen ends; an error of the screen goes on afterwards.
     // Only this session's rows go: other terminals may be showing theirs.
     auto limpa = [conn] {

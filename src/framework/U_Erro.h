@@ -5,13 +5,11 @@
 #include <QDialog>
 #include <exception>
 
-class QAction;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
+#include "ui_U_Erro.h"
 
-class TF_Erro : public QDialog {
+class QMenu;
+
+class TF_Erro : public QDialog, public Ui::TF_Erro {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
@@ -20,25 +18,21 @@ public:
     // Every exception that escapes an event of the library ends here.
     void Translate(QObject* sender, const std::exception& e);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    QAction* Copiarinformaestcnicas1 = nullptr;
-    QAction* Fechar1 = nullptr;
-
     QString sMensagemTecnica;
 
     void Copiarinformaestcnicas1Click();
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void retranslateUi();
     QString MensagemUsuario(const QString& mensagem) const;
     void ProcessaInconsistenciaContabil();
+    // Shows `texto` in the memo, centred in its box.
+    void MostraMensagem(const QString& texto);
+    void CentraMensagem();
 };
 
 extern TF_Erro* F_Erro;

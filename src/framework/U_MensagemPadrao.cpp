@@ -5,72 +5,27 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "core/Dialogs.h"
 
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("F_MensagemPadrao"));
+    setupUi(this);
     setFixedSize(710, 295);
-
-    pnlMsg = new QWidget(this);
-    pnlMsg->setObjectName(QStringLiteral("pnlMsg"));
-    lblMsg = new QLabel(pnlMsg);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setAlignment(Qt::AlignCenter);
-    lblMsg->setWordWrap(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setBold(true);
-    lblMsg->setFont(font);
-    QPalette pal = lblMsg->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    lblMsg->setPalette(pal);
-    auto* panelLayout = new QVBoxLayout(pnlMsg);
-    panelLayout->addWidget(lblMsg);
-
-    btnSim = new QPushButton(this);
-    btnSim->setObjectName(QStringLiteral("btnSim"));
-    btnOk = new QPushButton(this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnNao = new QPushButton(this);
-    btnNao->setObjectName(QStringLiteral("btnNao"));
     connect(btnSim, &QPushButton::clicked, this, [this] { done(int(doca::ModalResult::Yes)); });
     connect(btnOk, &QPushButton::clicked, this, [this] { done(int(doca::ModalResult::Ok)); });
     connect(btnNao, &QPushButton::clicked, this, [this] { done(int(doca::ModalResult::No)); });
-
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    buttons->addWidget(btnSim);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnNao);
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pnlMsg, 1);
-    layout->addLayout(buttons);
-
     PlayerErro.FileName = ArquivoSomErro();
-    retranslateUi();
 }
 
 TF_MensagemPadrao::~TF_MensagemPadrao() = default;
 
-void TF_MensagemPadrao::retranslateUi() {
-    setWindowTitle(tr("Mensagem"));
-    btnSim->setText(tr("&Sim"));
-    btnOk->setText(tr("Ok"));
-    btnNao->setText(tr("&Não"));
-}
-
 void TF_MensagemPadrao::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    if (event->type() == QEvent::LanguageChange) retranslateUi(this);
     QDialog::changeEvent(event);
 }
 

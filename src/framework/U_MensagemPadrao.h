@@ -6,10 +6,9 @@
 #include <QString>
 #include <memory>
 
-class QLabel;
-class QPushButton;
+#include "ui_U_MensagemPadrao.h"
+
 class QSoundEffect;
-class QWidget;
 
 // The hidden player of the error sound: plays a WAV file when it exists.
 struct TMediaPlayer {
@@ -17,17 +16,12 @@ struct TMediaPlayer {
     bool Enabled = false;
 };
 
-class TF_MensagemPadrao : public QDialog {
+class TF_MensagemPadrao : public QDialog, public Ui::TF_MensagemPadrao {
     Q_OBJECT
 public:
     explicit TF_MensagemPadrao(QWidget* parent = nullptr);
     ~TF_MensagemPadrao() override;
 
-    QWidget* pnlMsg = nullptr;
-    QLabel* lblMsg = nullptr;
-    QPushButton* btnSim = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnNao = nullptr;
     TMediaPlayer PlayerErro;
     bool DisparaSomErro = false;
 
@@ -45,7 +39,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void retranslateUi();
     std::unique_ptr<QSoundEffect> sound_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -12,7 +11,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QVBoxLayout>
+#include <QTableView>
 
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
@@ -21,14 +20,13 @@
 
 namespace {
 
-const QStringList kQ_Inconsistencia = {
-    "select i.*,",
-    "       substr(i.descricao_erro, 1, 250) descricao",
-    "  from tavro_fis.inconsistencia_contabilizacao i",
-    " where i.id_sessao = tavro_fis.pkg_inconsistencia_contabil__sessao()",
-    "order by i.data,",
-    "         i.especie",
-};
+// This session's rows only: other terminals may be showing theirs.
+const char* const kQ_Inconsistencia = R"(select i.*,
+       substr(i.descricao_erro, 1, 250) descricao
+  from tavro_fis.inconsistencia_contabilizacao i
+ where i.id_sessao = tavro_fis.pkg_inconsistencia_contabil__sessao()
+order by i.data,
+         i.especie)";
 
 // Report columns: field and x position in millimetres.
 struct Coluna {
@@ -51,17 +49,14 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new doca::TQuery(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->SQL = kQ_Inconsistencia;
+    Q_Inconsistencia->SQL = QString::fromUtf8(kQ_Inconsistencia).split(QLatin1Char('\n'));
 
-    cxGrid1 = new doca::TDBGrid(ClientArea);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    setupUi(ClientArea);
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setDataSet(Q_Inconsistencia);
-
-    auto* layout = new QVBoxLayout(ClientArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(cxGrid1, 1);
+    // The description takes what the other columns leave.
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
 
     connect(B_Imprime, &QToolButton::clicked, this, doca::guard([this] { B_ImprimeClick(); }));
 
@@ -71,7 +66,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
 void TF_ProcessarContabilizacaoInconsistencia::RetranslateUi() {
     TF_Single_Form5::RetranslateUi();
-    setWindowTitle(tr("Inconsistências Contábeis"));
+    // The caption lives in the form's content; the window shows it.
+    retranslateUi(ClientArea);
+    setWindowTitle(ClientArea->windowTitle());
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
     doca::TGridColumn empresa(tr("Empresa"), "CODIGO_EMPRESA", 76);
@@ -94,6 +91,14 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 void TF_ProcessarContabilizacaoInconsistencia::Q_Inconsistencia_Reopen() {
     Q_Inconsistencia->Close();
     Q_Inconsistencia->Open();
+    // The design's widths are a minimum: a date in this font needs more
+    // than 74 px, and a cut date or key is no use to the accountant.
+    QTableView* view = cxGrid1->view();
+    const int ultima = cxGrid1->model()->columnCount() - 1;
+    for (int c = 0; c < ultima; ++c)
+        view->setColumnWidth(c,
+                             std::max(view->columnWidth(c),
+                                      static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c)));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {

@@ -8,15 +8,17 @@
 #include "framework/C_Global_Form5.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
+#include "ui_U_ProcessarContabilizacaoInconsistencia.h"
 
 class QPagedPaintDevice;
-class TF_ProcessarContabilizacaoInconsistencia : public doca::TF_Single_Form5 {
+class TF_ProcessarContabilizacaoInconsistencia
+    : public doca::TF_Single_Form5,
+      public Ui::TF_ProcessarContabilizacaoInconsistencia {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
 
     QToolButton* B_Imprime = nullptr;
-    doca::TDBGrid* cxGrid1 = nullptr;
     doca::TQuery* Q_Inconsistencia = nullptr;
 
     QString sEmpresaContabil;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -36,25 +37,35 @@ void TsiLangDispatcher::removeTranslators() {
 
 void TsiLangDispatcher::SetActiveLanguage(int language) {
     if (language < 1 || language > 3) language = 1;
-    if (language == active_ && (language == 1 || ours_)) return;
+    if (language == active_ && installed_) return;
     removeTranslators();
     active_ = language;
-    if (language != 1 && QCoreApplication::instance()) {
+    installed_ = QCoreApplication::instance() != nullptr;
+    if (installed_) installTranslators(language);
+    emit languageChanged(active_);
+}
+
+void TsiLangDispatcher::installTranslators(int language) {
+    // Ours: Portuguese is the source text, so language 1 needs none.
+    if (language != 1) {
         const QString code = language == 2 ? QStringLiteral("es") : QStringLiteral("en");
         auto t = std::make_unique<QTranslator>();
         if (t->load(QStringLiteral(":/i18n/doca_%1.qm").arg(code))) {
             QCoreApplication::installTranslator(t.get());
             ours_ = std::move(t);
         }
-        // Dialog buttons come from Qt's own catalogue.
+    }
+    // Qt's own texts (dialog buttons, key names, validator messages) are
+    // English at the source, so Portuguese needs its catalogue as well.
+    if (language != 3) {
+        const QLocale locale(language == 2 ? QStringLiteral("es") : QStringLiteral("pt_BR"));
         auto qt = std::make_unique<QTranslator>();
-        if (qt->load(QStringLiteral("qtbase_%1").arg(code),
+        if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(qt.get());
             qtBase_ = std::move(qt);
         }
     }
-    emit languageChanged(active_);
 }
 
 // ----------------------------------------------------- TDataModule_Library

@@ -27,7 +27,9 @@ signals:
 
 private:
     void removeTranslators();
+    void installTranslators(int language);
     int active_ = 1;
+    bool installed_ = false;  // the translators of active_ are in place
     std::unique_ptr<QTranslator> ours_, qtBase_;
 };
 

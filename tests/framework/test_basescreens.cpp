@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -367,6 +369,59 @@ TEST_F(BaseScreens, CaptionsFollowTheLanguageLive) {
     dm->siLangDispatcher_Main.SetActiveLanguage(1);
     QApplication::processEvents();
     EXPECT_EQ(l->B_Novo->text(), "&Novo");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a grab of a widget holds a pixel near `colour` (anti-aliased text
+// never hits it exactly).
+bool HasPixelNear(const QImage& img, QColor colour) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                60)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(BaseScreens, ADisabledToolBarButtonLooksDisabled) {
+    TF_Single_Form5 f;
+    QToolButton* ligado = f.AddSpeedButton("B_Ligado", "&Novo", {});
+    QToolButton* desligado = f.AddSpeedButton("B_Desligado", "&Novo", {});
+    desligado->setEnabled(false);
+    f.show();
+    QApplication::processEvents();
+    const QImage on = ligado->grab().toImage();
+    const QImage off = desligado->grab().toImage();
+    // The bold navy caption is the enabled button's alone.
+    EXPECT_TRUE(HasPixelNear(on, QColor(0, 0, 128)));
+    EXPECT_FALSE(HasPixelNear(off, QColor(0, 0, 128)));
+    EXPECT_TRUE(HasPixelNear(off, QColor(160, 160, 160)));
+}
+
+TEST_F(BaseScreens, QtsOwnTextsFollowTheLanguage) {
+    // Standard buttons, key names and validator texts come from Qt's catalogue.
+    auto yes = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text().remove('&');
+    };
+    auto key = [] { return QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText); };
+    dm->siLangDispatcher_Main.SetActiveLanguage(1);
+    EXPECT_EQ(yes(), "Sim");
+    EXPECT_EQ(key(), "Espaço");
+    dm->siLangDispatcher_Main.SetActiveLanguage(2);
+    EXPECT_EQ(yes(), "Sí");
+    dm->siLangDispatcher_Main.SetActiveLanguage(3);
+    EXPECT_EQ(yes(), "Yes");
+    EXPECT_EQ(key(), "Space");
+    dm->siLangDispatcher_Main.SetActiveLanguage(1);
+    EXPECT_EQ(yes(), "Sim");
 }
 
 }  // namespace

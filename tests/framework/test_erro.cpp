@@ -125,6 +125,39 @@ TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
     dm->Database1.AttachHandle(conn.raw());
 }
 
+TEST_F(ErroTest, LostConnectionSaysSoAndKeepsLibpqsTextForTheCopy) {
+    // A statement on a connection whose server process went away.
+    auto lost = pq::Connection::adopt(db->connect());
+    sql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(lost.raw())) + ")");
+    Wait(100);
+    const pq::DbError e = [&] {
+        try {
+            lost.exec("SELECT 1");
+        } catch (const pq::DbError& e) {
+            return e;
+        }
+        throw std::logic_error("the statement did not fail");
+    }();
+    ASSERT_TRUE(e.connectionLost());
+
+    TF_Erro f;
+    f.Translate(nullptr, e);
+    const QString shown =
+        "A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.";
+    EXPECT_EQ(dialogs->lastText(), shown);
+    EXPECT_EQ(f.sMensagemTecnica, QString::fromUtf8(e.what()));
+    f.Copiarinformaestcnicas1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "****** Mensagem Exibida ******\n" + shown +
+                                                     "\n\n****** Mensagem Técnica ******\n" +
+                                                     QString::fromUtf8(e.what()));
+
+    dm->siLangDispatcher_Main.SetActiveLanguage(3);
+    f.Translate(nullptr, pq::DbError("server closed the connection unexpectedly", "08006"));
+    EXPECT_EQ(dialogs->lastText(),
+              "The connection to the database was lost. Close the screen and try again.");
+    dm->siLangDispatcher_Main.SetActiveLanguage(1);
+}
+
 TEST_F(ErroTest, CtbOnlineShowsOnlyThisSessionsInconsistenciesAndClearsThem) {
     // Another terminal with inconsistencies of its own, recorded and still on screen.
     auto other = pq::Connection::adopt(db->connect());

@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/EventGuard.h"
 #include "framework/DBControls.h"
 #include "framework/DataSetModel.h"
-#include "core/EventGuard.h"
 #include "session/U_TAVRO.h"
 #include "support/DbTest.h"
 
@@ -108,7 +108,8 @@ TEST_F(GridTest, ModelReadsThroughTheQuery) {
     EXPECT_EQ(m.data(m.index(0, 2), Qt::ForegroundRole).value<QBrush>().color(),
               QColor(Qt::darkGreen));
     EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
-    EXPECT_EQ(m.footerText(1), "1245,875");
+    // The footer reads as the cells above it ("1.234,250"), thousands grouped.
+    EXPECT_EQ(m.footerText(1), "1.245,875");
     EXPECT_EQ(m.footerText(2), "Total:4");
     EXPECT_EQ(m.footerText(0), "");
 
@@ -118,7 +119,7 @@ TEST_F(GridTest, ModelReadsThroughTheQuery) {
     q->FieldByName("weight").setAsFloat(1000);
     EXPECT_EQ(m.rowCount(), 5);
     EXPECT_EQ(m.data(m.index(4, 1)).toString(), "1.000,000");
-    EXPECT_EQ(m.footerText(1), "2245,875");
+    EXPECT_EQ(m.footerText(1), "2.245,875");
     q->Cancel();
     EXPECT_EQ(m.rowCount(), 4);
     q->First();
@@ -139,6 +140,41 @@ TEST_F(GridTest, ModelReadsThroughTheQuery) {
     EXPECT_EQ(m.data(m.index(2, 1)).toString(), "11,500");
 }
 
+TEST_F(GridTest, FootersUseTheNumberFormatOfTheCells) {
+    // Sum of the weights: 1245.875. Whatever the footer's own format, the
+    // separators are the cells' ones; a format already grouped stays as it is.
+    struct Case {
+        QString displayFormat, footerFormat, expected;
+    };
+    const Case cases[] = {
+        {",0.000", "0.000", "1.245,875"},
+        {",0.00", "", "1.245,88"},                   // no footer format: the cells' one
+        {"", "#,##0.0", "1.245,9"},                  // grouped already: not twice
+        {"", "\"Soma 0\" 0.00", "Soma 0 1.245,88"},  // quoted text is not a pattern
+        {"", "0.00;(0.00)", "1.245,88"},
+        {"", "", "1245,875"},  // no format at all: the plain value
+    };
+    for (const Case& c : cases) {
+        TGridColumn weight{"Peso", "WEIGHT", 58, c.displayFormat};
+        weight.Footer = FooterKind::Sum;
+        weight.FooterFormat = c.footerFormat;
+        TDataSetModel m(q.get());
+        m.setColumns({weight});
+        EXPECT_EQ(m.footerText(0), c.expected)
+            << c.displayFormat.toStdString() << " / " << c.footerFormat.toStdString();
+    }
+    // A negative total uses the format's second section, grouped the same way.
+    sql("UPDATE item SET weight = -weight");
+    q->Close();
+    q->Open();
+    TGridColumn weight{"Peso", "WEIGHT", 58};
+    weight.Footer = FooterKind::Sum;
+    weight.FooterFormat = "0.00;(0.00)";
+    TDataSetModel m(q.get());
+    m.setColumns({weight});
+    EXPECT_EQ(m.footerText(0), "(1.245,88)");
+}
+
 TEST_F(GridTest, GridFollowsTheCurrentRecord) {
     auto* w = showWindow();
     auto* grid = new TDBGrid(w);
@@ -153,7 +189,7 @@ TEST_F(GridTest, GridFollowsTheCurrentRecord) {
     grid->view()->setCurrentIndex(grid->model()->index(1, 0));
     EXPECT_EQ(q->RecNo(), 2);
     EXPECT_EQ(q->FieldByName("product").AsString(), "B");
-    EXPECT_EQ(grid->footerText(1), "1245,875");
+    EXPECT_EQ(grid->footerText(1), "1.245,875");
     q->Close();
     EXPECT_EQ(grid->model()->rowCount(), 0);
 }

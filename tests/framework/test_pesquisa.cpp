@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -300,6 +302,49 @@ TEST_F(Pesquisa, F3InAnEditClicksItsLookupButton) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F3);
     EXPECT_EQ(lookups, 1);
+}
+
+TEST_F(Pesquisa, ColumnsFitTheirContentsAndKeepTheUsersWidths) {
+    sql("insert into public.t_pesquisa values (8, 'CAMINHÃO 3/4 BAÚ REFRIGERADO PLACA ABC1D23', "
+        "null)");
+    // Its own statement: the widths a user sets are kept per statement for the process.
+    const QString statement = kPessoas + " where codigo > 0";
+    auto nomeColumn = [](TF_PesquisaGlobal5& d) { return d.DBGrid1->model()->columnOf("NOME"); };
+    int fitted = 0, needed = 0, viewport = 0, total = 0;
+    open(statement, 2, 1, 1, pgSingle, [&](TF_PesquisaGlobal5& d) {
+        QTableView* v = d.DBGrid1->view();
+        const int nome = nomeColumn(d);
+        fitted = v->columnWidth(nome);
+        needed = v->fontMetrics().horizontalAdvance("CAMINHÃO 3/4 BAÚ REFRIGERADO PLACA ABC1D23");
+        viewport = v->viewport()->width();
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (!v->isColumnHidden(c)) total += v->columnWidth(c);
+
+        // The user drags the right edge of the name column 40 px to the left.
+        QWidget* header = v->horizontalHeader()->viewport();
+        const int edge = v->horizontalHeader()->sectionViewportPosition(nome) + fitted - 1;
+        const QPoint from(edge, 5), to(edge - 40, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, from, header->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, header->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, header->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header, &press);
+        QApplication::sendEvent(header, &move);
+        QApplication::sendEvent(header, &release);
+    });
+    EXPECT_GE(fitted, needed);   // the long name is not cut
+    EXPECT_LE(total, viewport);  // and the columns stay within the dialog
+
+    int reopened = 0, other = 0;
+    open(statement, 2, 1, 1, pgSingle,
+         [&](TF_PesquisaGlobal5& d) { reopened = d.DBGrid1->view()->columnWidth(nomeColumn(d)); });
+    EXPECT_EQ(reopened, fitted - 40);
+    // Another lookup is sized to its own contents.
+    open(kPessoas + " where codigo < 100", 2, 1, 1, pgSingle,
+         [&](TF_PesquisaGlobal5& d) { other = d.DBGrid1->view()->columnWidth(nomeColumn(d)); });
+    EXPECT_EQ(other, fitted);
 }
 
 TEST_F(Pesquisa, TheLibraryKeepsTheFourDialogsFromLoadToExit) {
