@@ -409,6 +409,11 @@ TEST_F(Lotes, TwoConnectionsRacingForOneBulletinMakeOneLot) {
 // The header screen, driven inside its modal loop.
 class Cabecalho : public Lotes {
 protected:
+    // With DOCA_SCREENSHOTS set to a folder, saves the screen there as a PNG.
+    static void foto(QWidget* w, const QString& nome) {
+        const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+        if (!pasta.isEmpty()) w->grab().save(pasta + "/" + nome + ".png");
+    }
     static void digita(TDBEdit* e, const QString& texto) {
         if (!e->window()->isActiveWindow()) {
             e->window()->activateWindow();
@@ -600,6 +605,7 @@ TEST_F(Cabecalho, LotWithItemsKeepsBulletinAndDateAndReceivesItems) {
         boletim = d->DBEdit12->isEnabled();
         data = d->cxDBDateEdit2->isEnabled();
         foco = QApplication::focusWidget();
+        foto(d, "cabecalho-lote3");
         d->b_modifica->click();  // an ordinary reason: the receiving opens
         // A weight-break item is refused.
         sql("update tavro_ven.boletim_ocorrencia_dev_item set codigo_motivo_devolucao_venda = 3 "
@@ -654,14 +660,9 @@ TEST_F(Cabecalho, ClosedLotIsOnlyShown) {
 
 namespace {
 
-// Both screens as the .ui lays them out, in the three languages. With
-// DOCA_SCREENSHOTS set to a folder, each is also saved there as a PNG.
+// Both screens as the .ui lays them out, in the three languages.
 TEST_F(Cabecalho, LayoutAndLanguages) {
     auto* l = abre();
-    const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
-    const auto foto = [&](QWidget* w, const QString& nome) {
-        if (!pasta.isEmpty()) w->grab().save(pasta + "/" + nome + ".png");
-    };
     struct Idioma {
         int codigo;
         const char* sufixo;
@@ -691,7 +692,8 @@ TEST_F(Cabecalho, LayoutAndLanguages) {
         QApplication::processEvents();
         for (const Idioma& i : idiomas) {
             dm->siLangDispatcher_Main.SetActiveLanguage(i.codigo);
-            QApplication::processEvents();
+            QApplication::processEvents();  // the language change
+            QApplication::processEvents();  // the layouts it asked for
             boletins << d->lblBoletim->text();
             empresas << l->lblEmpresa->text();
             titulos << d->windowTitle();
