@@ -534,18 +534,9 @@ void TF_DevolucaoEntradaFisica::Encerra() {
     if (Dialogs::messageDlg(tr("Confirma encerramento ?"), MsgDlgType::Confirmation,
                             MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
-    pq::Result pallets = consulta(
-        "SELECT DISTINCT p.id_pallet, \n"
-        "       pr.codigo_produto, \n"
-        "       pr.descricao \n"
-        "  FROM tavro_pcp.pallet p, \n"
-        "       tavro_ven.item_lote_devolucao ild, \n"
-        "       tavro_ven.produto pr \n"
-        " WHERE ild.id_pallet = p.id_pallet \n"
-        "   AND ild.sequencial_produto = pr.sequencial_produto \n"
-        "   AND p.situacao = 'I' \n"
-        "   AND ild.id_lote_devolucao = :p_id_lote_devolucao \n",
-        {{"p_id_lote_devolucao", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
+    pq::Result pallets =
+        consulta(kSqlPalletsAbertosLote,
+                 {{"p_id_lote_devolucao", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
     if (pallets.rows() > 0) {
         QStringList ids;
         for (int i = 0; i < pallets.rows(); ++i) ids << pallets.value(i, "id_pallet").toString();
@@ -577,9 +568,7 @@ void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
                             MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
     pq::Result nota = consulta(
-        "select ne.situacao\n"
-        "  from tavro_mat.nota_entrada ne\n"
-        " where ne.sequencial_nota_entrada = :sequencial_nota_entrada",
+        kSqlSituacaoNotaEntrada,
         {{"sequencial_nota_entrada", MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()}});
     if (nota.rows() > 0 && nota.value(0, "situacao").toString() == QLatin1String("F")) {
         Dialogs::messageDlg(tr("Não é possível desfazer o Encerramento, pois a Nota de Entrada "

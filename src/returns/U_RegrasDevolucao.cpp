@@ -36,6 +36,25 @@ SELECT 'Pedido: ' || BO.SEQUENCIAL_PEDIDO || ' - ' ||
    AND BO.GERA_RECEPCAO_FISICA = 1
 )SQL";
 
+const char* const kSqlPalletsAbertosLote = R"SQL(
+SELECT DISTINCT p.id_pallet,
+       pr.codigo_produto,
+       pr.descricao
+  FROM tavro_pcp.pallet p,
+       tavro_ven.item_lote_devolucao ild,
+       tavro_ven.produto pr
+ WHERE ild.id_pallet = p.id_pallet
+   AND ild.sequencial_produto = pr.sequencial_produto
+   AND p.situacao = 'I'
+   AND ild.id_lote_devolucao = :p_id_lote_devolucao
+)SQL";
+
+const char* const kSqlSituacaoNotaEntrada = R"SQL(
+select ne.situacao
+  from tavro_mat.nota_entrada ne
+ where ne.sequencial_nota_entrada = :sequencial_nota_entrada
+)SQL";
+
 TBoletimDoLote ConfereBoletimLote(pq::Connection& conn, const QVariant& boletim,
                                   const QVariant& idLote) {
     TBoletimDoLote r;

@@ -40,6 +40,11 @@ QStringList LinhasSQL(const char* sql);
 // with the lot already made for it, if any.
 extern const char* const kSqlBoletim;
 
+// The open pallets that hold items of a lot, once per product.
+extern const char* const kSqlPalletsAbertosLote;
+// The state of an entry invoice ("F" once closed).
+extern const char* const kSqlSituacaoNotaEntrada;
+
 // What a lot's post checks about its bulletin.
 struct TBoletimDoLote {
     bool Encontrado = false;
