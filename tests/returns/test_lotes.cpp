@@ -715,3 +715,59 @@ TEST_F(Cabecalho, LayoutAndLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+using Regras = test::DbTest;
+
+// The bulletin a lot's post checks, without any screen.
+TEST_F(Regras, BulletinOfALot) {
+    const struct {
+        int boletim, lote;
+        bool encontrado, deOutroLote;
+        const char* nota;
+    } casos[] = {
+        {9999, 0, false, false, ""},      // no such bulletin
+        {5007, 0, false, false, ""},      // not for physical receiving
+        {5001, 77, true, false, "9001"},  // no lot yet
+        {5004, 1, true, false, "9004"},   // its own lot
+        {5004, 77, true, true, "9004"},   // another lot's
+        {5003, 77, true, false, ""},      // no invoice
+    };
+    for (const auto& c : casos) {
+        const TBoletimDoLote b = ConfereBoletimLote(conn, c.boletim, c.lote);
+        EXPECT_EQ(b.Encontrado, c.encontrado) << c.boletim;
+        EXPECT_EQ(b.DeOutroLote, c.deOutroLote) << c.boletim << " " << c.lote;
+        EXPECT_EQ(b.SEQUENCIAL_NOTA_ENTRADA.toString(), c.nota) << c.boletim;
+    }
+}
+
+TEST_F(Regras, VehicleCheckRefusesMissingAndInactive) {
+    const struct {
+        int codigo;
+        const char* mensagem;  // nullptr: accepted
+        MsgDlgType tipo;
+    } casos[] = {
+        {99, "Atenção! Veículo não localizado. Verifique!", MsgDlgType::Warning},
+        {12, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
+         MsgDlgType::Information},
+        {10, nullptr, MsgDlgType::Information},
+    };
+    for (const auto& c : casos) {
+        dialogs->clear();
+        QString placa;
+        const bool aceito = guarded(
+            [&] { placa = ConsultaVeiculo(conn, c.codigo).value(0, "numero_placa").toString(); });
+        EXPECT_EQ(aceito, c.mensagem == nullptr) << c.codigo;
+        if (c.mensagem) {
+            ASSERT_EQ(dialogs->seen().size(), 1u) << c.codigo;
+            EXPECT_EQ(dialogs->lastText(), c.mensagem);
+            EXPECT_EQ(dialogs->seen()[0].type, c.tipo);
+        } else {
+            EXPECT_TRUE(dialogs->seen().empty());
+            EXPECT_EQ(placa, "ABC1D23");
+        }
+    }
+}
+
+}  // namespace
