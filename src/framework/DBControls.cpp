@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "core/EventGuard.h"
 #include "core/Error.h"
+#include "core/EventGuard.h"
 
 namespace doca {
 
@@ -97,43 +97,54 @@ bool TFieldDataLink::BeginChange(bool& dirty, const std::function<void()>& reloa
     return started;
 }
 
-// ----------------------------------------------------------------- TDBEdit
+// ------------------------------------------------------------- TDBLineEdit
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(this)) {
+TDBLineEdit::TDBLineEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(this)) {
     connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
     connect(link_, &TFieldDataLink::updateRequested, this, [this] { UpdateRecord(); });
     connect(this, &QLineEdit::textEdited, this, guard([this](const QString&) {
-                if (loading_ || dirty_) return;
+                if (loading_ || dirty_ || !link_->DataSet()) return;
                 link_->BeginChange(dirty_, [this] { load(); });
             }));
 }
 
-void TDBEdit::load() {
+void TDBLineEdit::load() {
+    if (!link_->DataSet()) return;
     if (dirty_ && link_->Editing()) return;
     dirty_ = false;
-    loading_ = true;
     TField* f = link_->Field();
-    setText(!f ? QString() : (hasFocus() ? f->AsString() : f->Text()));
+    setLoadedText(f ? fieldText(*f) : QString());
+}
+
+void TDBLineEdit::setLoadedText(const QString& text) {
+    loading_ = true;
+    setText(text);
     loading_ = false;
 }
 
-void TDBEdit::UpdateRecord() {
+void TDBLineEdit::markChanged() {
+    if (dirty_ || !link_->DataSet()) return;
+    dirty_ = true;
+    if (!link_->StartEdit()) dirty_ = false;
+}
+
+void TDBLineEdit::cancelChange() {
+    dirty_ = false;
+    load();
+}
+
+void TDBLineEdit::UpdateRecord() {
     if (!dirty_) return;
     TField* f = link_->Field();
     if (!f || !link_->Editing()) {
         dirty_ = false;
         return;
     }
-    f->setAsString(text());  // a text that does not convert raises and stays dirty
+    writeField(*f);  // a text that does not convert raises and stays dirty
     dirty_ = false;
 }
 
-void TDBEdit::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    if (!dirty_) load();
-}
-
-void TDBEdit::focusOutEvent(QFocusEvent* e) {
+void TDBLineEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     if (leavesControl(e) &&
         runExit(
@@ -142,10 +153,28 @@ void TDBEdit::focusOutEvent(QFocusEvent* e) {
         load();
 }
 
+// ----------------------------------------------------------------- TDBEdit
+
+TDBEdit::TDBEdit(QWidget* parent) : TDBLineEdit(parent) {}
+
+QString TDBEdit::fieldText(const TField& f) const {
+    // The raw value while typing, the formatted text otherwise.
+    return hasFocus() ? f.AsString() : f.Text();
+}
+
+void TDBEdit::writeField(TField& f) {
+    f.setAsString(text());
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!dirty()) load();
+}
+
 void TDBEdit::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && dirty_) {
-        dirty_ = false;
-        load();
+    if (e->key() == Qt::Key_Escape && dirty() && DataLink()->DataSet()) {
+        // Escape gives back the field's value.
+        cancelChange();
         e->accept();
         return;
     }
@@ -163,14 +192,8 @@ TDBText::TDBText(QWidget* parent) : QLabel(parent), link_(new TFieldDataLink(thi
 
 // ------------------------------------------------------------- TDBDateEdit
 
-TDBDateEdit::TDBDateEdit(QWidget* parent) : QLineEdit(parent), link_(new TFieldDataLink(this)) {
+TDBDateEdit::TDBDateEdit(QWidget* parent) : TDBLineEdit(parent) {
     setInputMask(QStringLiteral("99/99/9999"));
-    connect(link_, &TFieldDataLink::refresh, this, [this] { load(); });
-    connect(link_, &TFieldDataLink::updateRequested, this, [this] { UpdateRecord(); });
-    connect(this, &QLineEdit::textEdited, this, guard([this](const QString&) {
-                if (loading_ || dirty_) return;
-                link_->BeginChange(dirty_, [this] { load(); });
-            }));
 }
 
 QDate TDBDateEdit::Date() const {
@@ -178,52 +201,25 @@ QDate TDBDateEdit::Date() const {
 }
 
 void TDBDateEdit::setDate(const QDate& d) {
-    loading_ = true;
-    setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    loading_ = false;
-    if (!dirty_) {
-        dirty_ = true;
-        if (!link_->StartEdit()) dirty_ = false;
-    }
+    setLoadedText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    markChanged();
 }
 
-void TDBDateEdit::load() {
-    if (dirty_ && link_->Editing()) return;
-    dirty_ = false;
-    loading_ = true;
-    TField* f = link_->Field();
-    QDateTime dt = f ? f->AsDateTime() : QDateTime();
-    setText(dt.isValid() ? dt.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    loading_ = false;
+QString TDBDateEdit::fieldText(const TField& f) const {
+    const QDateTime dt = f.AsDateTime();
+    return dt.isValid() ? dt.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-void TDBDateEdit::UpdateRecord() {
-    if (!dirty_) return;
-    TField* f = link_->Field();
-    if (!f || !link_->Editing()) {
-        dirty_ = false;
-        return;
-    }
+void TDBDateEdit::writeField(TField& f) {
     QString digits = text();
     digits.remove(QLatin1Char('/'));
     if (digits.trimmed().isEmpty()) {
-        f->Clear();
-    } else {
-        const QDate d = Date();
-        if (!d.isValid())
-            throw Error(QStringLiteral("'%1' is not a valid date").arg(text().trimmed()));
-        f->setValue(QDateTime(d, QTime(0, 0)));
+        f.Clear();
+        return;
     }
-    dirty_ = false;
-}
-
-void TDBDateEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    if (leavesControl(e) &&
-        runExit(
-            this, [this] { UpdateRecord(); }, OnExit) &&
-        !dirty_)
-        load();
+    const QDate d = Date();
+    if (!d.isValid()) throw Error(QStringLiteral("'%1' is not a valid date").arg(text().trimmed()));
+    f.setValue(QDateTime(d, QTime(0, 0)));
 }
 
 // ------------------------------------------------------- TDBLookupComboBox

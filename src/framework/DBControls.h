@@ -47,10 +47,12 @@ private:
 
 using ExitHandler = std::function<void(QWidget* sender)>;
 
-class TDBEdit : public QLineEdit {
+// A line edit on a field: the field link, the first change that puts the
+// query in Edit, the write on leaving and the exit handler live here once.
+// Unbound, it keeps what was typed and still runs its exit handler.
+class TDBLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TDBEdit(QWidget* parent = nullptr);
     void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
     TFieldDataLink* DataLink() const { return link_; }
     TField* Field() const { return link_->Field(); }
@@ -59,15 +61,38 @@ public:
     void UpdateRecord();
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
+    explicit TDBLineEdit(QWidget* parent);
+    // The field's value as the control shows it.
+    virtual QString fieldText(const TField& f) const = 0;
+    // The typed text into the field; raises when it does not convert.
+    virtual void writeField(TField& f) = 0;
+    // Reloads from the field unless a change is pending (unbound: nothing).
+    void load();
+    // Shows `text` without counting it as typed.
+    void setLoadedText(const QString& text);
+    bool dirty() const { return dirty_; }
+    // Counts a programmatic change as typed: the query goes into Edit.
+    void markChanged();
+    // Drops what was typed and shows the field's value again.
+    void cancelChange();
     void focusOutEvent(QFocusEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void load();
     TFieldDataLink* link_;
     bool dirty_ = false;
     bool loading_ = false;
+};
+
+class TDBEdit : public TDBLineEdit {
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
+
+protected:
+    QString fieldText(const TField& f) const override;
+    void writeField(TField& f) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class TDBText : public QLabel {
@@ -82,25 +107,23 @@ private:
 };
 
 // A date "dd/mm/yyyy" that may be empty.
-class TDBDateEdit : public QLineEdit {
+class TDBDateEdit : public TDBLineEdit {
     Q_OBJECT
 public:
     explicit TDBDateEdit(QWidget* parent = nullptr);
-    void bind(TQuery* dataset, const QString& fieldName) { link_->bind(dataset, fieldName); }
-    TField* Field() const { return link_->Field(); }
-    ExitHandler OnExit;
     QDate Date() const;            // null when empty or incomplete
     void setDate(const QDate& d);  // null empties
-    void UpdateRecord();
 
 protected:
-    void focusOutEvent(QFocusEvent* e) override;
+    QString fieldText(const TField& f) const override;
+    void writeField(TField& f) override;
+};
 
-private:
-    void load();
-    TFieldDataLink* link_;
-    bool dirty_ = false;
-    bool loading_ = false;
+// A date "dd/mm/yyyy" typed into a masked edit, not bound to a field.
+class TDateEdit : public TDBDateEdit {
+    Q_OBJECT
+public:
+    explicit TDateEdit(QWidget* parent = nullptr) : TDBDateEdit(parent) {}
 };
 
 // The key field's value chosen from a list query (key field, list field).

@@ -1,43 +1,17 @@
 #include "returns/U_DevolucaoEntradaFisica.h"
 
-#include <QApplication>
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
+#include "core/Error.h"
 #include "core/EventGuard.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
-#include "core/Error.h"
 
 TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica = nullptr;
 
 using namespace doca;
-
-namespace doca {
-
-
-TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
-    setInputMask(QStringLiteral("99/99/9999"));
-}
-
-QDate TDateEdit::Date() const {
-    return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
-void TDateEdit::setDate(const QDate& d) {
-    setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-}
-
-void TDateEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    if (OnExit) guarded(OnExit);
-}
-
-}  // namespace doca
 
 namespace {
 
@@ -85,52 +59,13 @@ private:
 TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_EntryGrid5(parent) {
     setObjectName(QStringLiteral("F_DevolucaoEntradaFisica"));
 
-    // Filter panel.
-    pnlFiltro = new QFrame(ClientArea);
-    pnlFiltro->setObjectName("pnlFiltro");
-    auto* filtro = new QGridLayout(pnlFiltro);
-    auto* lblEmpresa = new QLabel(pnlFiltro);
-    lblEmpresa->setObjectName("lblEmpresa");
-    cbEmpresa = new TDBLookupComboBox(pnlFiltro);
-    cbEmpresa->setObjectName("cbEmpresa");
+    setupUi(ClientArea);
     cbEmpresa->ListSource = &Q_Empresa;
     cbEmpresa->KeyField = "CODIGO_EMPRESA";
     cbEmpresa->ListField = QStringLiteral("Razão Social");
-    cbEmpresa->setMinimumWidth(320);
-    cbAbertos = new QCheckBox(pnlFiltro);
-    cbAbertos->setObjectName("cbAbertos");
-    cbAbertos->setChecked(true);
-    cbEncerrados = new QCheckBox(pnlFiltro);
-    cbEncerrados->setObjectName("cbEncerrados");
-    cbFinalizado = new QCheckBox(pnlFiltro);
-    cbFinalizado->setObjectName("cbFinalizado");
-    cbPeriodo = new QCheckBox(pnlFiltro);
-    cbPeriodo->setObjectName("cbPeriodo");
-    dedtDataInicial = new TDateEdit(pnlFiltro);
-    dedtDataInicial->setObjectName("dedtDataInicial");
-    dedtDataFinal = new TDateEdit(pnlFiltro);
-    dedtDataFinal->setObjectName("dedtDataFinal");
-    filtro->addWidget(lblEmpresa, 0, 0);
-    filtro->addWidget(cbEmpresa, 0, 1, 1, 3);
-    filtro->addWidget(cbAbertos, 1, 0);
-    filtro->addWidget(cbEncerrados, 1, 1);
-    filtro->addWidget(cbFinalizado, 1, 2);
-    filtro->addWidget(cbPeriodo, 0, 4);
-    filtro->addWidget(dedtDataInicial, 0, 5);
-    filtro->addWidget(dedtDataFinal, 0, 6);
-    filtro->setColumnStretch(7, 1);
-    labels_ = {lblEmpresa};
-
-    // Grid.
-    cxGrid1 = new TDBGrid(ClientArea);
-    cxGrid1->setObjectName("cxGrid1");
     cxGrid1->setDataSet(&MainTable);
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(false);
-    auto* layout = new QVBoxLayout(ClientArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlFiltro);
-    layout->addWidget(cxGrid1, 1);
     QTableView* view = cxGrid1->view();
     view->setObjectName("cxGrid1DBTableView1");
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -162,7 +97,7 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
     connect(cbEncerrados, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
     connect(cbFinalizado, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
     connect(cbPeriodo, &QCheckBox::clicked, this, guard([this] { cbPeriodoClick(); }));
-    dedtDataFinal->OnExit = [this] {
+    dedtDataFinal->OnExit = [this](QWidget*) {
         if (cbPeriodo->isChecked()) B_LocalizaClick();
     };
     connect(cbEmpresa, &QComboBox::currentIndexChanged, this, [this] {
@@ -171,129 +106,133 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
     });
 
     Q_Empresa.setObjectName("Q_Empresa");
-    Q_Empresa.SQL = QStringList{R"(SELECT codigo_empresa,)",
-                                R"(       codigo_empresa || ' - ' || razao_social "Razão Social")",
-                                R"(  FROM tavro_fis.empresa)", R"( ORDER BY codigo_empresa)"};
+    Q_Empresa.SQL = LinhasSQL(R"SQL(
+SELECT codigo_empresa,
+       codigo_empresa || ' - ' || razao_social "Razão Social"
+  FROM tavro_fis.empresa
+ ORDER BY codigo_empresa
+)SQL");
 
     Q_BoletimDevItem.setObjectName("Q_BoletimDevItem");
-    Q_BoletimDevItem.SQL =
-        QStringList{" SELECT SEQUENCIAL_PRODUTO", " ,      ID_BOLETIM_OCORRENCIA_DEV_ITEM",
-                    "   FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
-                    "  WHERE ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM_OCORRENCIA_DEV"};
+    Q_BoletimDevItem.SQL = LinhasSQL(R"SQL(
+ SELECT SEQUENCIAL_PRODUTO
+ ,      ID_BOLETIM_OCORRENCIA_DEV_ITEM
+   FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM
+  WHERE ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM_OCORRENCIA_DEV
+)SQL");
 
     Q_DivergenciaRecepcaoNota.setObjectName("Q_DivergenciaRecepcaoNota");
-    Q_DivergenciaRecepcaoNota.SQL = QStringList{
-        " SELECT I.DIFERENCA_PESO",
-        " ,      I.DIFERENCA_QTDE",
-        " ,      I.CODIGO_MATERIAL",
-        "   FROM TAVRO_MAT.PKG_NOTA_ENTRADA__PPL_DIVERGENCIA_NOTA(:SEQUENCIAL_NOTA_ENTRADA) I",
-        "   ,    TAVRO_MAT.MATERIAL M",
-        "  WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL",
-        "    AND M.APLICACAO_DIRETA = 0"};
+    Q_DivergenciaRecepcaoNota.SQL = LinhasSQL(R"SQL(
+ SELECT I.DIFERENCA_PESO
+ ,      I.DIFERENCA_QTDE
+ ,      I.CODIGO_MATERIAL
+   FROM TAVRO_MAT.PKG_NOTA_ENTRADA__PPL_DIVERGENCIA_NOTA(:SEQUENCIAL_NOTA_ENTRADA) I
+   ,    TAVRO_MAT.MATERIAL M
+  WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+    AND M.APLICACAO_DIRETA = 0
+)SQL");
 
-    MainTable.SQL = QStringList{
-        "SELECT * FROM(",
-        "SELECT /*PRG# 8351*/",
-        "       L.ID_LOTE_DEVOLUCAO,",
-        "       L.DATA,",
-        "       L.ID_BOLETIM_OCORRENCIA_DEV,",
-        "       L.CODIGO_CLIENTE,",
-        "       L.SEQUENCIAL_NOTA_ENTRADA,",
-        "       L.CODIGO_MOTORISTA,",
-        "       L.SEQUENCIAL_TRANSPORTADORA,",
-        "       L.CODIGO_VEICULO,",
-        "       L.PLACA_VEICULO,",
-        "       L.DATA_ENCERRAMENTO,",
-        "       L.USUARIO_ENCERRAMENTO,",
-        "       L.DATA_DESFAZ_ENCERRAMENTO,",
-        "       L.USUARIO_DESFAZ_ENCERRAMENTO,",
-        "       COALESCE(L.GERADO_AUTOMATICAMENTE,0) GERADO_AUTOMATICAMENTE,",
-        "       'Pedido: ' || b.sequencial_pedido || ' - ' ||",
-        "       CASE b.operacao WHEN 'I' THEN 'Integral' ELSE 'Parcial' END "
-        "desc_boletim_ocorrencia,",
-        "       c.razao_social razao_cliente,",
-        "       c.nome_fantazia nome_fantasia_cliente,",
-        "       n.nota_entrada,",
-        "       n.especie,",
-        "       n.serie,",
-        "       f.Nome nome_motorista,",
-        "       t.razao_social razao_transportadora,",
-        "       bem.descricao desc_veiculo,",
-        "       b.sequencial_pedido,",
-        "       COALESCE(cp.refaturamento, 0) refaturamento,",
-        "       l.data_fim_processo,",
-        "       b.operacao",
-        "  FROM tavro_ven.lote_devolucao l",
-        "  JOIN tavro_ven.boletim_ocorrencia_dev b ON l.Id_Boletim_Ocorrencia_Dev = "
-        "b.id_boletim_ocorrencia_dev",
-        "  LEFT JOIN tavro_ven.pedido pd ON pd.sequencial_pedido = b.sequencial_pedido",
-        "  LEFT JOIN tavro_ven.categoria_pedido cp ON cp.sequencial_categoria_pedido = "
-        "pd.sequencial_categoria_pedido",
-        "  LEFT JOIN tavro_fin.cliente c ON c.codigo_cliente = l.codigo_cliente",
-        "  LEFT JOIN tavro_mat.nota_entrada n ON n.sequencial_nota_entrada = "
-        "l.sequencial_nota_entrada",
-        "  LEFT JOIN tavro_rh.funcionario f ON f.codigo_funcionario = l.codigo_motorista",
-        "  LEFT JOIN tavro_ven.transportadora t ON t.sequencial_transportadora = "
-        "l.sequencial_transportadora",
-        "  LEFT JOIN tavro_fro.equipamento e ON e.codigo_equipamento = l.codigo_veiculo",
-        "  LEFT JOIN tavro_fis.bem bem ON bem.id_bem = e.id_bem",
-        " WHERE (   ((:ABERTOS     = 1) AND (l.data_encerramento IS NULL    ))",
-        "         OR ((:ENCERRADOS  = 1) AND (l.data_encerramento IS NOT NULL) AND "
-        "(l.data_fim_processo IS NULL))",
-        "         OR ((:FINALIZADOS = 1) AND (l.data_fim_processo IS NOT NULL)))",
-        "    AND ((:filtra_pedido = 0) or (:filtra_pedido = 1 and l.data between :data_inicial and "
-        ":data_final))",
-        "    and b.codigo_empresa = :codigo_empresa) lotes"};
+    // Wrapped in an outer select so that the filter screen can add its
+    // WHERE clause on the output columns.
+    MainTable.SQL = LinhasSQL(R"SQL(
+SELECT * FROM(
+SELECT /*PRG# 8351*/
+       L.ID_LOTE_DEVOLUCAO,
+       L.DATA,
+       L.ID_BOLETIM_OCORRENCIA_DEV,
+       L.CODIGO_CLIENTE,
+       L.SEQUENCIAL_NOTA_ENTRADA,
+       L.CODIGO_MOTORISTA,
+       L.SEQUENCIAL_TRANSPORTADORA,
+       L.CODIGO_VEICULO,
+       L.PLACA_VEICULO,
+       L.DATA_ENCERRAMENTO,
+       L.USUARIO_ENCERRAMENTO,
+       L.DATA_DESFAZ_ENCERRAMENTO,
+       L.USUARIO_DESFAZ_ENCERRAMENTO,
+       COALESCE(L.GERADO_AUTOMATICAMENTE,0) GERADO_AUTOMATICAMENTE,
+       'Pedido: ' || b.sequencial_pedido || ' - ' ||
+       CASE b.operacao WHEN 'I' THEN 'Integral' ELSE 'Parcial' END desc_boletim_ocorrencia,
+       c.razao_social razao_cliente,
+       c.nome_fantazia nome_fantasia_cliente,
+       n.nota_entrada,
+       n.especie,
+       n.serie,
+       f.Nome nome_motorista,
+       t.razao_social razao_transportadora,
+       bem.descricao desc_veiculo,
+       b.sequencial_pedido,
+       COALESCE(cp.refaturamento, 0) refaturamento,
+       l.data_fim_processo,
+       b.operacao
+  FROM tavro_ven.lote_devolucao l
+  JOIN tavro_ven.boletim_ocorrencia_dev b ON l.Id_Boletim_Ocorrencia_Dev = b.id_boletim_ocorrencia_dev
+  LEFT JOIN tavro_ven.pedido pd ON pd.sequencial_pedido = b.sequencial_pedido
+  LEFT JOIN tavro_ven.categoria_pedido cp ON cp.sequencial_categoria_pedido = pd.sequencial_categoria_pedido
+  LEFT JOIN tavro_fin.cliente c ON c.codigo_cliente = l.codigo_cliente
+  LEFT JOIN tavro_mat.nota_entrada n ON n.sequencial_nota_entrada = l.sequencial_nota_entrada
+  LEFT JOIN tavro_rh.funcionario f ON f.codigo_funcionario = l.codigo_motorista
+  LEFT JOIN tavro_ven.transportadora t ON t.sequencial_transportadora = l.sequencial_transportadora
+  LEFT JOIN tavro_fro.equipamento e ON e.codigo_equipamento = l.codigo_veiculo
+  LEFT JOIN tavro_fis.bem bem ON bem.id_bem = e.id_bem
+ WHERE (   ((:ABERTOS     = 1) AND (l.data_encerramento IS NULL    ))
+        OR ((:ENCERRADOS  = 1) AND (l.data_encerramento IS NOT NULL) AND (l.data_fim_processo IS NULL))
+        OR ((:FINALIZADOS = 1) AND (l.data_fim_processo IS NOT NULL)))
+    AND ((:filtra_pedido = 0) or (:filtra_pedido = 1 and l.data between :data_inicial and :data_final))
+    and b.codigo_empresa = :codigo_empresa) lotes
+)SQL");
 
-    UPD_MainTable.InsertSQL = QStringList{
-        "insert into tavro_ven.lote_devolucao",
-        "  (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE, "
-        "SEQUENCIAL_NOTA_ENTRADA,",
-        "   CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, PLACA_VEICULO, "
-        "DATA_ENCERRAMENTO,",
-        "   USUARIO_ENCERRAMENTO, DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO)",
-        "values",
-        "  (:ID_LOTE_DEVOLUCAO, :DATA, :ID_BOLETIM_OCORRENCIA_DEV, :CODIGO_CLIENTE, "
-        ":SEQUENCIAL_NOTA_ENTRADA,",
-        "   :CODIGO_MOTORISTA, :SEQUENCIAL_TRANSPORTADORA, :CODIGO_VEICULO, :PLACA_VEICULO, "
-        ":DATA_ENCERRAMENTO,",
-        "   :USUARIO_ENCERRAMENTO, :DATA_DESFAZ_ENCERRAMENTO, :USUARIO_DESFAZ_ENCERRAMENTO)"};
-    UPD_MainTable.ModifySQL =
-        QStringList{"update tavro_ven.lote_devolucao",
-                    "set",
-                    "  DATA = :DATA,",
-                    "  ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV,",
-                    "  CODIGO_CLIENTE = :CODIGO_CLIENTE,",
-                    "  SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,",
-                    "  CODIGO_MOTORISTA = :CODIGO_MOTORISTA,",
-                    "  SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA,",
-                    "  CODIGO_VEICULO = :CODIGO_VEICULO,",
-                    "  PLACA_VEICULO = :PLACA_VEICULO,",
-                    "  DATA_ENCERRAMENTO = :DATA_ENCERRAMENTO,",
-                    "  USUARIO_ENCERRAMENTO = :USUARIO_ENCERRAMENTO,",
-                    "  DATA_DESFAZ_ENCERRAMENTO = :DATA_DESFAZ_ENCERRAMENTO,",
-                    "  USUARIO_DESFAZ_ENCERRAMENTO = :USUARIO_DESFAZ_ENCERRAMENTO",
-                    "where",
-                    "  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO"};
-    UPD_MainTable.DeleteSQL = QStringList{"delete from tavro_ven.lote_devolucao", "where",
-                                          "  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO"};
+    UPD_MainTable.InsertSQL = LinhasSQL(R"SQL(
+insert into tavro_ven.lote_devolucao
+  (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA,
+   CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, PLACA_VEICULO, DATA_ENCERRAMENTO,
+   USUARIO_ENCERRAMENTO, DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO)
+values
+  (:ID_LOTE_DEVOLUCAO, :DATA, :ID_BOLETIM_OCORRENCIA_DEV, :CODIGO_CLIENTE, :SEQUENCIAL_NOTA_ENTRADA,
+   :CODIGO_MOTORISTA, :SEQUENCIAL_TRANSPORTADORA, :CODIGO_VEICULO, :PLACA_VEICULO, :DATA_ENCERRAMENTO,
+   :USUARIO_ENCERRAMENTO, :DATA_DESFAZ_ENCERRAMENTO, :USUARIO_DESFAZ_ENCERRAMENTO)
+)SQL");
+    UPD_MainTable.ModifySQL = LinhasSQL(R"SQL(
+update tavro_ven.lote_devolucao
+set
+  DATA = :DATA,
+  ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV,
+  CODIGO_CLIENTE = :CODIGO_CLIENTE,
+  SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,
+  CODIGO_MOTORISTA = :CODIGO_MOTORISTA,
+  SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA,
+  CODIGO_VEICULO = :CODIGO_VEICULO,
+  PLACA_VEICULO = :PLACA_VEICULO,
+  DATA_ENCERRAMENTO = :DATA_ENCERRAMENTO,
+  USUARIO_ENCERRAMENTO = :USUARIO_ENCERRAMENTO,
+  DATA_DESFAZ_ENCERRAMENTO = :DATA_DESFAZ_ENCERRAMENTO,
+  USUARIO_DESFAZ_ENCERRAMENTO = :USUARIO_DESFAZ_ENCERRAMENTO
+where
+  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO
+)SQL");
+    UPD_MainTable.DeleteSQL = LinhasSQL(R"SQL(
+delete from tavro_ven.lote_devolucao
+where
+  ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO
+)SQL");
     // A lot changed on another terminal since this list read it is never
     // overwritten nor deleted: its columns must still be as they were read.
-    UPD_MainTable.LockSQL = QStringList{R"SQL(
-        SELECT ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE,
-               SEQUENCIAL_NOTA_ENTRADA, CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA,
-               CODIGO_VEICULO, PLACA_VEICULO, DATA_ENCERRAMENTO, USUARIO_ENCERRAMENTO,
-               DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO, DATA_FIM_PROCESSO
-          FROM tavro_ven.lote_devolucao
-         WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO
-           FOR NO KEY UPDATE)SQL"};
+    UPD_MainTable.LockSQL = LinhasSQL(R"SQL(
+SELECT ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE,
+       SEQUENCIAL_NOTA_ENTRADA, CODIGO_MOTORISTA, SEQUENCIAL_TRANSPORTADORA,
+       CODIGO_VEICULO, PLACA_VEICULO, DATA_ENCERRAMENTO, USUARIO_ENCERRAMENTO,
+       DATA_DESFAZ_ENCERRAMENTO, USUARIO_DESFAZ_ENCERRAMENTO, DATA_FIM_PROCESSO
+  FROM tavro_ven.lote_devolucao
+ WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO
+   FOR NO KEY UPDATE
+)SQL");
 
     MainTable.AfterInsert = [this](TQuery&) { MainTableAfterInsert(); };
     MainTable.BeforePost = [this](TQuery&) { MainTableBeforePost(); };
     MainTable.BeforeDelete = [this](TQuery&) { MainTableBeforeDelete(); };
     MainTable.AfterScroll = [this](TQuery&) { MainTableAfterScroll(); };
 
-    F_DevolucaoEntradaFisicaDetalhe = new TF_DevolucaoEntradaFisicaDetalhe(this);
+    F_DevolucaoEntradaFisicaDetalhe = new TF_DevolucaoEntradaFisicaDetalhe(ContextoLote(), this);
 
     RetranslateUi();
     resize(900, 560);
@@ -307,15 +246,24 @@ TF_DevolucaoEntradaFisica::~TF_DevolucaoEntradaFisica() {
     if (F_DevolucaoEntradaFisica == this) F_DevolucaoEntradaFisica = nullptr;
 }
 
+TContextoDevolucao TF_DevolucaoEntradaFisica::ContextoLote() {
+    TContextoDevolucao c;
+    c.Lote = &MainTable;
+    c.Empresa = [this] {
+        return Q_Empresa.Active() && !Q_Empresa.IsEmpty()
+                   ? Q_Empresa.FieldByName("CODIGO_EMPRESA").Value()
+                   : cbEmpresa->KeyValue();
+    };
+    c.VERSAO_CONTROLE_ESTOQUE = [this] { return VERSAO_CONTROLE_ESTOQUE; };
+    c.Base = FindDatabase(kDataBase);
+    return c;
+}
+
 void TF_DevolucaoEntradaFisica::RetranslateUi() {
     TF_EntryGrid5::RetranslateUi();
-    setWindowTitle(tr("Entrada Física de Devoluções"));
-    if (labels_.isEmpty()) return;  // the base's call, before the controls exist
-    labels_[0]->setText(tr("Empresa"));
-    cbAbertos->setText(tr("Abertos"));
-    cbEncerrados->setText(tr("Recepção Encerradas"));
-    cbFinalizado->setText(tr("Processo Finalizado"));
-    cbPeriodo->setText(tr("Período"));
+    if (!Localiza1) return;  // the base's call, before the controls exist
+    retranslateUi(ClientArea);
+    setWindowTitle(ClientArea->windowTitle());
     Localiza1->setText(tr("Localiza"));
     cxGrid1->model()->setColumns({
         TGridColumn(tr("Número"), "ID_LOTE_DEVOLUCAO", 70),
@@ -413,24 +361,19 @@ void TF_DevolucaoEntradaFisica::MainTableAfterScroll() {
 
 void TF_DevolucaoEntradaFisica::B_NovoClick() {
     auto* d = F_DevolucaoEntradaFisicaDetalhe;
-    d->LigaLote(MainTable);
-    d->Panel1->setEnabled(true);
-    d->FirstTabField = d->cxDBDateEdit2;
+    d->LiberaCabecalho(true);
     d->NovoRegistro(MainTable);
 }
 
 void TF_DevolucaoEntradaFisica::B_AlteraClick() {
     if (!MainTable.Active() || MainTable.IsEmpty()) return;
     auto* d = F_DevolucaoEntradaFisicaDetalhe;
-    d->LigaLote(MainTable);
     if (MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull()) {
-        d->Panel1->setEnabled(true);
-        d->FirstTabField = d->cxDBDateEdit2;
+        d->LiberaCabecalho(true);
         d->AlteraRegistro(MainTable);
         return;
     }
-    d->Panel1->setEnabled(false);
-    d->FirstTabField = nullptr;
+    d->LiberaCabecalho(false);
     Dialogs::messageBox(tr("Entrada Física de Devolução Encerrada !!!") + "\r" +
                             tr("Será possível somente visualizar os dados."),
                         tr(".:: Informação ::."), MsgDlgType::Information);
@@ -457,47 +400,17 @@ void TF_DevolucaoEntradaFisica::MainTableBeforeDelete() {
     }
 }
 
-pq::Result ConsultaVeiculo(const QVariant& codigo) {
-    pq::Result r = consulta(
-        "SELECT /*PRG# 8352*/ substr(tavro_fro.descricao_equipamento(e.codigo_equipamento),1,30) "
-        "Descricao,\n"
-        "       e.numero_placa, \n"
-        "       e.ativo_inativo \n"
-        "  FROM tavro_fro.equipamento e WHERE e.codigo_equipamento = :codigo",
-        {{"codigo", qlonglong(codigo.toDouble())}});
-    if (r.rows() == 0) {
-        Dialogs::messageDlg(
-            TF_DevolucaoEntradaFisica::tr("Atenção! Veículo não localizado. Verifique!"),
-            MsgDlgType::Warning, MsgDlgButtons::Ok);
-        abortEvent();
-    }
-    if (r.value(0, "ativo_inativo").toString() != QLatin1String("A")) {
-        Dialogs::messageDlg(TF_DevolucaoEntradaFisica::tr(
-                                "Atenção! Veículo encontra-se Inativo no sistema. Verifique!"),
-                            MsgDlgType::Information, MsgDlgButtons::Ok);
-        abortEvent();
-    }
-    return r;
-}
-
 void TF_DevolucaoEntradaFisica::MainTableBeforePost() {
     auto* d = F_DevolucaoEntradaFisicaDetalhe;
-    auto focaBoletim = [d] {
-        if (d->isVisible() && d->DBEdit12->isEnabled() && d->DBEdit12->isVisible())
-            d->DBEdit12->setFocus();
-    };
     TField& boletim = MainTable.FieldByName("ID_BOLETIM_OCORRENCIA_DEV");
-    d->Q_Boletim.Close();
-    d->Q_Boletim.ParamByName("ID_BOLETIM_OCORRENCIA_DEV").setValue(boletim.Value());
-    d->Q_Boletim.Open();
-    if (!d->Q_Boletim.IsEmpty()) {
-        const TField& lote = d->Q_Boletim.FieldByName("ID_LOTE_DEVOLUCAO");
-        if (!lote.IsNull() &&
-            lote.AsInteger() != MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger()) {
-            focaBoletim();
+    const TBoletimDoLote b = ConfereBoletimLote(ConnectionOf(kDataBase), boletim.Value(),
+                                                MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value());
+    if (b.Encontrado) {
+        if (b.DeOutroLote) {
+            d->FocaBoletim();
             abortEvent();
         }
-        const QVariant nota = d->Q_Boletim.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
+        const QVariant& nota = b.SEQUENCIAL_NOTA_ENTRADA;
         TField& notaLote = MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA");
         if (nota.isNull() != notaLote.IsNull() ||
             (!nota.isNull() && nota.toLongLong() != notaLote.AsInteger()))
@@ -506,15 +419,17 @@ void TF_DevolucaoEntradaFisica::MainTableBeforePost() {
     if (boletim.IsNull()) {
         Dialogs::messageDlg(tr("Atenção! É necessário informar o Boletim de Ocorrência."),
                             MsgDlgType::Warning, MsgDlgButtons::Ok);
-        focaBoletim();
+        d->FocaBoletim();
         abortEvent();
     }
     // A date-only lot date against an entry date and time: an invoice that
     // entered later on the lot's own day is refused, one of midnight is not.
     pq::Result nota = consulta(
-        "select ne.nota_entrada, ne.data_entrada\n"
-        "  from tavro_mat.nota_entrada ne\n"
-        " where ne.sequencial_nota_entrada = :sequencial_nota_entrada",
+        R"SQL(
+select ne.nota_entrada, ne.data_entrada
+  from tavro_mat.nota_entrada ne
+ where ne.sequencial_nota_entrada = :sequencial_nota_entrada
+)SQL",
         {{"sequencial_nota_entrada", MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()}});
     if (nota.rows() > 0 && !nota.isNull(0, 1) &&
         nota.value(0, "data_entrada").toDateTime() > MainTable.FieldByName("DATA").AsDateTime()) {
@@ -527,26 +442,27 @@ void TF_DevolucaoEntradaFisica::MainTableBeforePost() {
         abortEvent();
     }
     const TField& veiculo = MainTable.FieldByName("CODIGO_VEICULO");
-    if (!veiculo.IsNull()) ConsultaVeiculo(veiculo.Value());
+    if (!veiculo.IsNull()) ConsultaVeiculo(ConnectionOf(kDataBase), veiculo.Value());
 }
 
 bool TF_DevolucaoEntradaFisica::ExistemItensRecepcionados() {
     pq::Result r = consulta(
-        "SELECT /*PRG# 8352*/ COALESCE(SUM(X.QUANTIDADE), 0) QUANTIDADE\n"
-        "  FROM (SELECT 1 QUANTIDADE\n"
-        "          FROM TAVRO_VEN.ITEM_LOTE_DEVOLUCAO I\n"
-        "         WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO\n"
-        "        UNION ALL\n"
-        "        SELECT CASE WHEN COUNT(1) - SUM(COALESCE(M.QUEBRA_PESO, 0)) = 0 THEN 1 ELSE 0 "
-        "END\n"
-        "          FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI\n"
-        "          JOIN TAVRO_VEN.BOLETIM_OCORRENCIA_DEV B\n"
-        "            ON B.ID_BOLETIM_OCORRENCIA_DEV = BI.ID_BOLETIM_OCORRENCIA_DEV\n"
-        "          JOIN TAVRO_VEN.LOTE_DEVOLUCAO L\n"
-        "            ON L.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV\n"
-        "          JOIN TAVRO_VEN.MOTIVO_DEVOLUCAO_VENDA M\n"
-        "            ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = BI.CODIGO_MOTIVO_DEVOLUCAO_VENDA\n"
-        "         WHERE L.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) X",
+        R"SQL(
+SELECT /*PRG# 8352*/ COALESCE(SUM(X.QUANTIDADE), 0) QUANTIDADE
+  FROM (SELECT 1 QUANTIDADE
+          FROM TAVRO_VEN.ITEM_LOTE_DEVOLUCAO I
+         WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO
+        UNION ALL
+        SELECT CASE WHEN COUNT(1) - SUM(COALESCE(M.QUEBRA_PESO, 0)) = 0 THEN 1 ELSE 0 END
+          FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI
+          JOIN TAVRO_VEN.BOLETIM_OCORRENCIA_DEV B
+            ON B.ID_BOLETIM_OCORRENCIA_DEV = BI.ID_BOLETIM_OCORRENCIA_DEV
+          JOIN TAVRO_VEN.LOTE_DEVOLUCAO L
+            ON L.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
+          JOIN TAVRO_VEN.MOTIVO_DEVOLUCAO_VENDA M
+            ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = BI.CODIGO_MOTIVO_DEVOLUCAO_VENDA
+         WHERE L.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) X
+)SQL",
         {{"ID_LOTE_DEVOLUCAO", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
     return r.value(0, 0).toDouble() > 0;
 }
@@ -558,9 +474,11 @@ bool TF_DevolucaoEntradaFisica::VerificaEtiquetasItensBoletim() {
     Q_BoletimDevItem.Open();
     for (Q_BoletimDevItem.First(); !Q_BoletimDevItem.Eof(); Q_BoletimDevItem.Next()) {
         pq::Result r = consulta(
-            "SELECT 1 FROM TAVRO_VEN.ITEM_LOTE_DEVOLUCAO\n"
-            " WHERE ID_BOLETIM_OCORRENCIA_DEV_ITEM = :ID_BOLETIM_OCORRENCIA_DEV_ITEM\n"
-            " LIMIT 1",
+            R"SQL(
+SELECT 1 FROM TAVRO_VEN.ITEM_LOTE_DEVOLUCAO
+ WHERE ID_BOLETIM_OCORRENCIA_DEV_ITEM = :ID_BOLETIM_OCORRENCIA_DEV_ITEM
+ LIMIT 1
+)SQL",
             {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM",
               Q_BoletimDevItem.FieldByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value()}});
         if (r.rows() == 0) return false;
@@ -632,18 +550,9 @@ void TF_DevolucaoEntradaFisica::Encerra() {
     if (Dialogs::messageDlg(tr("Confirma encerramento ?"), MsgDlgType::Confirmation,
                             MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
-    pq::Result pallets = consulta(
-        "SELECT DISTINCT p.id_pallet, \n"
-        "       pr.codigo_produto, \n"
-        "       pr.descricao \n"
-        "  FROM tavro_pcp.pallet p, \n"
-        "       tavro_ven.item_lote_devolucao ild, \n"
-        "       tavro_ven.produto pr \n"
-        " WHERE ild.id_pallet = p.id_pallet \n"
-        "   AND ild.sequencial_produto = pr.sequencial_produto \n"
-        "   AND p.situacao = 'I' \n"
-        "   AND ild.id_lote_devolucao = :p_id_lote_devolucao \n",
-        {{"p_id_lote_devolucao", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
+    pq::Result pallets =
+        consulta(kSqlPalletsAbertosLote,
+                 {{"p_id_lote_devolucao", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
     if (pallets.rows() > 0) {
         QStringList ids;
         for (int i = 0; i < pallets.rows(); ++i) ids << pallets.value(i, "id_pallet").toString();
@@ -668,9 +577,7 @@ void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
                             MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
     pq::Result nota = consulta(
-        "select ne.situacao\n"
-        "  from tavro_mat.nota_entrada ne\n"
-        " where ne.sequencial_nota_entrada = :sequencial_nota_entrada",
+        kSqlSituacaoNotaEntrada,
         {{"sequencial_nota_entrada", MainTable.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()}});
     if (nota.rows() > 0 && nota.value(0, "situacao").toString() == QLatin1String("F")) {
         Dialogs::messageDlg(tr("Não é possível desfazer o Encerramento, pois a Nota de Entrada "

@@ -2,45 +2,25 @@
 // by state and period; new, alter, consult, delete, close and undo close.
 #pragma once
 
-#include <QCheckBox>
 #include <QColor>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <functional>
 
 #include "framework/C_EntryGrid5.h"
 #include "framework/DBControls.h"
+#include "framework/DataSetModel.h"
+#include "returns/U_RegrasDevolucao.h"
+#include "ui_U_DevolucaoEntradaFisica.h"
 
 class TF_DevolucaoEntradaFisicaDetalhe;
 
-namespace doca {
-
-// A date "dd/mm/yyyy" typed into a masked edit, not bound to a field.
-class TDateEdit : public QLineEdit {
-public:
-    explicit TDateEdit(QWidget* parent = nullptr);
-    QDate Date() const;
-    void setDate(const QDate& d);
-    std::function<void()> OnExit;
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-};
-
-}  // namespace doca
-
-class TF_DevolucaoEntradaFisica : public doca::TF_EntryGrid5 {
+// The filter panel and the grid come from the .ui (pnlFiltro, cbEmpresa,
+// cbAbertos, cbEncerrados, cbFinalizado, cbPeriodo, dedtDataInicial,
+// dedtDataFinal, cxGrid1); the tool bar and menus from the base.
+class TF_DevolucaoEntradaFisica : public doca::TF_EntryGrid5, public Ui::TF_DevolucaoEntradaFisica {
     Q_OBJECT
 public:
     explicit TF_DevolucaoEntradaFisica(QWidget* parent = nullptr);
     ~TF_DevolucaoEntradaFisica() override;
 
-    QFrame* pnlFiltro;
-    doca::TDBLookupComboBox* cbEmpresa;
-    QCheckBox *cbAbertos, *cbEncerrados, *cbFinalizado, *cbPeriodo;
-    doca::TDateEdit *dedtDataInicial, *dedtDataFinal;
-    doca::TDBGrid* cxGrid1;
     QToolButton* B_Encerrar = nullptr;
     QAction *Localiza1 = nullptr, *N3 = nullptr, *Encerrar1 = nullptr;
 
@@ -53,6 +33,9 @@ public:
     double FSequencialNotaEntrada = 0;
 
     TF_DevolucaoEntradaFisicaDetalhe* F_DevolucaoEntradaFisicaDetalhe;
+
+    // What the lot header reads of this list.
+    doca::TContextoDevolucao ContextoLote();
 
     void MainTableAfterScroll();
     bool ExistemItensRecepcionados();
@@ -83,7 +66,6 @@ private:
     void MainTableBeforePost();
     void MainTableBeforeDelete();
     void VerificaDivergenciaNota();
-    QList<QLabel*> labels_;
 };
 
 extern TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica;
@@ -91,7 +73,3 @@ extern TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica;
 // The grid's font colour of a lot row: green once the process finished,
 // blue while open, black when its receiving is closed.
 QColor CorEstadoLote(const doca::TQuery& lotes, int row);
-
-// Reads a vehicle for the lot; refuses (message, abort) one that is missing
-// or not active.
-doca::pq::Result ConsultaVeiculo(const QVariant& codigo);

@@ -1,17 +1,11 @@
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 
-#include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyle>
-#include <QVBoxLayout>
 
-#include "framework/C_PesquisaGlobal5.h"
-#include "core/EventGuard.h"
-#include "returns/U_DevolucaoEntradaFisica.h"
 #include "core/Error.h"
+#include "core/EventGuard.h"
+#include "framework/C_PesquisaGlobal5.h"
 
 using namespace doca;
 
@@ -24,12 +18,6 @@ AbreRecepcaoProdutoFn& AbreRecepcaoProduto() {
 
 }  // namespace doca
 
-bool BoletimJaUsado(const std::exception& e) {
-    const auto* db = dynamic_cast<const pq::DbError*>(&e);
-    return db && db->sqlstate() == QLatin1String("23505") &&
-           db->primary().contains(QLatin1String("lote_devolucao_boletim_uk"));
-}
-
 namespace {
 
 bool podeFocar(QWidget* w) {
@@ -38,114 +26,17 @@ bool podeFocar(QWidget* w) {
 
 }  // namespace
 
-TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoEntradaFisica* lista)
-    : TF_DetailGrid5(lista), lista_(lista) {
+TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(
+    const TContextoDevolucao& contexto, QWidget* parent)
+    : TF_DetailGrid5(parent), contexto_(contexto) {
     setObjectName(QStringLiteral("F_DevolucaoEntradaFisicaDetalhe"));
     setWindowFlag(Qt::Dialog);
+    setupUi(ClientArea);
 
-    Panel1 = new QFrame(ClientArea);
-    Panel1->setObjectName("Panel1");
-    auto* g = new QGridLayout(Panel1);
-    auto label = [&](const char* name, int row, int col) {
-        auto* l = new QLabel(Panel1);
-        l->setObjectName(name);
-        g->addWidget(l, row, col);
-        labels_ << l;
-    };
-    auto edit = [&](const char* name) {
-        auto* e = new TDBEdit(Panel1);
-        e->setObjectName(name);
-        return e;
-    };
-    auto text = [&](const char* name) {
-        auto* t = new TDBText(Panel1);
-        t->setObjectName(name);
-        t->setMinimumWidth(220);
-        return t;
-    };
-    auto busca = [&](const char* name) {
-        auto* b = new QToolButton(Panel1);
-        b->setObjectName(name);
+    for (QToolButton* b : {SpeedButton5, SpeedButton1, SpeedButton3, SpeedButton4, SpeedButton7})
         b->setIcon(Glyph(QStyle::SP_FileDialogContentsView));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    label("lblNumero", 0, 0);
-    DBText1 = text("DBText1");
-    g->addWidget(DBText1, 0, 1);
-    label("lblData", 0, 2);
-    cxDBDateEdit2 = new TDBDateEdit(Panel1);
-    cxDBDateEdit2->setObjectName("cxDBDateEdit2");
-    g->addWidget(cxDBDateEdit2, 0, 3);
+    b_modifica->setIcon(Glyph(QStyle::SP_ArrowRight));
 
-    label("lblBoletim", 1, 0);
-    DBEdit12 = edit("DBEdit12");
-    SpeedButton5 = busca("SpeedButton5");
-    DBText17 = text("DBText17");
-    g->addWidget(DBEdit12, 1, 1);
-    g->addWidget(SpeedButton5, 1, 2);
-    g->addWidget(DBText17, 1, 3, 1, 3);
-
-    label("lblCliente", 2, 0);
-    DBEdit1 = edit("DBEdit1");
-    DBEdit1->setEnabled(false);
-    SpeedButton1 = busca("SpeedButton1");
-    SpeedButton1->setEnabled(false);
-    DBText2 = text("DBText2");
-    g->addWidget(DBEdit1, 2, 1);
-    g->addWidget(SpeedButton1, 2, 2);
-    g->addWidget(DBText2, 2, 3, 1, 3);
-
-    label("lblNotaDevolucao", 3, 0);
-    txtNotaDevolucao = text("txtNotaDevolucao");
-    txtNotaDevolucao->setMinimumWidth(80);
-    g->addWidget(txtNotaDevolucao, 3, 1);
-    label("lblEspecie", 3, 2);
-    txtEspecie = text("txtEspecie");
-    txtEspecie->setMinimumWidth(40);
-    g->addWidget(txtEspecie, 3, 3);
-    label("lblSerie", 3, 4);
-    txtSerie = text("txtSerie");
-    txtSerie->setMinimumWidth(40);
-    g->addWidget(txtSerie, 3, 5);
-
-    label("lblMotorista", 4, 0);
-    DBEdit3 = edit("DBEdit3");
-    SpeedButton3 = busca("SpeedButton3");
-    DBText4 = text("DBText4");
-    g->addWidget(DBEdit3, 4, 1);
-    g->addWidget(SpeedButton3, 4, 2);
-    g->addWidget(DBText4, 4, 3, 1, 3);
-
-    label("lblTransportadora", 5, 0);
-    DBEdit4 = edit("DBEdit4");
-    SpeedButton4 = busca("SpeedButton4");
-    DBText5 = text("DBText5");
-    g->addWidget(DBEdit4, 5, 1);
-    g->addWidget(SpeedButton4, 5, 2);
-    g->addWidget(DBText5, 5, 3, 1, 3);
-
-    label("lblVeiculo", 6, 0);
-    DBEdit5 = edit("DBEdit5");
-    SpeedButton7 = busca("SpeedButton7");
-    DBText7 = text("DBText7");
-    g->addWidget(DBEdit5, 6, 1);
-    g->addWidget(SpeedButton7, 6, 2);
-    g->addWidget(DBText7, 6, 3, 1, 3);
-    label("lblPlaca", 7, 0);
-    DBEdit6 = edit("DBEdit6");
-    g->addWidget(DBEdit6, 7, 1);
-
-    // Tab order: date, bulletin, driver, carrier, vehicle, plate.
-    setTabOrder(cxDBDateEdit2, DBEdit12);
-    setTabOrder(DBEdit12, DBEdit3);
-    setTabOrder(DBEdit3, DBEdit4);
-    setTabOrder(DBEdit4, DBEdit5);
-    setTabOrder(DBEdit5, DBEdit6);
-
-    // Items of the bulletin, and the receiving button at the right.
-    cxGrid1 = new TDBGrid(ClientArea);
-    cxGrid1->setObjectName("cxGrid1");
     cxGrid1->setDataSet(&Q_boletim_ocorrencia_dev_item);
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(true);
@@ -153,20 +44,6 @@ TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoE
     cxGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    Panel2 = new QFrame(ClientArea);
-    Panel2->setObjectName("Panel2");
-    auto* p2 = new QVBoxLayout(Panel2);
-    b_modifica = new QToolButton(Panel2);
-    b_modifica->setObjectName("b_modifica");
-    b_modifica->setIcon(Glyph(QStyle::SP_ArrowRight));
-    p2->addWidget(b_modifica);
-    p2->addStretch(1);
-    auto* itens = new QHBoxLayout;
-    itens->addWidget(cxGrid1, 1);
-    itens->addWidget(Panel2);
-    auto* layout = new QVBoxLayout(ClientArea);
-    layout->addWidget(Panel1);
-    layout->addLayout(itens, 1);
     LigaMenuItens(cxGrid1);
     Adiciona1->setVisible(false);
     Exclui1->setVisible(false);
@@ -181,48 +58,51 @@ TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoE
     DBEdit4->OnExit = [this](QWidget*) { DBEdit4Exit(); };
     DBEdit5->OnExit = [this](QWidget*) { DBEdit5Exit(); };
 
-    connect(
-        SpeedButton5, &QToolButton::clicked, this, guard([this] {
-            pesquisa(
-                DBEdit12,
-                {"SELECT /*PRG# 8352*/ o.Id_Boletim_Ocorrencia_Dev \"Número\",",
-                 "       o.DATA \"Data\",", "       o.sequencial_pedido \"Pedido\",",
-                 "       o.codigo_cliente \"Cliente\",", "       c.razao_social \"Razão Social\",",
-                 "       c.nome_fantazia \"Fantasia\"", "  FROM tavro_ven.boletim_ocorrencia_dev o",
-                 "  JOIN tavro_fin.cliente c ON c.codigo_cliente = o.codigo_cliente",
-                 " WHERE o.gera_recepcao_fisica = 1",
-                 "   AND NOT EXISTS (SELECT 1 FROM tavro_ven.lote_devolucao l",
-                 "                    WHERE l.id_boletim_ocorrencia_dev = "
-                 "o.id_boletim_ocorrencia_dev)"},
-                1, 2, 3, [this] { DBEdit12Exit(); });
-        }));
+    connect(SpeedButton5, &QToolButton::clicked, this, guard([this] {
+                pesquisa(DBEdit12, R"SQL(
+SELECT /*PRG# 8352*/ o.Id_Boletim_Ocorrencia_Dev "Número",
+       o.DATA "Data",
+       o.sequencial_pedido "Pedido",
+       o.codigo_cliente "Cliente",
+       c.razao_social "Razão Social",
+       c.nome_fantazia "Fantasia"
+  FROM tavro_ven.boletim_ocorrencia_dev o
+  JOIN tavro_fin.cliente c ON c.codigo_cliente = o.codigo_cliente
+ WHERE o.gera_recepcao_fisica = 1
+   AND NOT EXISTS (SELECT 1 FROM tavro_ven.lote_devolucao l
+                    WHERE l.id_boletim_ocorrencia_dev = o.id_boletim_ocorrencia_dev)
+)SQL",
+                         1, 2, 3, [this] { DBEdit12Exit(); });
+            }));
     connect(SpeedButton3, &QToolButton::clicked, this, guard([this] {
-                pesquisa(DBEdit3,
-                         {"SELECT /*PRG# 8352*/ Nome \"Nome\",",
-                          "       codigo_funcionario \"Código\"", "  FROM TAVRO_RH.funcionario"},
+                pesquisa(DBEdit3, R"SQL(
+SELECT /*PRG# 8352*/ Nome "Nome",
+       codigo_funcionario "Código"
+  FROM TAVRO_RH.funcionario
+)SQL",
                          2, 1, 1, [this] { DBEdit3Exit(); });
             }));
     connect(SpeedButton4, &QToolButton::clicked, this, guard([this] {
-                pesquisa(DBEdit4,
-                         {"SELECT /*PRG# 8352*/ razao_social \"Razão Social\",",
-                          "       sequencial_transportadora \"Código\"",
-                          "  FROM tavro_ven.transportadora"},
+                pesquisa(DBEdit4, R"SQL(
+SELECT /*PRG# 8352*/ razao_social "Razão Social",
+       sequencial_transportadora "Código"
+  FROM tavro_ven.transportadora
+)SQL",
                          2, 1, 1, [this] { DBEdit4Exit(); });
             }));
     connect(SpeedButton7, &QToolButton::clicked, this, guard([this] {
-                pesquisa(
-                    DBEdit5,
-                    {"SELECT /*PRG# 8352*/ DISTINCT",
-                     "       substr(TAVRO_FRO.DESCRICAO_EQUIPAMENTO(e.codigo_equipamento),1,30) "
-                     "\"Descrição\",",
-                     "       e.codigo_equipamento \"Código\",", "       e.numero_placa \"Placa\",",
-                     "       f.nome \"Motorista\"", "  FROM TAVRO_FRO.equipamento e",
-                     "  LEFT JOIN tavro_ven.parametro_equipamento p ON p.codigo_equipamento = "
-                     "e.codigo_equipamento",
-                     "  LEFT JOIN tavro_rh.funcionario f ON f.codigo_funcionario = "
-                     "p.codigo_motorista",
-                     " WHERE e.ativo_inativo = 'A'"},
-                    2, 1, 1, [this] { DBEdit5Exit(); });
+                pesquisa(DBEdit5, R"SQL(
+SELECT /*PRG# 8352*/ DISTINCT
+       substr(TAVRO_FRO.DESCRICAO_EQUIPAMENTO(e.codigo_equipamento),1,30) "Descrição",
+       e.codigo_equipamento "Código",
+       e.numero_placa "Placa",
+       f.nome "Motorista"
+  FROM TAVRO_FRO.equipamento e
+  LEFT JOIN tavro_ven.parametro_equipamento p ON p.codigo_equipamento = e.codigo_equipamento
+  LEFT JOIN tavro_rh.funcionario f ON f.codigo_funcionario = p.codigo_motorista
+ WHERE e.ativo_inativo = 'A'
+)SQL",
+                         2, 1, 1, [this] { DBEdit5Exit(); });
             }));
     installLookupKey(DBEdit12, SpeedButton5);
     installLookupKey(DBEdit3, SpeedButton3);
@@ -232,71 +112,45 @@ TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoE
     Q_boletim_ocorrencia_dev_item.setObjectName("Q_boletim_ocorrencia_dev_item");
     Q_boletim_ocorrencia_dev_item.CachedUpdates = true;
     Q_boletim_ocorrencia_dev_item.UpdateObject = &upt_boletim_ocorrencia_dev_item;
-    Q_boletim_ocorrencia_dev_item.SQL = QStringList{
-        "SELECT /*PRG# 8360*/ * FROM(",
-        "SELECT b.*,",
-        "       p.codigo_produto,",
-        "       p.descricao desc_produto,",
-        "       m.descricao descricao_motivo,",
-        "       p.codigo_produto || ' - ' || p.descricao desc_produto_msg,",
-        "       m.quebra_peso,",
-        "       p.romaneio_composicao,",
-        "       b.sequencial_produto sequencial_produto_original,",
-        "       CASE WHEN p.movimentacao_producao = 'A' AND p.forma_movimentacao = 'S'",
-        "            THEN 1 ELSE 0 END PRODUTO_SEM_COD_BARRA,",
-        "       p.forma_movimentacao,",
-        "       m.confirmar_motivo,",
-        "       CASE WHEN p.apuracao_quantidade_expedida = 1 AND p.tipo_classificacao = 'CCO'",
-        "            THEN 1 ELSE 0 END informar_quantidade_pecas",
-        "  FROM tavro_ven.boletim_ocorrencia_dev_item b",
-        "  JOIN tavro_ven.produto p ON p.sequencial_produto = b.sequencial_produto",
-        "  JOIN tavro_ven.motivo_devolucao_venda m",
-        "    ON m.codigo_motivo_devolucao_venda = b.codigo_motivo_devolucao_venda",
-        "  LEFT JOIN tavro_ven.item_pedido i ON i.sequencial_item_pedido = "
-        "b.sequencial_item_pedido",
-        " WHERE b.id_boletim_ocorrencia_dev = :id_boletim_ocorrencia_dev) itens"};
+    Q_boletim_ocorrencia_dev_item.SQL = LinhasSQL(R"SQL(
+SELECT /*PRG# 8360*/ * FROM(
+SELECT b.*,
+       p.codigo_produto,
+       p.descricao desc_produto,
+       m.descricao descricao_motivo,
+       p.codigo_produto || ' - ' || p.descricao desc_produto_msg,
+       m.quebra_peso,
+       p.romaneio_composicao,
+       b.sequencial_produto sequencial_produto_original,
+       CASE WHEN p.movimentacao_producao = 'A' AND p.forma_movimentacao = 'S'
+            THEN 1 ELSE 0 END PRODUTO_SEM_COD_BARRA,
+       p.forma_movimentacao,
+       m.confirmar_motivo,
+       CASE WHEN p.apuracao_quantidade_expedida = 1 AND p.tipo_classificacao = 'CCO'
+            THEN 1 ELSE 0 END informar_quantidade_pecas
+  FROM tavro_ven.boletim_ocorrencia_dev_item b
+  JOIN tavro_ven.produto p ON p.sequencial_produto = b.sequencial_produto
+  JOIN tavro_ven.motivo_devolucao_venda m
+    ON m.codigo_motivo_devolucao_venda = b.codigo_motivo_devolucao_venda
+  LEFT JOIN tavro_ven.item_pedido i ON i.sequencial_item_pedido = b.sequencial_item_pedido
+ WHERE b.id_boletim_ocorrencia_dev = :id_boletim_ocorrencia_dev) itens
+)SQL");
 
     Q_Boletim.setObjectName("Q_Boletim");
-    Q_Boletim.SQL =
-        QStringList{"SELECT 'Pedido: ' || BO.SEQUENCIAL_PEDIDO || ' - ' ||",
-                    "       CASE BO.OPERACAO WHEN 'I' THEN 'Integral' ELSE 'Parcial' END "
-                    "DESC_BOLETIM_OCORRENCIA,",
-                    "       BO.CODIGO_CLIENTE,",
-                    "       BO.SEQUENCIAL_PEDIDO,",
-                    "       BO.SEQUENCIAL_NOTA_ENTRADA,",
-                    "       LD.ID_LOTE_DEVOLUCAO,",
-                    "       COALESCE(CP.REFATURAMENTO, 0) REFATURAMENTO",
-                    "  FROM TAVRO_VEN.BOLETIM_OCORRENCIA_DEV BO",
-                    "  LEFT JOIN TAVRO_VEN.LOTE_DEVOLUCAO LD",
-                    "    ON LD.ID_BOLETIM_OCORRENCIA_DEV = BO.ID_BOLETIM_OCORRENCIA_DEV",
-                    "  JOIN TAVRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = BO.SEQUENCIAL_PEDIDO",
-                    "  JOIN TAVRO_VEN.CATEGORIA_PEDIDO CP",
-                    "    ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO",
-                    " WHERE BO.ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM_OCORRENCIA_DEV",
-                    "   AND BO.GERA_RECEPCAO_FISICA = 1"};
+    Q_Boletim.SQL = LinhasSQL(kSqlBoletim);
 
+    if (contexto_.Lote) LigaLote(*contexto_.Lote);
     FirstTabField = cxDBDateEdit2;
+    pronto_ = true;
     RetranslateUi();
-    resize(860, 560);
+    resize(900, 560);
 }
 
 void TF_DevolucaoEntradaFisicaDetalhe::RetranslateUi() {
     TF_DetailGrid5::RetranslateUi();
-    setWindowTitle(tr("Detalhe Entrada Física de Devoluções"));
-    if (labels_.isEmpty()) return;
-    const QStringList textos{tr("Número"),
-                             tr("Data"),
-                             tr("Boletim de Ocorrência"),
-                             tr("Cliente"),
-                             tr("Nota Devolução"),
-                             tr("Espécie"),
-                             tr("Série"),
-                             tr("Motorista/Entregador"),
-                             tr("Transportadora"),
-                             tr("Veículo"),
-                             tr("Placa")};
-    for (int i = 0; i < labels_.size() && i < textos.size(); ++i) labels_[i]->setText(textos[i]);
-    b_modifica->setToolTip(tr("Inclui Item"));
+    if (!pronto_) return;  // the base's call, before the controls exist
+    retranslateUi(ClientArea);
+    setWindowTitle(ClientArea->windowTitle());
     TGridColumn peso(tr("Peso"), "PESO", 58, ",0.000");
     peso.Footer = FooterKind::Sum;
     peso.FooterFormat = "0.000";
@@ -315,6 +169,15 @@ void TF_DevolucaoEntradaFisicaDetalhe::RetranslateUi() {
         TGridColumn(tr("Motivo"), "DESCRICAO_MOTIVO", 138),
         valor,
     });
+}
+
+void TF_DevolucaoEntradaFisicaDetalhe::LiberaCabecalho(bool editavel) {
+    Panel1->setEnabled(editavel);
+    FirstTabField = editavel ? cxDBDateEdit2 : nullptr;
+}
+
+void TF_DevolucaoEntradaFisicaDetalhe::FocaBoletim() {
+    if (isVisible() && DBEdit12->isEnabled() && DBEdit12->isVisible()) DBEdit12->setFocus();
 }
 
 void TF_DevolucaoEntradaFisicaDetalhe::LigaLote(TQuery& lote) {
@@ -361,10 +224,12 @@ void TF_DevolucaoEntradaFisicaDetalhe::AbreItensBoletim() {
 
 void TF_DevolucaoEntradaFisicaDetalhe::HabilitaCabecalho() {
     if (!MainTable) return;
-    pq::Result r = ConnectionOf(kDataBase).exec(
-        "SELECT /*PRG# 8352*/ COUNT(1) quantidade\n"
-        " FROM tavro_ven.item_lote_devolucao i\n"
-        "  WHERE i.id_lote_devolucao = :id_lote_devolucao",
+    pq::Result r = contexto_.Conexao().exec(
+        R"SQL(
+SELECT /*PRG# 8352*/ COUNT(1) quantidade
+ FROM tavro_ven.item_lote_devolucao i
+  WHERE i.id_lote_devolucao = :id_lote_devolucao
+)SQL",
         {{"id_lote_devolucao", MainTable->FieldByName("ID_LOTE_DEVOLUCAO").Value()}});
     const bool semItens = r.value(0, 0).toLongLong() == 0;
     DBEdit12->setEnabled(semItens);
@@ -378,13 +243,13 @@ void TF_DevolucaoEntradaFisicaDetalhe::HabilitaCabecalho() {
         }
 }
 
-void TF_DevolucaoEntradaFisicaDetalhe::pesquisa(TDBEdit* edit, const QStringList& sql,
-                                                int resultado, int campo, int operador,
+void TF_DevolucaoEntradaFisicaDetalhe::pesquisa(TDBEdit* edit, const QString& sql, int resultado,
+                                                int campo, int operador,
                                                 const std::function<void()>& exit) {
     edit->setFocus();
     if (!F_PesquisaGlobal5) return;
     const QVariant valor =
-        F_PesquisaGlobal5->Open(sql.join('\n'), resultado, campo, operador, pgWordSearch);
+        F_PesquisaGlobal5->Open(sql.trimmed(), resultado, campo, operador, pgWordSearch);
     if (valor.isNull() || !MainTable) return;
     if (!editando()) MainTable->Edit();
     MainTable->FieldByName(edit->DataLink()->FieldName()).setValue(valor);
@@ -429,10 +294,12 @@ void TF_DevolucaoEntradaFisicaDetalhe::DBEdit12Exit() {
     const QVariant nota = Q_Boletim.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value();
     if (lote.FieldByName("NOTA_ENTRADA").IsNull() && !nota.isNull()) {
         lote.FieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(nota);
-        pq::Result n = ConnectionOf(kDataBase).exec(
-            "SELECT /*PRG# 8352*/ n.nota_entrada, n.especie, n.serie\n"
-            "  FROM tavro_mat.nota_entrada n\n"
-            " WHERE n.sequencial_nota_entrada = :sequencial_nota_entrada",
+        pq::Result n = contexto_.Conexao().exec(
+            R"SQL(
+SELECT /*PRG# 8352*/ n.nota_entrada, n.especie, n.serie
+  FROM tavro_mat.nota_entrada n
+ WHERE n.sequencial_nota_entrada = :sequencial_nota_entrada
+)SQL",
             {{"sequencial_nota_entrada", nota}});
         if (n.rows() > 0) {
             lote.FieldByName("NOTA_ENTRADA").setValue(n.value(0, "nota_entrada"));
@@ -485,7 +352,7 @@ void TF_DevolucaoEntradaFisicaDetalhe::DBEdit5Exit() {
         }
         return;
     }
-    pq::Result v = ConsultaVeiculo(lote.FieldByName("CODIGO_VEICULO").Value());
+    pq::Result v = ConsultaVeiculo(contexto_.Conexao(), lote.FieldByName("CODIGO_VEICULO").Value());
     if (lote.State() == DataSetState::Insert) return;
     if (lote.State() == DataSetState::Browse) {
         // A consulted (closed) lot only shows what it holds.
@@ -516,7 +383,9 @@ void TF_DevolucaoEntradaFisicaDetalhe::b_modificaClick() {
         return;
     }
     try {
-        AbreRecepcaoProduto()(this);
+        TContextoDevolucao item = contexto_;
+        item.ItemBoletim = &Q_boletim_ocorrencia_dev_item;
+        AbreRecepcaoProduto()(this, item);
     } catch (...) {
         HabilitaCabecalho();
         throw;

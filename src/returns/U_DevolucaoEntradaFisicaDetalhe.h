@@ -3,44 +3,43 @@
 // bulletin's items, from which the product receiving screen is opened.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
 #include <functional>
 
 #include "framework/C_DetailGrid5.h"
 #include "framework/DBControls.h"
-
-class TF_DevolucaoEntradaFisica;
+#include "framework/DataSetModel.h"
+#include "returns/U_RegrasDevolucao.h"
+#include "ui_U_DevolucaoEntradaFisicaDetalhe.h"
 
 namespace doca {
-// Opens the product receiving screen for the header's current bulletin
-// item (set by the receiving unit); unset, receiving is reported as not
+// Opens the product receiving screen for the bulletin item of `contexto`
+// (set by the receiving unit); unset, receiving is reported as not
 // available.
-using AbreRecepcaoProdutoFn = std::function<void(TF_DetailGrid5* owner)>;
+using AbreRecepcaoProdutoFn =
+    std::function<void(TF_DetailGrid5* owner, const TContextoDevolucao& contexto)>;
 AbreRecepcaoProdutoFn& AbreRecepcaoProduto();
 }  // namespace doca
 
-class TF_DevolucaoEntradaFisicaDetalhe : public doca::TF_DetailGrid5 {
+// The header panel (Panel1 and its controls), the item grid cxGrid1 and
+// Panel2 with b_modifica come from the .ui; tool bar and menus from the base.
+class TF_DevolucaoEntradaFisicaDetalhe : public doca::TF_DetailGrid5,
+                                         public Ui::TF_DevolucaoEntradaFisicaDetalhe {
     Q_OBJECT
 public:
-    explicit TF_DevolucaoEntradaFisicaDetalhe(TF_DevolucaoEntradaFisica* lista);
-
-    QFrame *Panel1, *Panel2;
-    doca::TDBText* DBText1;
-    doca::TDBDateEdit* cxDBDateEdit2;
-    doca::TDBEdit *DBEdit12, *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6;
-    QToolButton *SpeedButton5, *SpeedButton1, *SpeedButton3, *SpeedButton4, *SpeedButton7;
-    doca::TDBText *DBText17, *DBText2, *DBText4, *DBText5, *DBText7;
-    doca::TDBText *txtNotaDevolucao, *txtEspecie, *txtSerie;
-    doca::TDBGrid* cxGrid1;
-    QToolButton* b_modifica;
+    // The controls are bound to the context's lot dataset.
+    TF_DevolucaoEntradaFisicaDetalhe(const doca::TContextoDevolucao& contexto, QWidget* parent);
 
     doca::TQuery Q_boletim_ocorrencia_dev_item{this};
     doca::TUpdateSQL upt_boletim_ocorrencia_dev_item;
     doca::TQuery Q_Boletim{this};
 
-    // Binds the controls to the list's lot row.
-    void LigaLote(doca::TQuery& lote);
+    const doca::TContextoDevolucao& Contexto() const { return contexto_; }
+
+    // The list opens new and open lots with the header panel enabled, and
+    // closed lots with it disabled and no first field.
+    void LiberaCabecalho(bool editavel);
+    // Gives the focus to the bulletin edit when it can take it.
+    void FocaBoletim();
     void HabilitaCabecalho();
     void AbreItensBoletim();
     void b_modificaClick();
@@ -58,14 +57,12 @@ protected:
     void B_GravaClick() override;
 
 private:
-    void pesquisa(doca::TDBEdit* edit, const QStringList& sql, int resultado, int campo,
-                  int operador, const std::function<void()>& exit);
+    void pesquisa(doca::TDBEdit* edit, const QString& sql, int resultado, int campo, int operador,
+                  const std::function<void()>& exit);
     bool editando() const;
+    void LigaLote(doca::TQuery& lote);
     // Saves the lot and keeps it in edit, before items are received.
     void B_GravaSemFechar();
-    TF_DevolucaoEntradaFisica* lista_;
-    QList<QLabel*> labels_;
+    doca::TContextoDevolucao contexto_;
+    bool pronto_ = false;
 };
-
-// The message for a second lot of one bulletin refused by the database.
-bool BoletimJaUsado(const std::exception& e);

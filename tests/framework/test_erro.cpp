@@ -128,8 +128,7 @@ TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
 TEST_F(ErroTest, LostConnectionSaysSoAndKeepsLibpqsTextForTheCopy) {
     // A statement on a connection whose server process went away.
     auto lost = pq::Connection::adopt(db->connect());
-    sql("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(lost.raw())) + ")");
-    Wait(100);
+    test::killBackend(conn.raw(), PQbackendPID(lost.raw()));
     const pq::DbError e = [&] {
         try {
             lost.exec("SELECT 1");

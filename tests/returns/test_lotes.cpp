@@ -7,17 +7,18 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "core/EventGuard.h"
-#include "support/WebService.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 #include "support/DbTest.h"
 #include "support/ModalDriver.h"
+#include "support/WebService.h"
 
 using namespace doca;
 
@@ -237,12 +238,14 @@ TEST_F(Lotes, FailedNotificationKeepsTheLotOpen) {
         sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
             {{"url", service.url(modo)}});
     };
-    // The operation letter and lot of each request the service received.
+    // The lot and the document's operation ("insert" for I, "delete" for D)
+    // of each request the service received.
     const auto chamadas = [&] {
         std::vector<QStringList> out;
         for (const auto& r : service.requests()) {
             const QJsonObject doc = QJsonDocument::fromJson(r["body"].toString().toUtf8()).object();
-            out.push_back({doc["id_integracao"].toVariant().toString(), doc["operacao"].toString()});
+            out.push_back(
+                {doc["id_integracao"].toVariant().toString(), doc["operacao"].toString()});
         }
         return out;
     };
@@ -409,6 +412,11 @@ TEST_F(Lotes, TwoConnectionsRacingForOneBulletinMakeOneLot) {
 // The header screen, driven inside its modal loop.
 class Cabecalho : public Lotes {
 protected:
+    // With DOCA_SCREENSHOTS set to a folder, saves the screen there as a PNG.
+    static void foto(QWidget* w, const QString& nome) {
+        const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+        if (!pasta.isEmpty()) w->grab().save(pasta + "/" + nome + ".png");
+    }
     static void digita(TDBEdit* e, const QString& texto) {
         if (!e->window()->isActiveWindow()) {
             e->window()->activateWindow();
@@ -581,7 +589,16 @@ TEST_F(Cabecalho, LotWithItemsKeepsBulletinAndDateAndReceivesItems) {
     auto* l = abre();
     seleciona(3);
     int aberturas = 0;
-    AbreRecepcaoProduto() = [&](TF_DetailGrid5*) { ++aberturas; };
+    TContextoDevolucao contexto;
+    QVariant itemAberto, loteAberto, empresa;
+    AbreRecepcaoProduto() = [&](TF_DetailGrid5*, const TContextoDevolucao& c) {
+        ++aberturas;
+        contexto = c;
+        // What the receiving screen reads, taken while it would be open.
+        itemAberto = c.ItemBoletim->FieldByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value();
+        loteAberto = c.Lote->FieldByName("ID_LOTE_DEVOLUCAO").Value();
+        empresa = c.Empresa();
+    };
     bool boletim = true, data = true;
     QWidget* foco = nullptr;
     QString quebra;
@@ -591,6 +608,7 @@ TEST_F(Cabecalho, LotWithItemsKeepsBulletinAndDateAndReceivesItems) {
         boletim = d->DBEdit12->isEnabled();
         data = d->cxDBDateEdit2->isEnabled();
         foco = QApplication::focusWidget();
+        foto(d, "cabecalho-lote3");
         d->b_modifica->click();  // an ordinary reason: the receiving opens
         // A weight-break item is refused.
         sql("update tavro_ven.boletim_ocorrencia_dev_item set codigo_motivo_devolucao_venda = 3 "
@@ -606,6 +624,14 @@ TEST_F(Cabecalho, LotWithItemsKeepsBulletinAndDateAndReceivesItems) {
     EXPECT_FALSE(data);
     EXPECT_EQ(foco, l->F_DevolucaoEntradaFisicaDetalhe->DBEdit3);
     EXPECT_EQ(aberturas, 1);
+    // The receiving screen gets the list's lot row and the chosen item.
+    EXPECT_EQ(contexto.Lote, &l->MainTable);
+    EXPECT_EQ(contexto.ItemBoletim,
+              &l->F_DevolucaoEntradaFisicaDetalhe->Q_boletim_ocorrencia_dev_item);
+    EXPECT_EQ(loteAberto.toInt(), 3);
+    EXPECT_EQ(itemAberto.toInt(), 50061);
+    EXPECT_EQ(empresa.toInt(), 1);
+    EXPECT_EQ(contexto.VERSAO_CONTROLE_ESTOQUE(), l->VERSAO_CONTROLE_ESTOQUE);
     EXPECT_EQ(quebra,
               "O Motivo da devolução informado neste item é referente a quebra de peso. Não é "
               "possível \nfazer a recepção física. Confirme este motivo nos itens do Boletim de "
@@ -631,6 +657,120 @@ TEST_F(Cabecalho, ClosedLotIsOnlyShown) {
     EXPECT_FALSE(painel);
     EXPECT_FALSE(grava);
     EXPECT_EQ(l->MainTable.State(), DataSetState::Browse);
+}
+
+}  // namespace
+
+namespace {
+
+// Both screens as the .ui lays them out, in the three languages.
+TEST_F(Cabecalho, LayoutAndLanguages) {
+    auto* l = abre();
+    struct Idioma {
+        int codigo;
+        const char* sufixo;
+        const char* empresa;
+        const char* boletim;
+    };
+    const Idioma idiomas[] = {{1, "pt", "Empresa", "Boletim de Ocorrência"},
+                              {2, "es", "Empresa", "Boletín de Ocurrencia"},
+                              {3, "en", "Company", "Occurrence Bulletin"}};
+    QStringList boletins, titulos, empresas;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        QApplication::processEvents();
+        // An empty item grid shows every column without a scroll bar.
+        EXPECT_EQ(d->Q_boletim_ocorrencia_dev_item.RecordCount(), 0);
+        EXPECT_FALSE(d->cxGrid1->view()->horizontalScrollBar()->isVisible());
+        const int codigo = d->DBEdit12->width();
+        EXPECT_LE(codigo, 100);
+        EXPECT_LE(d->cxDBDateEdit2->width(), 110);
+        EXPECT_GT(d->DBText17->width(), 3 * codigo);  // descriptions take the rest
+        // "Série" sits next to "Espécie", not at the far right.
+        EXPECT_LT(d->lblSerie->x() - (d->txtEspecie->x() + d->txtEspecie->width()), 40);
+        d->resize(1600, d->height());
+        QApplication::processEvents();
+        EXPECT_EQ(d->DBEdit12->width(), codigo);
+        d->resize(900, 560);
+        QApplication::processEvents();
+        for (const Idioma& i : idiomas) {
+            dm->siLangDispatcher_Main.SetActiveLanguage(i.codigo);
+            QApplication::processEvents();  // the language change
+            QApplication::processEvents();  // the layouts it asked for
+            boletins << d->lblBoletim->text();
+            empresas << l->lblEmpresa->text();
+            titulos << d->windowTitle();
+            foto(l, QString("lista-") + i.sufixo);
+            foto(d, QString("cabecalho-") + i.sufixo);
+        }
+        dm->siLangDispatcher_Main.SetActiveLanguage(1);
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(ModalResult::No);  // nothing of the new lot is kept
+        d->B_Sair->click();
+    });
+    l->B_Novo->click();
+    EXPECT_EQ(boletins, (QStringList{idiomas[0].boletim, idiomas[1].boletim, idiomas[2].boletim}));
+    EXPECT_EQ(titulos[0], "Detalhe Entrada Física de Devoluções");
+    EXPECT_NE(titulos[2], titulos[0]);
+    EXPECT_EQ(empresas, (QStringList{idiomas[0].empresa, idiomas[1].empresa, idiomas[2].empresa}));
+    EXPECT_EQ(l->lblEmpresa->text(), idiomas[0].empresa);
+}
+
+}  // namespace
+
+namespace {
+
+using Regras = test::DbTest;
+
+// The bulletin a lot's post checks, without any screen.
+TEST_F(Regras, BulletinOfALot) {
+    const struct {
+        int boletim, lote;
+        bool encontrado, deOutroLote;
+        const char* nota;
+    } casos[] = {
+        {9999, 0, false, false, ""},      // no such bulletin
+        {5007, 0, false, false, ""},      // not for physical receiving
+        {5001, 77, true, false, "9001"},  // no lot yet
+        {5004, 1, true, false, "9004"},   // its own lot
+        {5004, 77, true, true, "9004"},   // another lot's
+        {5003, 77, true, false, ""},      // no invoice
+    };
+    for (const auto& c : casos) {
+        const TBoletimDoLote b = ConfereBoletimLote(conn, c.boletim, c.lote);
+        EXPECT_EQ(b.Encontrado, c.encontrado) << c.boletim;
+        EXPECT_EQ(b.DeOutroLote, c.deOutroLote) << c.boletim << " " << c.lote;
+        EXPECT_EQ(b.SEQUENCIAL_NOTA_ENTRADA.toString(), c.nota) << c.boletim;
+    }
+}
+
+TEST_F(Regras, VehicleCheckRefusesMissingAndInactive) {
+    const struct {
+        int codigo;
+        const char* mensagem;  // nullptr: accepted
+        MsgDlgType tipo;
+    } casos[] = {
+        {99, "Atenção! Veículo não localizado. Verifique!", MsgDlgType::Warning},
+        {12, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
+         MsgDlgType::Information},
+        {10, nullptr, MsgDlgType::Information},
+    };
+    for (const auto& c : casos) {
+        dialogs->clear();
+        QString placa;
+        const bool aceito = guarded(
+            [&] { placa = ConsultaVeiculo(conn, c.codigo).value(0, "numero_placa").toString(); });
+        EXPECT_EQ(aceito, c.mensagem == nullptr) << c.codigo;
+        if (c.mensagem) {
+            ASSERT_EQ(dialogs->seen().size(), 1u) << c.codigo;
+            EXPECT_EQ(dialogs->lastText(), c.mensagem);
+            EXPECT_EQ(dialogs->seen()[0].type, c.tipo);
+        } else {
+            EXPECT_TRUE(dialogs->seen().empty());
+            EXPECT_EQ(placa, "ABC1D23");
+        }
+    }
 }
 
 }  // namespace
