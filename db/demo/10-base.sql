@@ -25,6 +25,9 @@ INSERT INTO tavro.direito_usuario (usuario, programa, no_insert, no_update, no_d
   ('consulta',   'DEVOLUCAOENTRADAFISICA', 1, 1, 1);
 
 INSERT INTO tavro.mensagem_erro (padrao, mensagem) VALUES
-  ('violates foreign key constraint', 'Registro possui dependências e não pode ser alterado ou excluído.'),
+  -- A missing referenced row and a row that still has dependants raise the
+  -- same error class; their texts tell them apart.
+  ('update or delete on table', 'Registro possui dependências e não pode ser alterado ou excluído.'),
+  ('insert or update on table', 'Código informado não está cadastrado. Verifique!'),
   ('duplicate key value violates unique constraint', 'Registro já cadastrado.'),
   ('violates not-null constraint', 'Campo obrigatório não informado.');

@@ -316,6 +316,36 @@ void TF_DetailGrid5::ExecutaOnExit() {
 
 bool TF_DetailGrid5::FormClose() {
     if (!MainTable || NO_Update) return true;
+    if (PQstatus(MainTable->Connection().raw()) == CONNECTION_BAD) {
+        DescartaSemConexao();
+        return true;
+    }
+    try {
+        return PerguntaAoFechar();
+    } catch (const pq::DbError& e) {
+        if (!e.connectionLost()) throw;
+        DescartaSemConexao();
+        return true;
+    }
+}
+
+// The connection is gone: nothing can be saved, so the operator may leave,
+// told that what was not saved is lost.
+void TF_DetailGrid5::DescartaSemConexao() {
+    const bool pendente = MainTable->UpdatesPending() || RegistroAlterado(MainTable);
+    try {
+        if (editing(MainTable)) MainTable->Cancel();
+        MainTable->CancelUpdates();
+    } catch (...) {
+    }
+    Dialogs::messageDlg(
+        pendente ? tr("A conexão com o banco de dados foi perdida. As alterações não gravadas "
+                      "foram descartadas.")
+                 : tr("A conexão com o banco de dados foi perdida."),
+        MsgDlgType::Warning, MsgDlgButtons::Ok);
+}
+
+bool TF_DetailGrid5::PerguntaAoFechar() {
     if (editing(MainTable)) ExecutaOnExit();
     if (MainTable->CachedUpdates && (MainTable->UpdatesPending() || RegistroAlterado(MainTable))) {
         const ModalResult r =

@@ -58,6 +58,8 @@ public:
     void Grava();
     // Shows why, reloads the rows, closes the screen and ends the event.
     [[noreturn]] void RegistroAlteradoPorOutro(const RecordChangedError& e);
+    void DescartaSemConexao();
+    bool PerguntaAoFechar();
     void Cancela();
     void ExecutaOnExit();
 

@@ -1,5 +1,6 @@
 #include "framework/DBControls.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -29,11 +30,19 @@ bool leavesControl(const QFocusEvent* e) {
 
 // Runs the exit handler guarded; false when it refused.
 bool runExit(QWidget* w, const std::function<void()>& write, const ExitHandler& onExit) {
+    bool semConexao = false;
     const bool ok = guarded([&] {
-        write();
-        if (onExit) onExit(w);
+        try {
+            write();
+            if (onExit) onExit(w);
+        } catch (const pq::DbError& e) {
+            semConexao = e.connectionLost();
+            throw;
+        }
     });
-    if (!ok) refocus(w);
+    // Without a connection no exit can ever pass: holding the focus would
+    // trap the operator in the control.
+    if (!ok && !semConexao) refocus(w);
     return ok;
 }
 
@@ -196,6 +205,12 @@ TDBDateEdit::TDBDateEdit(QWidget* parent) : TDBLineEdit(parent) {
     setInputMask(QStringLiteral("99/99/9999"));
 }
 
+bool TDBDateEdit::IsEmpty() const {
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    return digits.trimmed().isEmpty();
+}
+
 QDate TDBDateEdit::Date() const {
     return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
@@ -218,7 +233,9 @@ void TDBDateEdit::writeField(TField& f) {
         return;
     }
     const QDate d = Date();
-    if (!d.isValid()) throw Error(QStringLiteral("'%1' is not a valid date").arg(text().trimmed()));
+    if (!d.isValid())
+        throw Error(QCoreApplication::translate("TField", "'%1' não é uma data válida.")
+                        .arg(text().trimmed()));
     f.setValue(QDateTime(d, QTime(0, 0)));
 }
 

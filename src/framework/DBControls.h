@@ -111,6 +111,7 @@ class TDBDateEdit : public TDBLineEdit {
     Q_OBJECT
 public:
     explicit TDBDateEdit(QWidget* parent = nullptr);
+    bool IsEmpty() const;  // nothing typed
     QDate Date() const;            // null when empty or incomplete
     void setDate(const QDate& d);  // null empties
 

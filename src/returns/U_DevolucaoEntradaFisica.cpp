@@ -296,6 +296,16 @@ void TF_DevolucaoEntradaFisica::FormShow() {
 }
 
 void TF_DevolucaoEntradaFisica::B_LocalizaClick() {
+    // A typed period date that is no date would silently empty the list.
+    if (cbPeriodo->isChecked()) {
+        for (TDateEdit* e : {dedtDataInicial, dedtDataFinal}) {
+            if (e->IsEmpty() || e->Date().isValid()) continue;
+            Dialogs::messageDlg(tr("Data inválida: %1. Verifique!").arg(e->text()),
+                                MsgDlgType::Warning, MsgDlgButtons::Ok);
+            if (e->isVisible() && e->isEnabled()) e->setFocus();
+            abortEvent();
+        }
+    }
     TF_EntryGrid5::B_LocalizaClick();
     MainTable.Close();
     MainTable.ParamByName("CODIGO_EMPRESA").setValue(cbEmpresa->KeyValue());

@@ -54,6 +54,36 @@ protected:
     }
 };
 
+// A code that is not registered and a row that still has dependants are
+// both foreign key errors; each gets its own reason.
+TEST_F(ErroTest, MissingReferenceAndDependantsHaveTheirOwnMessages) {
+    const auto falha = [&](const char* statement) {
+        try {
+            conn.exec(statement);
+        } catch (const pq::DbError& e) {
+            return e;
+        }
+        throw std::logic_error("the statement did not fail");
+    };
+    const struct {
+        const char* statement;
+        const char* mensagem;
+    } casos[] = {
+        {"UPDATE tavro_ven.lote_devolucao SET codigo_motorista = 987654 WHERE id_lote_devolucao = 3",
+         "Código informado não está cadastrado. Verifique!"},
+        {"DELETE FROM tavro_fis.empresa WHERE codigo_empresa = 1",
+         "Registro possui dependências e não pode ser alterado ou excluído."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.statement);
+        const pq::DbError e = falha(c.statement);
+        EXPECT_EQ(e.sqlstate(), "23503");
+        TF_Erro f;
+        f.Translate(nullptr, e);
+        EXPECT_EQ(dialogs->lastText(), c.mensagem);
+    }
+}
+
 TEST_F(ErroTest, ShowsTheDatabaseTextAndCopiesTheOriginal) {
     const pq::DbError e = FailedInsert(conn);
     TF_Erro f;

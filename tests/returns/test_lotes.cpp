@@ -774,3 +774,20 @@ TEST_F(Regras, VehicleCheckRefusesMissingAndInactive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lotes, AnInvalidPeriodDateIsReportedNotSearched) {
+    auto* l = abre();
+    ASSERT_TRUE(l->cbPeriodo->isChecked());
+    const QStringList antes = ids();
+    l->dedtDataFinal->setFocus();
+    l->dedtDataFinal->selectAll();
+    QTest::keyClicks(l->dedtDataFinal, "99999999");
+    dialogs->clear();
+    l->B_Localiza->click();
+    EXPECT_EQ(dialogs->lastText(), "Data inválida: 99/99/9999. Verifique!");
+    EXPECT_EQ(ids(), antes);  // the list keeps what it showed
+}
+
+}  // namespace
