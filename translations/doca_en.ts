@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
-    <name>doca::EventGuard</name>
-    <message>
-        <source>Erro desconhecido.</source>
-        <translation>Unknown error.</translation>
-    </message>
-</context>
-<context>
     <name>Dialogs</name>
     <message>
         <source>Aviso</source>
@@ -184,6 +177,10 @@
     <message>
         <source>Não é possível desfazer o Encerramento, pois a Recepção Física foi gerada automaticamente pelo cadastro de Boletim de Ocorrência!</source>
         <translation>The Closing cannot be undone: the Physical Receiving was generated automatically by the Occurrence Bulletin registration!</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1. Verifique!</source>
+        <translation>Invalid date: %1. Please check!</translation>
     </message>
 </context>
 <context>
@@ -484,6 +481,40 @@
     </message>
 </context>
 <context>
+    <name>TField</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida.</source>
+        <translation>&apos;%1&apos; is not a valid date.</translation>
+    </message>
+    <message>
+        <source>Valor informado excede o tamanho do campo.</source>
+        <translation>The value entered exceeds the size of the field.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número válido.</source>
+        <translation>&apos;%1&apos; is not a valid number.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido.</source>
+        <translation>&apos;%1&apos; is not a valid integer value.</translation>
+    </message>
+    <message>
+        <source>O registro foi alterado ou excluído por outro usuário. Os dados foram recarregados; verifique e repita a operação.</source>
+        <translation>The record was changed or deleted by another user. The data was reloaded; check it and repeat the operation.</translation>
+    </message>
+    <message>
+        <source>O registro está em uso em outro terminal. Aguarde alguns instantes e tente novamente.</source>
+        <translation>The record is in use on another terminal. Wait a moment and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>doca::EventGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
     <name>doca::TF_DetailGrid5</name>
     <message>
         <source>&amp;Novo</source>
@@ -528,6 +559,14 @@
     <message>
         <source>Dados alterados. Deseja gravar o registro?</source>
         <translation>Data changed. Save the record?</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. As alterações não gravadas foram descartadas.</source>
+        <translation>The connection to the database was lost. Unsaved changes were discarded.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida.</source>
+        <translation>The connection to the database was lost.</translation>
     </message>
 </context>
 <context>

@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
-    <name>doca::EventGuard</name>
-    <message>
-        <source>Erro desconhecido.</source>
-        <translation>Error desconocido.</translation>
-    </message>
-</context>
-<context>
     <name>Dialogs</name>
     <message>
         <source>Aviso</source>
@@ -184,6 +177,10 @@
     <message>
         <source>Não é possível desfazer o Encerramento, pois a Recepção Física foi gerada automaticamente pelo cadastro de Boletim de Ocorrência!</source>
         <translation>¡No es posible deshacer el Cierre, pues la Recepción Física fue generada automáticamente por el registro del Boletín de Ocurrencia!</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1. Verifique!</source>
+        <translation>Fecha no válida: %1. ¡Verifique!</translation>
     </message>
 </context>
 <context>
@@ -484,6 +481,40 @@
     </message>
 </context>
 <context>
+    <name>TField</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida.</source>
+        <translation>&apos;%1&apos; no es una fecha válida.</translation>
+    </message>
+    <message>
+        <source>Valor informado excede o tamanho do campo.</source>
+        <translation>El valor informado excede el tamaño del campo.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número válido.</source>
+        <translation>&apos;%1&apos; no es un número válido.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido.</source>
+        <translation>&apos;%1&apos; no es un valor entero válido.</translation>
+    </message>
+    <message>
+        <source>O registro foi alterado ou excluído por outro usuário. Os dados foram recarregados; verifique e repita a operação.</source>
+        <translation>El registro fue modificado o eliminado por otro usuario. Los datos se recargaron; verifique y repita la operación.</translation>
+    </message>
+    <message>
+        <source>O registro está em uso em outro terminal. Aguarde alguns instantes e tente novamente.</source>
+        <translation>El registro está en uso en otro terminal. Espere unos instantes e intente de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>doca::EventGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Error desconocido.</translation>
+    </message>
+</context>
+<context>
     <name>doca::TF_DetailGrid5</name>
     <message>
         <source>&amp;Novo</source>
@@ -528,6 +559,14 @@
     <message>
         <source>Dados alterados. Deseja gravar o registro?</source>
         <translation>Datos modificados. ¿Desea grabar el registro?</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. As alterações não gravadas foram descartadas.</source>
+        <translation>Se perdió la conexión con la base de datos. Los cambios no grabados se descartaron.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida.</source>
+        <translation>Se perdió la conexión con la base de datos.</translation>
     </message>
 </context>
 <context>

@@ -43,12 +43,8 @@ bool mesmoValor(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
-QString tf(const char* text) {
-    return QCoreApplication::translate("TField", text);
-}
-
 QString excedeTamanho() {
-    return tf("Valor informado excede o tamanho do campo.");
+    return QCoreApplication::translate("TField", "Valor informado excede o tamanho do campo.");
 }
 
 // Limits of integer columns by their server type; a value outside is
@@ -381,18 +377,26 @@ void TField::setValue(const QVariant& in) {
                 // Digits, a sign and separators only: no exponent, no "inf".
                 static const QRegularExpression plain(QStringLiteral("^[+-]?[0-9][0-9.,]*$"));
                 auto p = plain.match(text).hasMatch() ? parseNumber(text) : std::nullopt;
-                if (!p) throw Error(tf("'%1' não é um número válido.").arg(text));
+                if (!p)
+                    throw Error(
+                        QCoreApplication::translate("TField", "'%1' não é um número válido.")
+                            .arg(text));
                 d = *p;
             } else {
                 bool ok = false;
                 d = in.toDouble(&ok);
-                if (!ok) throw Error(tf("'%1' não é um número válido.").arg(in.toString()));
+                if (!ok)
+                    throw Error(
+                        QCoreApplication::translate("TField", "'%1' não é um número válido.")
+                            .arg(in.toString()));
             }
             if (!std::isfinite(d)) throw Error(excedeTamanho());
             if (isIntegerType(type_)) {
                 // Typed text must be a whole number; a float assigned in code is rounded.
                 if (typed && d != std::floor(d))
-                    throw Error(tf("'%1' não é um valor inteiro válido.").arg(text));
+                    throw Error(
+                        QCoreApplication::translate("TField", "'%1' não é um valor inteiro válido.")
+                            .arg(text));
                 qlonglong n = 0;
                 static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
                 if (typed && digits.match(text).hasMatch()) {
@@ -415,7 +419,9 @@ void TField::setValue(const QVariant& in) {
             }
         } else if (t == QMetaType::QDateTime || t == QMetaType::QDate) {
             QDateTime dt = toDateTime(in);
-            if (!dt.isValid()) throw Error(tf("'%1' não é uma data válida.").arg(in.toString()));
+            if (!dt.isValid())
+                throw Error(QCoreApplication::translate("TField", "'%1' não é uma data válida.")
+                                .arg(in.toString()));
             v = t == QMetaType::QDate ? QVariant(dt.date()) : QVariant(dt);
         } else if (t == QMetaType::Bool) {
             v = in.typeId() == QMetaType::QString ? QVariant(AsBooleanText(in.toString()))
@@ -1186,12 +1192,16 @@ void TQuery::verificaLinha(RowId id, const Overlay& ov) {
 }
 
 RecordChangedError::RecordChangedError()
-    : Error(tf("O registro foi alterado ou excluído por outro usuário. Os dados foram "
-               "recarregados; verifique e repita a operação.")) {}
+    : Error(QCoreApplication::translate(
+          "TField",
+          "O registro foi alterado ou excluído por outro usuário. Os dados foram "
+          "recarregados; verifique e repita a operação.")) {}
 
 RecordLockedError::RecordLockedError()
-    : Error(tf("O registro está em uso em outro terminal. Aguarde alguns instantes e tente "
-               "novamente.")) {}
+    : Error(QCoreApplication::translate(
+          "TField",
+          "O registro está em uso em outro terminal. Aguarde alguns instantes e tente "
+          "novamente.")) {}
 
 pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& params,
                    int timeoutMs) {
