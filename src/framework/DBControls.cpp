@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/Error.h"
+#include "core/Formatters.h"
 #include "core/EventGuard.h"
 
 namespace doca {
@@ -212,17 +213,17 @@ bool TDBDateEdit::IsEmpty() const {
 }
 
 QDate TDBDateEdit::Date() const {
-    return QDate::fromString(text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return ParseShortDate(text());
 }
 
 void TDBDateEdit::setDate(const QDate& d) {
-    setLoadedText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    setLoadedText(FormatShortDate(d));
     markChanged();
 }
 
 QString TDBDateEdit::fieldText(const TField& f) const {
     const QDateTime dt = f.AsDateTime();
-    return dt.isValid() ? dt.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return dt.isValid() ? FormatShortDate(dt.date()) : QString();
 }
 
 void TDBDateEdit::writeField(TField& f) {

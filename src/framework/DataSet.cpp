@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/Error.h"
+#include "core/Formatters.h"
 #include "session/U_TAVRO.h"
 
 namespace doca {
@@ -87,8 +88,8 @@ std::optional<double> parseNumber(QString s) {
 
 QDateTime parseDateText(const QString& text) {
     const QString s = text.trimmed();
-    for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
-                          "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+    if (QDateTime dt = ParseShortDateTime(s); dt.isValid()) return dt;
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
         QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
         if (dt.isValid()) return dt;
     }
@@ -148,11 +149,11 @@ QString ValueToString(const QVariant& v) {
         }
         case QMetaType::QDateTime: {
             QDateTime dt = v.toDateTime();
-            if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
-            return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (dt.time() == QTime(0, 0)) return FormatShortDate(dt.date());
+            return FormatShortDateTime(dt);
         }
         case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return FormatShortDate(v.toDate());
         case QMetaType::QTime:
             return v.toTime().toString(QStringLiteral("HH:mm:ss"));
         case QMetaType::Bool:
@@ -1217,6 +1218,17 @@ pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& p
     }
     if (r.rows() == 0) throw RecordChangedError();
     return r;
+}
+
+void EditAndPost(TQuery& q, const std::function<void()>& set) {
+    try {
+        if (q.State() == DataSetState::Browse) q.Edit();
+        set();
+        q.Post();
+    } catch (...) {
+        if (q.State() == DataSetState::Edit || q.State() == DataSetState::Insert) q.Cancel();
+        throw;
+    }
 }
 
 void TQuery::ApplyUpdates() {

@@ -326,6 +326,11 @@ private:
     bool registered_ = false;
 };
 
+// Edits the current record, lets `set` write its fields and posts; on any
+// failure the edit is cancelled, so the record shows what it held, and the
+// error goes on to the caller.
+void EditAndPost(TQuery& q, const std::function<void()>& set);
+
 // Whether the current record has a changed field.
 bool RegistroAlterado(TQuery* q);
 // SubstituiTexto on every line of the query's SQL.

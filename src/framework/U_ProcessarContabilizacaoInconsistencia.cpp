@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "core/Formatters.h"
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
 #include "session/Database.h"
@@ -84,7 +85,7 @@ void TF_ProcessarContabilizacaoInconsistencia::RetranslateUi() {
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     sEmpresaContabil = RetornaNomeEmpresa(RetornaEmpresa().toDouble());
-    const QString hoje = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = doca::FormatShortDate(DataHoraServidor().date());
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
 }
 
@@ -181,7 +182,7 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPagedPaintDevice& devi
         p.drawText(
             linha, Qt::AlignHCenter | Qt::AlignVCenter,
             tr("Emissão:") + QLatin1Char(' ') +
-                QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+                doca::FormatShortDateTime(QDateTime::currentDateTime()));
         p.drawText(linha, Qt::AlignRight | Qt::AlignVCenter,
                    tr("Pag.:") + QLatin1Char(' ') + QString::number(pagina));
     };

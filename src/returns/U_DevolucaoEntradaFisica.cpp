@@ -624,12 +624,13 @@ void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
     const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
     pq::Transaction tx(MainTable.Connection());
     try {
-        MainTable.Edit();
-        altera();
-        MainTable.Post();
+        EditAndPost(MainTable, altera);
         MainTable.ApplyUpdates();
     } catch (const RecordChangedError& e) {
-        tx.rollback();
+        try {
+            tx.rollback();
+        } catch (...) {
+        }
         RecarregaLote();
         Dialogs::messageDlg(e.message(), MsgDlgType::Warning, MsgDlgButtons::Ok);
         abortEvent();
