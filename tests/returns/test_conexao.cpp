@@ -39,8 +39,7 @@ TEST_F(ConexaoPerdida, TheHeaderCanBeLeft) {
         {"unsaved change, Sair", true, false, false, descartadas},
         {"failed save, Sair", true, true, false, descartadas},
         {"unsaved change, Esc", true, false, true, descartadas},
-        {"nothing changed, Esc", false, false, true,
-         "A conexão com o banco de dados foi perdida."},
+        {"nothing changed, Esc", false, false, true, "A conexão com o banco de dados foi perdida."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -791,3 +791,35 @@ TEST_F(Lotes, AnInvalidPeriodDateIsReportedNotSearched) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed codes that do not fit their column are refused where they are
+// typed, never wrapped around to another record's code.
+TEST_F(Cabecalho, TypedCodesOutsideTheirColumnAreRefused) {
+    auto* l = abre();
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 3));
+    QStringList mensagens, motoristas;
+    test::whenModal([&](QWidget* w) {
+        auto* d = static_cast<Detalhe*>(w);
+        for (const char* typed :
+             {"4294967797", "-4294967286", "5.01e2", "99999999999999999999", "inf"}) {
+            dialogs->clear();
+            digita(d->DBEdit3, typed);
+            mensagens << dialogs->lastText();
+            motoristas << l->MainTable.FieldByName("CODIGO_MOTORISTA").AsString();
+        }
+        d->DBEdit3->setText({});
+        d->MainTable->CancelUpdates();
+        d->hide();
+    });
+    l->B_Altera->click();
+    EXPECT_EQ(mensagens,
+              (QStringList{
+                  "Valor informado excede o tamanho do campo.",
+                  "Valor informado excede o tamanho do campo.", "'5.01e2' não é um número válido.",
+                  "Valor informado excede o tamanho do campo.", "'inf' não é um número válido."}));
+    for (const QString& m : motoristas) EXPECT_NE(m, "501");
+}
+
+}  // namespace
