@@ -239,10 +239,7 @@ SELECT ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE,
 }
 
 TF_DevolucaoEntradaFisica::~TF_DevolucaoEntradaFisica() {
-    MainTable.AfterInsert = nullptr;
-    MainTable.BeforePost = nullptr;
-    MainTable.BeforeDelete = nullptr;
-    MainTable.AfterScroll = nullptr;
+    // The base detaches the main table's events.
     if (F_DevolucaoEntradaFisica == this) F_DevolucaoEntradaFisica = nullptr;
 }
 
