@@ -8,13 +8,7 @@
 
 namespace doca {
 
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("ILabelOutput", text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool ILabelOutput::SendText(const QString& text, const QString& port, QString& error) {
     if (text.trimmed().isEmpty()) return true;
@@ -24,8 +18,9 @@ bool ILabelOutput::SendText(const QString& text, const QString& port, QString& e
 bool ILabelOutput::SendFile(const QString& fileName, const QString& port, QString& error) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = tr("Problemas ao acessar o arquivo de impressão") + QStringLiteral(" \"") +
-                fileName + QStringLiteral("\"!");
+        error = QCoreApplication::translate("ILabelOutput",
+                                            "Problemas ao acessar o arquivo de impressão") +
+                QStringLiteral(" \"") + fileName + QStringLiteral("\"!");
         return false;
     }
     // The lines are joined without separators, as the printer expects one stream.
@@ -39,13 +34,15 @@ bool ILabelOutput::SendFile(const QString& fileName, const QString& port, QStrin
 }
 
 bool ILabelOutput::SendFileSpool(const QString&, const QString&, QString& error) {
-    error = tr("Impressão pela fila de impressão do sistema não disponível.");
+    error = QCoreApplication::translate(
+        "ILabelOutput", "Impressão pela fila de impressão do sistema não disponível.");
     return false;
 }
 
 bool DefaultLabelOutput::Send(const QByteArray& data, const QString& port, QString& error) {
     const QString failed =
-        tr("Problemas ao abrir conexão com a porta ") + port + tr(" da impressora !");
+        QCoreApplication::translate("ILabelOutput", "Problemas ao abrir conexão com a porta ") +
+        port + QCoreApplication::translate("ILabelOutput", " da impressora !");
     if (port.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive)) {
         const QUrl url(port);
         QTcpSocket socket;

@@ -10,10 +10,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TParametrosEtiquetaList", text);
-}
-
 // Stand-ins for "^" and "~" coming from a value, until the field they sit in is known.
 constexpr char16_t kCaret = 0xE05E;
 constexpr char16_t kTilde = 0xE07E;
@@ -150,8 +146,12 @@ QVariant ValorParametro(const TParametrosEtiqueta& p) {
             break;
     }
     if (!ok)
-        throw Error(tr("Atenção Problemas no parâmetro ") + p.nome + tr(" com valor ") +
-                    v.toString() + tr(" e tipo de dados ") + QString::number(int(p.tipoDados)));
+        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
+                                                "Atenção Problemas no parâmetro ") +
+                    p.nome + QCoreApplication::translate("TParametrosEtiquetaList", " com valor ") +
+                    v.toString() +
+                    QCoreApplication::translate("TParametrosEtiquetaList", " e tipo de dados ") +
+                    QString::number(int(p.tipoDados)));
     return out;
 }
 
@@ -199,21 +199,35 @@ bool TParametrosEtiquetaList::ImprimeLayout(doca::pq::Connection& conn, doca::IL
     )SQL",
                             {{"ID_LAYOUT_EXP", idLayout}});
     if (!layout.rows())
-        throw Error(tr("Layout Etiqueta (") + id + tr(") não localizado. Por favor verifique."));
+        throw Error(QCoreApplication::translate("TParametrosEtiquetaList", "Layout Etiqueta (") +
+                    id +
+                    QCoreApplication::translate("TParametrosEtiquetaList",
+                                                ") não localizado. Por favor verifique."));
     if (layout.text(0, 0).trimmed().isEmpty())
-        throw Error(tr("O campo Comando SQL do Layout Etiqueta (") + id +
-                    tr(") está vazio. Por favor verifique."));
+        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
+                                                "O campo Comando SQL do Layout Etiqueta (") +
+                    id +
+                    QCoreApplication::translate("TParametrosEtiquetaList",
+                                                ") está vazio. Por favor verifique."));
     static const char* const kDpi[] = {"203 dpi", "300 dpi", "600 dpi"};
     int column = 0;
     if (res == QLatin1String("1") || res == QLatin1String("2") || res == QLatin1String("3"))
         column = res.toInt();
     if (column && layout.text(0, column).trimmed().isEmpty())
-        throw Error(tr("O campo Código ZPL ") + QLatin1String(kDpi[column - 1]) +
-                    tr(" do Layout Etiqueta (") + id + tr(") está vazio. Por favor verifique."));
+        throw Error(
+            QCoreApplication::translate("TParametrosEtiquetaList", "O campo Código ZPL ") +
+            QLatin1String(kDpi[column - 1]) +
+            QCoreApplication::translate("TParametrosEtiquetaList", " do Layout Etiqueta (") + id +
+            QCoreApplication::translate("TParametrosEtiquetaList",
+                                        ") está vazio. Por favor verifique."));
     // Without a template nothing would print: the label must not count as printed.
     if (!column)
-        throw Error(tr("Resolução da impressora (") + res +
-                    tr(") inválida para o Layout Etiqueta (") + id + tr("). Por favor verifique."));
+        throw Error(
+            QCoreApplication::translate("TParametrosEtiquetaList", "Resolução da impressora (") +
+            res +
+            QCoreApplication::translate("TParametrosEtiquetaList",
+                                        ") inválida para o Layout Etiqueta (") +
+            id + QCoreApplication::translate("TParametrosEtiquetaList", "). Por favor verifique."));
     const QString templateZpl = layout.text(0, column);
 
     const QString sql = sqlFixa.isEmpty() ? layout.text(0, 0) : sqlFixa;
@@ -224,16 +238,23 @@ bool TParametrosEtiquetaList::ImprimeLayout(doca::pq::Connection& conn, doca::IL
     for (const QString& name : statement.names()) {
         const PParametrosEtiqueta p = GetParam(name);
         if (!p)
-            throw Error(tr("Parâmetro (") + name +
-                        tr(") informado no SQL do Layout de Etiqueta (") + id +
-                        tr(") não previsto na Rotina de Impressão"));
+            throw Error(QCoreApplication::translate("TParametrosEtiquetaList", "Parâmetro (") +
+                        name +
+                        QCoreApplication::translate("TParametrosEtiquetaList",
+                                                    ") informado no SQL do Layout de Etiqueta (") +
+                        id +
+                        QCoreApplication::translate("TParametrosEtiquetaList",
+                                                    ") não previsto na Rotina de Impressão"));
         params.set(name, doca::ValorParametro(*p));
     }
 
     const doca::pq::Result rows = conn.exec(statement, params);
     if (!rows.rows())
-        throw Error(tr("O Comando SQL do Layout Etiqueta (") + id +
-                    tr(") não retornou dados. Etiqueta não impressa."));
+        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
+                                                "O Comando SQL do Layout Etiqueta (") +
+                    id +
+                    QCoreApplication::translate("TParametrosEtiquetaList",
+                                                ") não retornou dados. Etiqueta não impressa."));
     for (int r = 0; r < rows.rows(); ++r) {
         QString error;
         if (!output.SendText(doca::PreencheTemplate(templateZpl, rows, r), portaImpressora, error))
