@@ -1,8 +1,10 @@
 #include "labels/U_EtiquetaSaida.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -62,7 +64,26 @@ bool DefaultLabelOutput::Send(const QByteArray& data, const QString& port, QStri
             socket.waitForDisconnected(timeoutMs_);
         return true;
     }
-    QFile file(port);
+    // The system printer ports ("GENERIC", "TSPRN", "PRN") belong to the
+    // print-queue routines, which this output does not have.
+    const QString upper = port.trimmed().toUpper();
+    if (upper == QLatin1String("GENERIC") || upper == QLatin1String("TSPRN") ||
+        upper == QLatin1String("PRN")) {
+        qWarning().noquote() << "label output: printing to" << port << "is not available";
+        error = failed;
+        return false;
+    }
+    // COMn and LPTn are the machine's serial and parallel ports.
+    QString path = port;
+    static const QRegularExpression device(QStringLiteral("^(COM|LPT)([1-9][0-9]*):?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = device.match(port.trimmed()); m.hasMatch()) {
+        const int n = m.captured(2).toInt() - 1;
+        path = (m.captured(1).toUpper() == QLatin1String("COM") ? QStringLiteral("/dev/ttyS%1")
+                                                                : QStringLiteral("/dev/lp%1"))
+                   .arg(n);
+    }
+    QFile file(path);
     if (port.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(data) != data.size() || !file.flush()) {
         error = failed;

@@ -298,11 +298,15 @@ void TGeraEtiquetaTesteira::Executa() {
         etiqueta.retornoValidacaoTesteira = validouEtq;
         AtualizaTela();
         if (validouEtq && (etiquetaImpressa || !etiqueta.imprimeTesteira)) {
-            if (etiqueta.pnlConfirmaPesagem) {
-                // Shown, then hidden after 800 ms; the screen keeps answering meanwhile.
-                Sincroniza([this] {
-                    if (etiqueta.pnlConfirmaPesagem) etiqueta.pnlConfirmaPesagem->show();
-                });
+            // Shown, then hidden after 800 ms; the screen keeps answering meanwhile.
+            // The panel's guard is read on the user-interface thread only.
+            bool mostrado = false;
+            Sincroniza([this, &mostrado] {
+                if (!etiqueta.pnlConfirmaPesagem) return;
+                etiqueta.pnlConfirmaPesagem->show();
+                mostrado = true;
+            });
+            if (mostrado) {
                 QThread::msleep(800);
                 Sincroniza([this] {
                     if (etiqueta.pnlConfirmaPesagem) etiqueta.pnlConfirmaPesagem->hide();

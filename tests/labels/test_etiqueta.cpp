@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "labels/PrintLock.h"
 #include "labels/U_EtiquetaEtapas.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_GeraEtiquetaProducao.h"
@@ -19,6 +20,10 @@ using doca::test::WaitUntil;
 // Steps that only record the cancellations asked for.
 struct RecordingSteps : doca::ILabelSteps {
     QStringList cancelled;
+    int numbered = 0;
+    void NovoNumeroCaixa(doca::pq::Connection&, TEtiqueta& e) override {
+        e.numeroCaixa = QStringLiteral("N%1").arg(++numbered);
+    }
     void CancelaEtiqueta(doca::pq::Connection&, TEtiqueta&, const QString& motivo) override {
         cancelled << motivo;
     }
@@ -69,6 +74,8 @@ protected:
     // Starts a worker and waits, answering events, until it has gone.
     Run run(const TEtiqueta& e, std::shared_ptr<doca::ILabelOutput> out = {}) {
         auto result = std::make_shared<Run>();
+        // Held until the end signal is connected, so the worker cannot end first.
+        doca::PrintLock().lock();
         QPointer<TGeraEtiquetaTesteira> w =
             TGeraEtiquetaTesteira::CriarEtq(e, false, out ? out : output, steps);
         QObject::connect(w, &TGeraEtiquetaTesteira::Terminado, dm.get(), [result](bool v, bool p) {
@@ -76,6 +83,7 @@ protected:
             result->validated = v;
             result->printed = p;
         });
+        doca::PrintLock().unlock();
         EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }));
         return *result;
     }
@@ -148,6 +156,31 @@ TEST_F(EtiquetaTest, TwoWorkersOnOnePortNeverInterleave) {
     QByteArray order;
     for (const QByteArray& job : printer.jobs()) order += job.left(1);
     EXPECT_TRUE(order == "AAAABBBB" || order == "BBBBAAAA") << order.toStdString();
+}
+
+TEST_F(EtiquetaTest, BoxNumbers) {
+    templateLayout(7, "select :NUMERO_CAIXA as \"C\"", "<<C>>");
+    const struct {
+        const char* given;
+        int labels;
+        const char* printed;
+    } cases[] = {
+        {"555", 3, "555 N1 N2"},  // a given number serves the first label only
+        {"", 1, "N1"},
+        {"ISENTO", 2, "ISENTO ISENTO"},  // pallet labels are never numbered
+    };
+    for (const auto& c : cases) {
+        steps->numbered = 0;
+        const qsizetype before = printer.jobs().size();
+        TEtiqueta e = label(7);
+        e.numeroCaixa = c.given;
+        e.qtdEtiquetas = c.labels;
+        EXPECT_TRUE(run(e).printed);
+        ASSERT_TRUE(WaitUntil([&] { return printer.jobs().size() == before + c.labels; }, 3000));
+        QStringList got;
+        for (const QByteArray& job : printer.jobs().mid(before)) got << QString(job).trimmed();
+        EXPECT_EQ(got.join(' '), c.printed);
+    }
 }
 
 class RegistroTest : public EtiquetaTest {
