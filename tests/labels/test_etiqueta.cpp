@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 
+#include "framework/DataSet.h"
 #include "labels/PrintLock.h"
 #include "labels/U_EtiquetaEtapas.h"
 #include "labels/U_EtiquetaSaida.h"
@@ -120,6 +123,37 @@ TEST_F(EtiquetaTest, WorkerPrintsOnItsOwnConnectionWhileTheScreenAnswers) {
     EXPECT_EQ(printer.jobs().at(1), "^XA^FD2^FS^XZ\r\n");  // then the secondary layout
     // The worker's connection was closed at the end.
     EXPECT_EQ(scalar("select count(*) from pg_stat_activity where pid = :p", {{"p", pid}}), "0");
+}
+
+TEST_F(EtiquetaTest, ScreenIsUpdatedOnItsOwnThread) {
+    templateLayout(7, "select 1 as \"X\"", "<<X>>");
+    QProgressBar progress;
+    QStatusBar status;
+    // Reopened after each label on the screen's connection, which refuses
+    // any other thread: the count shows that it ran.
+    doca::TQuery resumo;
+    resumo.SQL = QStringList{
+        "select count(*) as N from tavro_ven.layout_exp where data_utilizacao is not null"};
+    resumo.Open();
+    doca::TQuery saldo;
+    saldo.SQL =
+        QStringList{"select codigo_produto as CODIGO_PRODUTO from tavro_ven.produto order by 1"};
+    saldo.Open();
+    saldo.Locate("CODIGO_PRODUTO", 1003);
+    TEtiqueta e = label(7);
+    e.qtdEtiquetas = 2;
+    e.BarraProgressao = &progress;
+    e.BarraStatus = &status;
+    e.Q_Resumo = &resumo;
+    e.Q_SaldoProducao = &saldo;
+    EXPECT_TRUE(run(e).printed);
+    EXPECT_EQ(progress.maximum(), 2);
+    EXPECT_EQ(progress.value(), 2);
+    EXPECT_EQ(status.currentMessage(), "Etiquetas Impressas: 2 de 2");
+    EXPECT_EQ(resumo.FieldByName("N").AsInteger(), 1);
+    ASSERT_TRUE(saldo.Active());
+    EXPECT_EQ(saldo.FieldByName("CODIGO_PRODUTO").AsInteger(), 1003);  // back on its product
+    EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
 }
 
 TEST_F(EtiquetaTest, FailuresCountAsNotPrinted) {
