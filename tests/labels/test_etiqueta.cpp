@@ -303,4 +303,26 @@ TEST_F(RegistroTest, NoFileIsNotSentAndIsCancelledOnce) {
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
+TEST_F(EtiquetaTest, DemoLayoutsPrint) {
+    qputenv("ClientName", "DOCA02");  // a 300 dpi terminal
+    TEtiqueta e = label(101);
+    e.numeroCaixa = "880006";
+    EXPECT_TRUE(run(e).printed);
+    ASSERT_TRUE(WaitUntil([&] { return printer.jobs().size() == 1; }, 3000));
+    const QByteArray box = printer.jobs()[0];
+    EXPECT_TRUE(box.contains("^FO45,45^A0N,48,48^FDPICANHA BOVINA RESFRIADA CX 20KG^FS"))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains("^FDPeso liquido: 20,000 kg^FS"));
+    EXPECT_TRUE(box.contains("^BCN,135,Y,N,N^FD880006^FS"));
+
+    e.idLayoutImpressao = 103;  // the same box through the record engine
+    EXPECT_TRUE(run(e).printed);
+    ASSERT_EQ(output->files.size(), 1);
+    const QList<QByteArray> lines = output->files[0].split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("CAIXA 880006      20,000    ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "PICANHA BOVINA RESFRIADA CX 20KG | 1001\r");
+    EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
+}
+
 }  // namespace
