@@ -156,6 +156,25 @@ TEST_F(EtiquetaTest, ScreenIsUpdatedOnItsOwnThread) {
     EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
 }
 
+TEST_F(EtiquetaTest, InternalLabelIsOneLabelWithItsExtraVariables) {
+    templateLayout(7, "select :QUANTIDADE_ETIQUETAS as \"Q\", :EMPRESA as \"E\", :LOTE as \"L\"",
+                   "<<Q>>|<<E>>|<<L>>");
+    doca::TQuery extras;
+    extras.SQL = QStringList{"select 'LOTE' as parametro, 'L-77' as valor"};
+    extras.Open();
+    TEtiqueta e = label(7);
+    e.qtdEtiquetas = 5;
+    e.codigoProduto = "1001";
+    e.Q_ParametrosAdicionais = &extras;
+    doca::PrintLock().lock();
+    QPointer<TGeraEtiquetaTesteira> w = TGeraEtiquetaTesteira::CriarEtq(e, true, output, steps);
+    doca::PrintLock().unlock();
+    ASSERT_TRUE(WaitUntil([&] { return w.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return printer.jobs().size() == 1; }, 3000));
+    EXPECT_EQ(printer.jobs(), QList<QByteArray>{"5|1001|L-77\r\n"});
+    EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
+}
+
 TEST_F(EtiquetaTest, FailuresCountAsNotPrinted) {
     templateLayout(7, "select 1 as \"X\" where false", "^XA^FD<<X>>^FS^XZ");
     Run r = run(label(7));
@@ -270,6 +289,18 @@ TEST_F(RegistroTest, PrintFileHasOneLinePerRecord) {
                                             "123"));
     EXPECT_TRUE(steps->cancelled.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/TAVRO/etiqueta_123"));
+}
+
+TEST_F(RegistroTest, UnicodeFieldSendsTextWithoutAFile) {
+    field(201, 1, "C", {}, 1, "X");
+    field(201, 2, "U", {}, 8, "CAIXA");  // UTF-16LE in hexadecimal: "Aç"
+    TEtiqueta e = label(20);
+    e.numeroCaixa = "4100E700";
+    EXPECT_TRUE(run(e).printed);
+    ASSERT_TRUE(WaitUntil([&] { return printer.jobs().size() == 1; }, 3000));
+    EXPECT_EQ(printer.jobs()[0], QString("XAç\r\n").toUtf8());
+    EXPECT_TRUE(output->files.isEmpty());
+    EXPECT_TRUE(steps->cancelled.isEmpty());
 }
 
 TEST_F(RegistroTest, NoFileIsNotSentAndIsCancelledOnce) {
