@@ -711,4 +711,164 @@
         <translation>Close the screen</translation>
     </message>
 </context>
+<context>
+    <name>ILabelOutput</name>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão</source>
+        <translation>Problems accessing the print file</translation>
+    </message>
+    <message>
+        <source>Impressão pela fila de impressão do sistema não disponível.</source>
+        <translation>Printing through the system print queue is not available.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta </source>
+        <translation>Problems opening the connection to port </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> of the printer !</translation>
+    </message>
+</context>
+<context>
+    <name>ILabelSteps</name>
+    <message>
+        <source>Etapa de produção da etiqueta não disponível: </source>
+        <translation>Label production step not available: </translation>
+    </message>
+</context>
+<context>
+    <name>TGeraEtiquetaTesteira</name>
+    <message>
+        <source>Etiquetas : 1 de </source>
+        <translation>Labels : 1 of </translation>
+    </message>
+    <message>
+        <source>Etiquetas Impressas: </source>
+        <translation>Labels Printed: </translation>
+    </message>
+    <message>
+        <source> de </source>
+        <translation> of </translation>
+    </message>
+    <message>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>Problems printing the Pallet Label!</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(</source>
+        <translation>Check that the given Layout exists(</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta </source>
+        <translation>Could not create the folder </translation>
+    </message>
+    <message>
+        <source>Arquivo de impressão já existe: </source>
+        <translation>Print file already exists: </translation>
+    </message>
+    <message>
+        <source>O Layout Informado(</source>
+        <translation>The given Layout(</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique!</source>
+        <translation>) is inactive! Please check!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
+        <translation>Label not printed, weigh again.Layout (</translation>
+    </message>
+    <message>
+        <source>) ! Parametros: </source>
+        <translation>) ! Parameters: </translation>
+    </message>
+    <message>
+        <source>Total parametros: </source>
+        <translation>Total parameters: </translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão </source>
+        <translation>Could not create the print file </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo de impressão </source>
+        <translation>Could not write the print file </translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
+        <translation>Error Printing Label. Check the Print Layout !</translation>
+    </message>
+</context>
+<context>
+    <name>TParametrosEtiquetaList</name>
+    <message>
+        <source>Atenção Problemas no parâmetro </source>
+        <translation>Attention Problems in parameter </translation>
+    </message>
+    <message>
+        <source> com valor </source>
+        <translation> with value </translation>
+    </message>
+    <message>
+        <source> e tipo de dados </source>
+        <translation> and data type </translation>
+    </message>
+    <message>
+        <source>Layout Etiqueta (</source>
+        <translation>Label Layout (</translation>
+    </message>
+    <message>
+        <source>) não localizado. Por favor verifique.</source>
+        <translation>) not found. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (</source>
+        <translation>The SQL Command field of Label Layout (</translation>
+    </message>
+    <message>
+        <source>) está vazio. Por favor verifique.</source>
+        <translation>) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL </source>
+        <translation>The ZPL Code </translation>
+    </message>
+    <message>
+        <source> do Layout Etiqueta (</source>
+        <translation> field of Label Layout (</translation>
+    </message>
+    <message>
+        <source>Resolução da impressora (</source>
+        <translation>Printer resolution (</translation>
+    </message>
+    <message>
+        <source>) inválida para o Layout Etiqueta (</source>
+        <translation>) is invalid for Label Layout (</translation>
+    </message>
+    <message>
+        <source>). Por favor verifique.</source>
+        <translation>). Please check.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (</source>
+        <translation>Parameter (</translation>
+    </message>
+    <message>
+        <source>) informado no SQL do Layout de Etiqueta (</source>
+        <translation>) given in the SQL of Label Layout (</translation>
+    </message>
+    <message>
+        <source>) não previsto na Rotina de Impressão</source>
+        <translation>) not provided for by the Printing Routine</translation>
+    </message>
+    <message>
+        <source>O Comando SQL do Layout Etiqueta (</source>
+        <translation>The SQL Command of Label Layout (</translation>
+    </message>
+    <message>
+        <source>) não retornou dados. Etiqueta não impressa.</source>
+        <translation>) returned no data. Label not printed.</translation>
+    </message>
+</context>
 </TS>

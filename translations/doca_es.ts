@@ -711,4 +711,164 @@
         <translation>Cerrar la pantalla</translation>
     </message>
 </context>
+<context>
+    <name>ILabelOutput</name>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão</source>
+        <translation>Problemas al acceder al archivo de impresión</translation>
+    </message>
+    <message>
+        <source>Impressão pela fila de impressão do sistema não disponível.</source>
+        <translation>La impresión por la cola de impresión del sistema no está disponible.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta </source>
+        <translation>Problemas al abrir la conexión con el puerto </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> de la impresora !</translation>
+    </message>
+</context>
+<context>
+    <name>ILabelSteps</name>
+    <message>
+        <source>Etapa de produção da etiqueta não disponível: </source>
+        <translation>Etapa de producción de la etiqueta no disponible: </translation>
+    </message>
+</context>
+<context>
+    <name>TGeraEtiquetaTesteira</name>
+    <message>
+        <source>Etiquetas : 1 de </source>
+        <translation>Etiquetas : 1 de </translation>
+    </message>
+    <message>
+        <source>Etiquetas Impressas: </source>
+        <translation>Etiquetas Impresas: </translation>
+    </message>
+    <message>
+        <source> de </source>
+        <translation> de </translation>
+    </message>
+    <message>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>¡Problemas con la impresión de la Etiqueta Pallet!</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(</source>
+        <translation>¡Verifique la existencia del Layout Informado(</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta </source>
+        <translation>No se pudo crear la carpeta </translation>
+    </message>
+    <message>
+        <source>Arquivo de impressão já existe: </source>
+        <translation>El archivo de impresión ya existe: </translation>
+    </message>
+    <message>
+        <source>O Layout Informado(</source>
+        <translation>¡El Layout Informado(</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique!</source>
+        <translation>) está inactivo! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (</translation>
+    </message>
+    <message>
+        <source>) ! Parametros: </source>
+        <translation>) ! Parámetros: </translation>
+    </message>
+    <message>
+        <source>Total parametros: </source>
+        <translation>Total parámetros: </translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão </source>
+        <translation>No se pudo crear el archivo de impresión </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo de impressão </source>
+        <translation>No se pudo grabar el archivo de impresión </translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !</translation>
+    </message>
+</context>
+<context>
+    <name>TParametrosEtiquetaList</name>
+    <message>
+        <source>Atenção Problemas no parâmetro </source>
+        <translation>Atención Problemas en el parámetro </translation>
+    </message>
+    <message>
+        <source> com valor </source>
+        <translation> con valor </translation>
+    </message>
+    <message>
+        <source> e tipo de dados </source>
+        <translation> y tipo de datos </translation>
+    </message>
+    <message>
+        <source>Layout Etiqueta (</source>
+        <translation>Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) não localizado. Por favor verifique.</source>
+        <translation>) no encontrado. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (</source>
+        <translation>El campo Comando SQL del Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) está vazio. Por favor verifique.</source>
+        <translation>) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL </source>
+        <translation>El campo Código ZPL </translation>
+    </message>
+    <message>
+        <source> do Layout Etiqueta (</source>
+        <translation> del Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>Resolução da impressora (</source>
+        <translation>Resolución de la impresora (</translation>
+    </message>
+    <message>
+        <source>) inválida para o Layout Etiqueta (</source>
+        <translation>) no válida para el Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>). Por favor verifique.</source>
+        <translation>). Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (</source>
+        <translation>Parámetro (</translation>
+    </message>
+    <message>
+        <source>) informado no SQL do Layout de Etiqueta (</source>
+        <translation>) informado en el SQL del Layout de Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) não previsto na Rotina de Impressão</source>
+        <translation>) no previsto en la Rutina de Impresión</translation>
+    </message>
+    <message>
+        <source>O Comando SQL do Layout Etiqueta (</source>
+        <translation>El Comando SQL del Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) não retornou dados. Etiqueta não impressa.</source>
+        <translation>) no devolvió datos. Etiqueta no impresa.</translation>
+    </message>
+</context>
 </TS>

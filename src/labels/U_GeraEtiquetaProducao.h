@@ -1,0 +1,100 @@
+// The label worker: makes a screen's labels on a thread of its own, with a
+// database connection of its own, and frees itself at the end.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "labels/U_Etiqueta.h"
+#include "session/Database.h"
+#include "session/pq.h"
+
+class TParametrosEtiquetaList;
+
+namespace doca {
+struct ILabelOutput;
+struct ILabelSteps;
+
+// One field of a record-engine layout.
+struct TCampoLayout {
+    int ordemRegistro = 0;
+    QString tipo;
+    QString formato;
+    QVariant tamanho;
+    QString conteudo;
+    int eliminaEspacoVazio = 0;
+    int fixo = 0;
+};
+
+// The select-list expression of one field over the columns of `base`, with
+// its alias "X<record order>" ("...UNICODE" for a Unicode field, which sets
+// `unicode`); empty when the field's column has a type that cannot print.
+QString MontaColunaLayout(const TCampoLayout& campo, const pq::Result& base, bool& unicode);
+
+// The database's trim: spaces and control characters at both ends.
+QString TrimEspacos(const QString& text);
+
+}  // namespace doca
+
+class TGeraEtiquetaTesteira : public QThread {
+    Q_OBJECT
+    Q_PROPERTY(bool processoTerminado READ processoTerminado)
+public:
+    // Copies the record and starts the worker (user-interface thread). The
+    // worker deletes itself when it ends: keep only the guarded pointer.
+    // `output` and `steps` default to the process's.
+    static QPointer<TGeraEtiquetaTesteira> CriarEtq(const TEtiqueta& etq, bool etqInterna,
+                                                    std::shared_ptr<doca::ILabelOutput> output = {},
+                                                    std::shared_ptr<doca::ILabelSteps> steps = {});
+
+    bool processoTerminado() const { return FprocessoTerminado; }
+
+    TLoteAbate loteAbate;
+
+    // The production steps every new worker uses unless given its own.
+    static void SetDefaultSteps(std::shared_ptr<doca::ILabelSteps> steps);
+
+signals:
+    // Emitted once at the end of the run, from the worker's thread.
+    void Terminado(bool retornoValidacaoTesteira, bool etiquetaImpressa);
+
+protected:
+    void run() override;
+
+private:
+    TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna,
+                          std::shared_ptr<doca::ILabelOutput> output,
+                          std::shared_ptr<doca::ILabelSteps> steps);
+
+    void Executa();
+    bool ImprimeEtiqueta(bool secundaria);
+    bool ImprimeTemplate(double idLayout, const QString& sql);
+    bool ImprimeRegistro(const doca::pq::Result& layout);
+    void PreencheVariaveis(TParametrosEtiquetaList& lista, const QString& sql, bool template_);
+    void AtualizaTela();
+
+    // Runs `work` on the user-interface thread and waits for it.
+    void Sincroniza(const std::function<void()>& work);
+    // Shows mensagemSincronizada with tamanhoFonteMsg and disparaSomErro there.
+    void ExibeMensagem(const QString& texto, int tamanhoFonte, bool somErro);
+
+    bool validouEtq = false;
+    bool etiquetaImpressa = false;
+    bool Impressaodll = false;
+    QString mensagemSincronizada;
+    int tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+    int quantidadeEtiquetasInternas = 0;
+    TEtiqueta etiqueta;
+    QString dataBaseNameThread;
+    std::atomic<bool> FprocessoTerminado{false};
+
+    doca::ConnectionParams params_;
+    doca::pq::Connection conn_;
+    std::shared_ptr<doca::ILabelOutput> output_;
+    std::shared_ptr<doca::ILabelSteps> steps_;
+};
