@@ -13,7 +13,11 @@
 #include <memory>
 
 #include "devices/Rotinas.h"
+#include "labels/U_ImpressaoEtiquetaInternaGRF.h"
 #include "labels/U_ImpressaoEtiquetas.h"
+#include "session/U_TAVRO.h"
+#include "support/DbTest.h"
+#include "support/ModalDriver.h"
 #include "support/QtPrinters.h"
 #include "support/Responder.h"
 
@@ -330,4 +334,156 @@ TEST_F(Despacho, PrintFileToAMissingQueueIsReported) {
               "porta \"LPT1\"!");
     EXPECT_EQ(m.vistas[0].fonte, 9);
     EXPECT_TRUE(m.vistas[0].som);
+}
+
+// ---------------------------------------------------------------------------
+// The GRF packages: which are ticked for the layouts in use, and the sending
+// of their files with its log.
+
+namespace {
+
+class PacotesGrf : public doca::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        qputenv("DOCA_CONFIG_DIR", cfg.path().toLocal8Bit());
+        doca::setTemposLimiteImpressora({2000, 2000});
+        // Our own packages only, not the demo's.
+        sql("delete from tavro_pcp.arquivos_grf");
+        sql("delete from tavro_pcp.pacote_grf");
+        sql(R"(insert into tavro_pcp.pacote_grf (id_pacote_grf, descricao) values
+                 (11, 'Logos'), (12, 'Selos'), (13, 'Fontes'))");
+        sql(R"(insert into tavro_pcp.arquivos_grf values
+                 (101, 11, 'LOGO.GRF', '~DGR:LOGO.GRF,4,1,FFFF'),
+                 (102, 13, 'FONTE.GRF', :ARQUIVO),
+                 (103, 12, 'SIF.GRF', '~DGR:SIF.GRF,4,1,0F0F'))",
+            {{"ARQUIVO", "~DGR:FONTE.GRF," + QString(4000, 'A')}});
+        sql(R"(insert into tavro_ven.layout_exp (id_layout_exp, descricao) values
+                 (901, 'Caixa'), (902, 'Pallet'))");
+        // Both layouts need the logos: the package must be ticked once.
+        sql(R"(insert into tavro_ven.layout_exp_grf values (901, 11), (902, 11), (902, 13))");
+        InsereClausulaIn(99, QVariant(901.0));
+        InsereClausulaIn(99, QVariant(902.0));
+    }
+    void TearDown() override {
+        qunsetenv("DOCA_CONFIG_DIR");
+        doca::setTemposLimiteImpressora({});
+        DbTest::TearDown();
+    }
+    static QList<int> marcados(doca::TQuery* q, const char* chave) {
+        QList<int> out;
+        for (int r = 0; r < q->RecordCount(); ++r)
+            if (q->ValueAt(r, "SELECIONADO").toInt() == 1) out << q->ValueAt(r, chave).toInt();
+        return out;
+    }
+    // Confirms the package screen and presses "Enviar" on the sending
+    // screen; what the sending screen showed.
+    QStringList envia(TF_ImpressaoEtiquetaInternaGRF& f, QStringList* status = nullptr) {
+        QStringList memo;
+        doca::test::whenModal([&](QWidget* w) {
+            auto* e = qobject_cast<TF_ImpressaoEtiquetaInternaGRF_Enviar*>(w);
+            ASSERT_TRUE(e);
+            e->btnConfirmarClick();
+            memo = e->Memo1->toPlainText().split('\n');
+            if (status)
+                for (int r = 0; r < e->Q_GrfItem->RecordCount(); ++r)
+                    *status << e->Q_GrfItem->ValueAt(r, "STATUS").toString().trimmed();
+            e->close();
+        });
+        f.btnConfirmarClick();
+        return memo;
+    }
+    QTemporaryDir cfg;
+};
+
+}  // namespace
+
+TEST_F(PacotesGrf, LayoutsInUseTickTheirPackagesAndTheButtonsChangeTheTicks) {
+    TF_ImpressaoEtiquetaInternaGRF f;
+    f.RunShowHandler();
+    EXPECT_TRUE(f.btnConfirmar->isEnabled());
+    EXPECT_EQ(f.Q_Layout->RecordCount(), 2);
+    EXPECT_EQ(marcados(f.Q_Grf, "ID_PACOTE_GRF"), (QList<int>{11, 13}));
+    f.b_InverterSelecaoClick();
+    EXPECT_EQ(marcados(f.Q_Grf, "ID_PACOTE_GRF"), (QList<int>{12}));
+    f.b_SelecionarTodosClick();
+    EXPECT_EQ(marcados(f.Q_Grf, "ID_PACOTE_GRF"), (QList<int>{11, 12, 13}));
+    f.b_DesmarcarTodosClick();
+    EXPECT_TRUE(marcados(f.Q_Grf, "ID_PACOTE_GRF").isEmpty());
+    // Nothing ticked, nothing to send.
+    ASSERT_TRUE(doca::GravaPortaImpressao(cfg.filePath("x.prn")));
+    f.btnConfirmarClick();
+    EXPECT_EQ(dialogs->lastText(), "É Necessário selecionar ao menos um pacote com arquivo!");
+    // Leaving empties the layouts in use; the ticks were never written.
+    f.B_Sair->click();
+    EXPECT_EQ(scalar("select count(*) from tavro.clausula_in where chave = 99"), "0");
+}
+
+TEST_F(PacotesGrf, WithoutAPortNothingIsSent) {
+    TF_ImpressaoEtiquetaInternaGRF f;
+    f.RunShowHandler();
+    f.btnConfirmarClick();
+    EXPECT_EQ(dialogs->texts(), QStringList{"A porta de impressão não foi selecionada!"});
+}
+
+// Each file reaches the printer as stored, without a line end, and is
+// logged; a file the printer drops fails alone and is not logged.
+TEST_F(PacotesGrf, SendingLogsEachFileAndGoesOnAfterAFailure) {
+    Impressora imp({"--no-pty", "--drop-after", "1000"});
+    ASSERT_TRUE(imp.ok());
+    ASSERT_TRUE(doca::GravaPortaImpressao(imp.socket()));
+    TF_ImpressaoEtiquetaInternaGRF f;
+    f.RunShowHandler();
+    f.b_SelecionarTodosClick();
+    QStringList status;
+    const QStringList memo = envia(f, &status);
+    EXPECT_EQ(memo, (QStringList{"SUCESSO: Arquivo LOGO.GRF OK!", "SUCESSO: Arquivo SIF.GRF OK!",
+                                 "FALHA: Problemas ao enviar dados para a impressora !. Arquivo "
+                                 "FONTE.GRF"}));
+    EXPECT_EQ(status, (QStringList{"Enviado com sucesso!", "Enviado com sucesso!", "Falhou"}));
+    EXPECT_EQ(dialogs->lastText(),
+              "Procedimento de Envio concluído com falhas, verifique e tente novamente!");
+    const QStringList j = jobs(imp.pasta());
+    ASSERT_GE(j.size(), 2);
+    EXPECT_EQ(lerArquivo(j[0]), QByteArray("~DGR:LOGO.GRF,4,1,FFFF"));
+    EXPECT_EQ(lerArquivo(j[1]), QByteArray("~DGR:SIF.GRF,4,1,0F0F"));
+
+    auto log = sql(R"(select id_arquivos_grf, descricao_pacote, nome_arquivo, usuario_impressao,
+                             estacao_trabalho, porta_impressao, data_impressao is not null
+                        from tavro_pcp.arquivos_grf_impressao order by id_arquivos_grf_impressao)");
+    ASSERT_EQ(log.rows(), 2);
+    EXPECT_EQ(log.text(0, 0), "101");
+    EXPECT_EQ(log.text(0, 1), "Logos");
+    EXPECT_EQ(log.text(1, 2), "SIF.GRF");
+    EXPECT_EQ(log.text(0, 3), scalar("select trim(current_user)"));
+    EXPECT_EQ(log.text(0, 4), RetornaEstacao());
+    EXPECT_EQ(log.text(0, 5), imp.socket());
+    EXPECT_EQ(log.text(0, 6), "t");
+}
+
+// The generic printer takes no graphics: every chosen file fails; and a port
+// that cannot be opened fails every file as access denied.
+TEST_F(PacotesGrf, RefusedAndUnreachablePortsFailEveryFile) {
+    struct Caso {
+        QString porta;
+        QString falha;
+        int dialogosDePorta;
+    };
+    const std::vector<Caso> casos = {
+        {"GENERIC", "FALHA: Porta inválida! (GENERIC). Arquivo ", 2},
+        {"/nao/existe/lp0", "FALHA: Acesso Negado. Arquivo ", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.porta.toStdString());
+        dialogs->clear();
+        ASSERT_TRUE(doca::GravaPortaImpressao(c.porta));
+        TF_ImpressaoEtiquetaInternaGRF f;
+        f.RunShowHandler();  // packages 11 and 13: LOGO.GRF and FONTE.GRF
+        const QStringList memo = envia(f);
+        EXPECT_EQ(memo, (QStringList{c.falha + "LOGO.GRF", c.falha + "FONTE.GRF"}));
+        EXPECT_EQ(dialogs->texts().count("Porta inválida! (GENERIC)"), c.dialogosDePorta);
+        EXPECT_EQ(dialogs->lastText(),
+                  "Procedimento de Envio concluído com falhas, verifique e tente novamente!");
+    }
+    EXPECT_EQ(scalar("select count(*) from tavro_pcp.arquivos_grf_impressao"), "0");
 }
