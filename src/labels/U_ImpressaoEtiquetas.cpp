@@ -26,26 +26,27 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("U_ImpressaoEtiquetas", text);
-}
-
 // What the ports have always received after a label: a DOS line end.
 const QByteArray kFimLinha = QByteArrayLiteral("\r\n");
 const char kFormatoBruto[] = "application/vnd.cups-raw";
 const char kFormatoTexto[] = "text/plain";
 
 QString msgAbrirConexao(const QString& porta) {
-    return tr("Problemas ao abrir conexão com a porta ") + porta + tr(" da impressora !");
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao abrir conexão com a porta ") +
+           porta + QCoreApplication::translate("U_ImpressaoEtiquetas", " da impressora !");
 }
 QString msgAbrirPorta(const QString& porta) {
-    return tr("Problemas ao abrir a porta ") + porta + tr(" da impressora !");
+    return QCoreApplication::translate("U_ImpressaoEtiquetas", "Problemas ao abrir a porta ") +
+           porta + QCoreApplication::translate("U_ImpressaoEtiquetas", " da impressora !");
 }
 QString msgEnviar() {
-    return tr("Problemas ao enviar dados para a impressora !");
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao enviar dados para a impressora !");
 }
 QString msgFechar() {
-    return tr("Problemas ao fechar a conexão com a impressora !");
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao fechar a conexão com a impressora !");
 }
 
 using doca::ErroPorta;
@@ -149,7 +150,10 @@ struct Cups {
 
 const Cups& cups() {
     static const Cups c;
-    if (!c.ok) throw ErroPorta(Etapa::Abrir, tr("Biblioteca de impressão (CUPS) não disponível!"));
+    if (!c.ok)
+        throw ErroPorta(Etapa::Abrir, QCoreApplication::translate(
+                                          "U_ImpressaoEtiquetas",
+                                          "Biblioteca de impressão (CUPS) não disponível!"));
     return c;
 }
 
@@ -447,12 +451,18 @@ bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, cons
     const QString nome = QStringLiteral(" \"") + arquivo + QStringLiteral("\"!");
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        worker.Mensagem(tr("Problemas ao acessar o arquivo de impressão") + nome, 20);
+        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                                    "Problemas ao acessar o arquivo de impressão") +
+                            nome,
+                        20);
         return worker.disparaSomErro;
     }
     const QByteArray dados = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        worker.Mensagem(tr("Problemas ao ler o arquivo de impressão") + nome, 20);
+        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                                    "Problemas ao ler o arquivo de impressão") +
+                            nome,
+                        20);
         return worker.disparaSomErro;
     }
     // The 8-bit bytes go through untouched; the lines are joined into one.
@@ -526,17 +536,22 @@ int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
                       const QString& impressora) {
     worker.disparaSomErro = false;
     const QString cr = QStringLiteral("\r");
-    const QString codigo = cr + cr + tr("Código Técnico do Erro => ");
+    const QString codigo =
+        cr + cr + QCoreApplication::translate("U_ImpressaoEtiquetas", "Código Técnico do Erro => ");
     QString fila;
     try {
         fila = filaExistente(impressora);
     } catch (const doca::ErroPorta&) {
     }
     if (fila.isEmpty()) {
-        worker.Mensagem(tr("Impressora Padrão não localizada !") + cr +
-                            tr("Caso não exista impressora Padrão Instale uma ou use impressão "
-                               "diretamente para porta da Impressora selecionando por exemplo a "
-                               "porta") +
+        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                                    "Impressora Padrão não localizada !") +
+                            cr +
+                            QCoreApplication::translate(
+                                "U_ImpressaoEtiquetas",
+                                "Caso não exista impressora Padrão Instale uma ou use impressão "
+                                "diretamente para porta da Impressora selecionando por exemplo a "
+                                "porta") +
                             QStringLiteral(" \"LPT1\"!"),
                         9);
         return int(IPP_STATUS_ERROR_NOT_FOUND);
@@ -562,26 +577,35 @@ int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
         const QString num = QString::number(e.codigo());
         switch (e.etapa()) {
             case doca::ErroPorta::Etapa::Abrir:
-                worker.Mensagem(
-                    tr("Problemas ao adicionar a impressão na fila de Impressão!") + codigo + num,
-                    9);
+                worker.Mensagem(QCoreApplication::translate(
+                                    "U_ImpressaoEtiquetas",
+                                    "Problemas ao adicionar a impressão na fila de Impressão!") +
+                                    codigo + num,
+                                9);
                 break;
             case doca::ErroPorta::Etapa::Enviar:
                 worker.Mensagem(
-                    tr("Problemas ao transferir dados da impressão para fila de Impressão!") +
+                    QCoreApplication::translate(
+                        "U_ImpressaoEtiquetas",
+                        "Problemas ao transferir dados da impressão para fila de Impressão!") +
                         codigo + num,
                     9);
                 break;
             default:
-                worker.Mensagem(
-                    tr("Problemas ao escalonar impressão na fila de Impressão!") + codigo + num, 9);
+                worker.Mensagem(QCoreApplication::translate(
+                                    "U_ImpressaoEtiquetas",
+                                    "Problemas ao escalonar impressão na fila de Impressão!") +
+                                    codigo + num,
+                                9);
                 break;
         }
         return e.codigo();
     } catch (const std::exception& e) {
         qWarning("print queue %s: %s", qPrintable(fila), e.what());
-        worker.Mensagem(tr("Problemas ao adicionar a impressão na fila de Impressão!") + codigo +
-                            QString::number(int(IPP_STATUS_ERROR_INTERNAL)),
+        worker.Mensagem(QCoreApplication::translate(
+                            "U_ImpressaoEtiquetas",
+                            "Problemas ao adicionar a impressão na fila de Impressão!") +
+                            codigo + QString::number(int(IPP_STATUS_ERROR_INTERNAL)),
                         9);
         return int(IPP_STATUS_ERROR_INTERNAL);
     }
