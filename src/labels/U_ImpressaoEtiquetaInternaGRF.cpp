@@ -1,8 +1,11 @@
 #include "labels/U_ImpressaoEtiquetaInternaGRF.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "core/Dialogs.h"
@@ -67,8 +70,30 @@ void setaCampo(doca::TQuery* q, const char* campo, const QVariant& valor) {
     q->Post();
 }
 
+// The tick column drawn as a check box: 1 checked, anything else not.
+class MarcaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem fundo = option;
+        initStyleOption(&fundo, index);
+        fundo.text.clear();
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &fundo, painter, option.widget);
+        QStyleOptionButton caixa;
+        const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &caixa, option.widget);
+        caixa.rect = QRect(option.rect.center() - r.center(), r.size());
+        caixa.state =
+            QStyle::State_Enabled |
+            (index.data(Qt::EditRole).toInt() == 1 ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, painter, option.widget);
+    }
+};
+
 // A click on the tick column toggles it.
 void ligaMarcacao(doca::TDBGrid* grid, doca::TQuery* q) {
+    grid->view()->setItemDelegateForColumn(0, new MarcaDelegate(grid));
     QObject::connect(grid->view(), &QTableView::clicked, grid, [grid, q](const QModelIndex& i) {
         if (i.column() != 0) return;
         doca::guarded([&] {
