@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -289,6 +290,44 @@ TEST_F(Despacho, PortFileKeepsThePortAfterItsTag) {
     EXPECT_EQ(doca::LePortaImpressao(&existe), "LPT2");
     EXPECT_TRUE(existe);
     qputenv("DOCA_CONFIG_DIR", antes);
+}
+
+// The emulator answers the host status request with the state it was given
+// (paper out and pause in the first string, head open in the second), or
+// not at all when silent.
+TEST_F(Despacho, EmulatorAnswersHostStatusWithItsState) {
+    struct Caso {
+        QStringList args;
+        QByteArray primeira, segunda;  // the flags' fields, empty: no answer
+    };
+    const std::vector<Caso> casos = {
+        {{"--state", "ready"}, "0,0", "0"},
+        {{"--state", "paper-out"}, "1,0", "0"},
+        {{"--state", "paused"}, "0,1", "0"},
+        {{"--state", "head-open"}, "0,0", "1"},
+        {{"--silent"}, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        Impressora imp(QStringList(c.args) << "--no-pty");
+        ASSERT_TRUE(imp.ok());
+        QTcpSocket s;
+        s.connectToHost("127.0.0.1", imp.socket().section(':', -1).toUShort());
+        ASSERT_TRUE(s.waitForConnected(2000));
+        s.write("~HS");
+        QByteArray resposta;
+        while (resposta.count('\n') < 3 && s.waitForReadyRead(c.primeira.isEmpty() ? 300 : 2000))
+            resposta += s.readAll();
+        if (c.primeira.isEmpty()) {
+            EXPECT_TRUE(resposta.isEmpty());
+            continue;
+        }
+        const QList<QByteArray> linhas = resposta.split('\n');
+        ASSERT_GE(linhas.size(), 3);
+        EXPECT_TRUE(linhas[0].startsWith('\x02') && linhas[0].endsWith("\x03\r"));
+        EXPECT_EQ(linhas[0].split(',').mid(1, 2).join(','), c.primeira);
+        EXPECT_EQ(linhas[1].split(',').at(2), c.segunda);
+    }
 }
 
 // ---------------------------------------------------------------------------
