@@ -184,7 +184,7 @@ void TF_ImpressaoEtiquetaInternaGRF::RetranslateUi() {
     doca::TGridColumn sel(QString(), QStringLiteral("SELECIONADO"), 30);
     sel.Alignment = Qt::AlignCenter;
     grdGRF->model()->setColumns({sel,
-                                 {tr("Código Pacote"), QStringLiteral("ID_PACOTE_GRF"), 90},
+                                 {tr("Código Pacote"), QStringLiteral("ID_PACOTE_GRF"), 105},
                                  {tr("Descrição Pacote"), QStringLiteral("DESCRICAO"), 300}});
     grdLayout->model()->setColumns({{tr("Código"), QStringLiteral("ID_LAYOUT_EXP"), 70},
                                     {tr("Descrição"), QStringLiteral("DESCRICAO"), 350}});
