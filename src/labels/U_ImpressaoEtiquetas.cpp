@@ -1,0 +1,613 @@
+#include "labels/U_ImpressaoEtiquetas.h"
+
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QMetaObject>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <cerrno>
+
+#include "core/Threads.h"
+#include "devices/Rotinas.h"
+#include "framework/U_MensagemPadrao.h"
+
+namespace {
+
+// What the ports have always received after a label: a DOS line end.
+const QByteArray kFimLinha = QByteArrayLiteral("\r\n");
+const char kFormatoBruto[] = "application/vnd.cups-raw";
+const char kFormatoTexto[] = "text/plain";
+
+QString msgAbrirConexao(const QString& porta) {
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao abrir conexão com a porta ") +
+           porta + QCoreApplication::translate("U_ImpressaoEtiquetas", " da impressora !");
+}
+QString msgAbrirPorta(const QString& porta) {
+    return QCoreApplication::translate("U_ImpressaoEtiquetas", "Problemas ao abrir a porta ") +
+           porta + QCoreApplication::translate("U_ImpressaoEtiquetas", " da impressora !");
+}
+QString msgEnviar() {
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao enviar dados para a impressora !");
+}
+QString msgFechar() {
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao fechar a conexão com a impressora !");
+}
+
+using doca::ErroPorta;
+using Etapa = doca::ErroPorta::Etapa;
+
+QMutex& temposMutex() {
+    static QMutex m;
+    return m;
+}
+doca::TemposLimiteImpressora& tempos() {
+    static doca::TemposLimiteImpressora t;
+    return t;
+}
+
+// Waits until fd is ready for `events`; false on time out or error.
+bool aguarda(int fd, short events, int ms) {
+    pollfd p{fd, events, 0};
+    int r;
+    do {
+        r = poll(&p, 1, ms);
+    } while (r < 0 && errno == EINTR);
+    return r > 0 && !(p.revents & POLLNVAL);
+}
+
+// "socket://host:port" (port 9100 when absent); false for other names.
+bool enderecoRede(const QString& porta, QString* host, quint16* numero) {
+    if (!porta.trimmed().startsWith(QLatin1String("socket://"), Qt::CaseInsensitive)) return false;
+    const QUrl url(porta.trimmed());
+    *host = url.host();
+    *numero = quint16(url.port(9100));
+    return true;
+}
+
+int conecta(const QString& host, quint16 numero, int ms) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* lista = nullptr;
+    if (host.isEmpty() || getaddrinfo(host.toUtf8().constData(),
+                                      QByteArray::number(numero).constData(), &hints, &lista) != 0)
+        return -1;
+    int fd = -1;
+    for (addrinfo* a = lista; a && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            int erro = errno;
+            if (erro == EINPROGRESS && aguarda(fd, POLLOUT, ms)) {
+                socklen_t len = sizeof erro;
+                getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &len);
+            } else if (erro == EINPROGRESS) {
+                erro = ETIMEDOUT;
+            }
+            if (erro != 0) {
+                close(fd);
+                fd = -1;
+                errno = erro;
+            }
+        }
+    }
+    freeaddrinfo(lista);
+    return fd;
+}
+
+// libcups, resolved once per process. Jobs always name their queue, so no
+// process-wide printer setting is ever changed.
+struct Cups {
+    decltype(&cupsGetDests2) getDests = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    decltype(&cupsCancelJob2) cancelJob = nullptr;
+    decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    bool ok = false;
+
+    Cups() {
+        QLibrary lib(QStringLiteral("cups"), 2);
+        if (!lib.load()) return;
+        auto get = [&lib](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(lib.resolve(name));
+            return f != nullptr;
+        };
+        ok = get(getDests, "cupsGetDests2") && get(freeDests, "cupsFreeDests") &&
+             get(getNamedDest, "cupsGetNamedDest") && get(createJob, "cupsCreateJob") &&
+             get(startDocument, "cupsStartDocument") &&
+             get(writeRequestData, "cupsWriteRequestData") &&
+             get(finishDocument, "cupsFinishDocument") && get(cancelJob, "cupsCancelJob2") &&
+             get(lastError, "cupsLastError") && get(lastErrorString, "cupsLastErrorString");
+    }
+    // The error code of the last call, never 0 after a failure.
+    int codigo() const {
+        const int c = int(lastError());
+        return c == 0 ? int(IPP_STATUS_ERROR_INTERNAL) : c;
+    }
+    QString texto() const { return QString::fromUtf8(lastErrorString()); }
+};
+
+const Cups& cups() {
+    static const Cups c;
+    if (!c.ok)
+        throw ErroPorta(Etapa::Abrir, QCoreApplication::translate(
+                                          "U_ImpressaoEtiquetas",
+                                          "Biblioteca de impressão (CUPS) não disponível!"));
+    return c;
+}
+
+// A failed job step with the code CUPS gave for it.
+class ErroFila : public ErroPorta {
+public:
+    ErroFila(Etapa etapa, int codigo, const QString& texto)
+        : ErroPorta(etapa, texto), codigo_(codigo) {}
+    int codigo() const { return codigo_; }
+
+private:
+    int codigo_;
+};
+
+// The queue's name when it exists (empty name: the default queue).
+QString filaExistente(const QString& nome) {
+    const Cups& c = cups();
+    const QByteArray n = nome.toUtf8();
+    cups_dest_t* d =
+        c.getNamedDest(CUPS_HTTP_DEFAULT, nome.isEmpty() ? nullptr : n.constData(), nullptr);
+    if (!d) return {};
+    const QString encontrada = QString::fromUtf8(d->name);
+    c.freeDests(1, d);
+    return encontrada;
+}
+
+// The three job steps of a queue: create, transfer, finish. `ler` hands the
+// data over in pieces and returns false when reading them failed.
+template <class Ler>
+void jobCups(const QString& fila, const char* formato, const QString& titulo, Ler ler) {
+    const Cups& c = cups();
+    const QByteArray nome = fila.toUtf8();
+    const int job =
+        c.createJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.toUtf8().constData(), 0, nullptr);
+    if (job <= 0) throw ErroFila(Etapa::Abrir, c.codigo(), c.texto());
+    if (c.startDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, titulo.toUtf8().constData(),
+                        formato, 1) != HTTP_STATUS_CONTINUE) {
+        const int codigo = c.codigo();
+        c.cancelJob(CUPS_HTTP_DEFAULT, nome.constData(), job, 1);
+        throw ErroFila(Etapa::Enviar, codigo, c.texto());
+    }
+    int erroLeitura = 0;
+    const bool escrito = ler(
+        [&](const char* dados, size_t n) {
+            return c.writeRequestData(CUPS_HTTP_DEFAULT, dados, n) == HTTP_STATUS_CONTINUE;
+        },
+        &erroLeitura);
+    if (!escrito) {
+        const int codigo = erroLeitura ? erroLeitura : c.codigo();
+        c.finishDocument(CUPS_HTTP_DEFAULT, nome.constData());
+        c.cancelJob(CUPS_HTTP_DEFAULT, nome.constData(), job, 1);
+        throw ErroFila(Etapa::Enviar, codigo, msgEnviar());
+    }
+    if (c.finishDocument(CUPS_HTTP_DEFAULT, nome.constData()) != IPP_STATUS_OK)
+        throw ErroFila(Etapa::Fechar, c.codigo(), c.texto());
+}
+
+// Reads a whole file as 8-bit lines (CR LF, LF or CR ends a line).
+QList<QByteArray> linhas(const QByteArray& dados) {
+    QList<QByteArray> out;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < dados.size(); ++i) {
+        if (dados[i] != '\r' && dados[i] != '\n') continue;
+        out << dados.mid(inicio, i - inicio);
+        if (dados[i] == '\r' && i + 1 < dados.size() && dados[i + 1] == '\n') ++i;
+        inicio = i + 1;
+    }
+    if (inicio < dados.size()) out << dados.mid(inicio);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void TMensagensImpressao::MostraMensagemSincronizada() {
+    const QString texto = mensagemSincronizada;
+    const int fonte = tamanhoFonteMsg;
+    const bool som = disparaSomErro;
+    auto mostra = [texto, fonte, som] { ExibeMensagemPadrao(texto, fonte, som); };
+    if (doca::OnUiThread() || !qApp) {
+        mostra();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, mostra, Qt::BlockingQueuedConnection);
+}
+
+void TMensagensImpressao::Mensagem(const QString& texto, int tamanhoFonte) {
+    mensagemSincronizada = texto;
+    tamanhoFonteMsg = tamanhoFonte;
+    disparaSomErro = true;
+    MostraMensagemSincronizada();
+}
+
+namespace doca {
+
+TemposLimiteImpressora temposLimiteImpressora() {
+    QMutexLocker l(&temposMutex());
+    return tempos();
+}
+void setTemposLimiteImpressora(const TemposLimiteImpressora& t) {
+    QMutexLocker l(&temposMutex());
+    tempos() = t;
+}
+
+PortaSaida::~PortaSaida() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+QString PortaSaida::Destino(const QString& porta) {
+    QString destino = devices::devicePath(porta);
+    // PRN is the old name of the first parallel port.
+    if (porta.trimmed().toUpper() == QLatin1String("PRN") && destino == porta.trimmed())
+        destino = devices::devicePath(QStringLiteral("LPT1"));
+    return destino;
+}
+
+void PortaSaida::Abre(const QString& porta) {
+    porta_ = porta;
+    QString host;
+    quint16 numero = 0;
+    if (enderecoRede(porta, &host, &numero)) {
+        fd_ = conecta(host, numero, temposLimiteImpressora().conexaoMs);
+        socket_ = true;
+    } else {
+        const QByteArray caminho = QFile::encodeName(Destino(porta));
+        // Non-blocking, so a serial line without carrier cannot hang the
+        // worker; the writes wait with a time limit instead.
+        fd_ = ::open(caminho.constData(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+    }
+    if (fd_ < 0) {
+        qWarning("printer port %s: %s", qPrintable(porta), strerror(errno));
+        throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta));
+    }
+}
+
+void PortaSaida::Escreve(const QByteArray& dados) {
+    if (fd_ < 0) throw ErroPorta(Etapa::Enviar, msgEnviar());
+    const int ms = temposLimiteImpressora().escritaMs;
+    qsizetype feito = 0;
+    while (feito < dados.size()) {
+        const ssize_t n =
+            socket_
+                ? ::send(fd_, dados.constData() + feito, size_t(dados.size() - feito), MSG_NOSIGNAL)
+                : ::write(fd_, dados.constData() + feito, size_t(dados.size() - feito));
+        if (n > 0) {
+            feito += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   aguarda(fd_, POLLOUT, ms)) {
+            continue;
+        } else {
+            qWarning("printer port %s: write: %s", qPrintable(porta_),
+                     n < 0 ? strerror(errno) : "nothing written");
+            falhou_ = true;
+            throw ErroPorta(Etapa::Enviar, msgEnviar());
+        }
+    }
+}
+
+void PortaSaida::Fecha() {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    bool ok = true;
+    if (socket_ && !falhou_) {
+        // End of job, then wait for the printer to close its side: a printer
+        // that reset the connection or never took the data has not printed.
+        ok = ::shutdown(fd, SHUT_WR) == 0;
+        const int ms = temposLimiteImpressora().escritaMs;
+        char buf[512];
+        while (ok) {
+            if (!aguarda(fd, POLLIN, ms)) {
+                ok = false;
+                break;
+            }
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n == 0) break;
+            if (n < 0 && errno != EINTR && errno != EAGAIN) ok = false;
+        }
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        qWarning("printer port %s: the printer did not take the job", qPrintable(porta_));
+        throw ErroPorta(socket_ ? Etapa::Enviar : Etapa::Fechar,
+                        socket_ ? msgEnviar() : msgFechar());
+    }
+}
+
+void ImprimeCups(const QString& destino, const QByteArray& dados, const char* formato) {
+    const QString fila = filaExistente(destino);
+    if (fila.isEmpty()) throw ErroPorta(Etapa::Abrir, msgAbrirConexao(destino));
+    try {
+        jobCups(fila, formato, QStringLiteral("Spooler Document Name"), [&](auto escreve, int*) {
+            return escreve(dados.constData(), size_t(dados.size()));
+        });
+    } catch (const ErroFila& e) {
+        qWarning("print queue %s: %s", qPrintable(fila), qPrintable(e.message()));
+        throw ErroPorta(e.etapa(),
+                        e.etapa() == Etapa::Abrir ? msgAbrirConexao(destino) : msgEnviar());
+    }
+}
+
+QStringList FilasImpressao() {
+    const Cups& c = cups();
+    cups_dest_t* dests = nullptr;
+    const int n = c.getDests(CUPS_HTTP_DEFAULT, &dests);
+    QStringList nomes;
+    for (int i = 0; i < n; ++i)
+        if (!dests[i].instance) nomes << QString::fromUtf8(dests[i].name);
+    c.freeDests(n, dests);
+    return nomes;
+}
+
+QString FilaPadrao() {
+    return filaExistente(QString());
+}
+
+QString PastaConfiguracaoTerminal() {
+    QString dir = qEnvironmentVariable("DOCA_CONFIG_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+              QStringLiteral("/doca");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString ArquivoPortaImpressao() {
+    return PastaConfiguracaoTerminal() + QStringLiteral("/PORT.INI");
+}
+
+QString PortaDaLinha(const QString& primeiraLinha) {
+    return primeiraLinha.mid(7).trimmed();
+}
+
+QString LePortaImpressao(bool* existe) {
+    QFile f(ArquivoPortaImpressao());
+    const bool aberto = f.exists() && f.open(QIODevice::ReadOnly);
+    if (existe) *existe = aberto;
+    if (!aberto) return {};
+    QByteArray linha = f.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+    return PortaDaLinha(QString::fromUtf8(linha));
+}
+
+bool GravaPortaImpressao(const QString& porta) {
+    const QString caminho = ArquivoPortaImpressao();
+    if (QFile::exists(caminho)) QFile::remove(caminho);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QByteArray linha = (QStringLiteral("[PORTA] ") + porta).toUtf8();
+    return f.write(linha) == linha.size() && f.flush();
+}
+
+}  // namespace doca
+
+// ---------------------------------------------------------------------------
+
+void EnviaSpoolImpressora(const QString& parteNome, const QString& texto) {
+    // Not the process's current printer: the matching queue is named on the job.
+    QString fila;
+    const QString parte = parteNome.toUpper();
+    for (const QString& nome : doca::FilasImpressao())
+        if (nome.toUpper().contains(parte)) {
+            fila = nome;
+            break;
+        }
+    doca::ImprimeCups(fila, texto.toUtf8(), kFormatoBruto);
+}
+
+void EnviaImpressora(const QString& texto, const QString& porta) {
+    if (texto.trimmed().isEmpty()) return;
+    try {
+        if (porta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0) {
+            EnviaSpoolImpressora(QStringLiteral("Generic"), texto);
+        } else if (porta == QLatin1String("TSPRN")) {
+            doca::ImprimeCups(QString(), texto.toUtf8(), kFormatoTexto);
+        } else {
+            doca::PortaSaida saida;
+            saida.Abre(porta);
+            saida.Escreve(texto.toUtf8() + kFimLinha);
+            saida.Fecha();
+        }
+    } catch (const std::exception& e) {
+        qWarning("label to %s: %s", qPrintable(porta), e.what());
+        throw doca::Error(msgAbrirConexao(porta));
+    }
+}
+
+bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, const QString& porta) {
+    worker.disparaSomErro = false;
+    if (!QFile::exists(arquivo)) return true;
+    const QString nome = QStringLiteral(" \"") + arquivo + QStringLiteral("\"!");
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                                    "Problemas ao acessar o arquivo de impressão") +
+                            nome,
+                        20);
+        return worker.disparaSomErro;
+    }
+    const QByteArray dados = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                                    "Problemas ao ler o arquivo de impressão") +
+                            nome,
+                        20);
+        return worker.disparaSomErro;
+    }
+    // The 8-bit bytes go through untouched; the lines are joined into one.
+    const QByteArray conteudo = linhas(dados).join();
+    if (conteudo.isEmpty()) return false;
+
+    auto mostra = [&](const doca::ErroPorta& e) {
+        switch (e.etapa()) {
+            case doca::ErroPorta::Etapa::Abrir:
+                worker.Mensagem(msgAbrirPorta(porta), 20);
+                break;
+            case doca::ErroPorta::Etapa::Enviar:
+                worker.Mensagem(msgEnviar(), 20);
+                break;
+            case doca::ErroPorta::Etapa::Fechar:
+                worker.Mensagem(msgFechar(), 20);
+                break;
+            case doca::ErroPorta::Etapa::Outra:
+                worker.Mensagem(msgAbrirConexao(porta), 20);
+                break;
+        }
+    };
+    try {
+        if (porta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0) {
+            try {
+                EnviaSpoolImpressora(porta, QString::fromLatin1(conteudo));
+            } catch (const doca::ErroPorta& e) {
+                // A queue that is not there is a connection problem, not a port.
+                if (e.etapa() == doca::ErroPorta::Etapa::Abrir)
+                    worker.Mensagem(msgAbrirConexao(porta), 20);
+                else
+                    mostra(e);
+            }
+        } else if (porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN")) {
+            try {
+                doca::ImprimeCups(QString(), conteudo, kFormatoTexto);
+            } catch (const doca::ErroPorta& e) {
+                if (e.etapa() == doca::ErroPorta::Etapa::Abrir)
+                    worker.Mensagem(msgAbrirConexao(porta), 20);
+                else
+                    mostra(e);
+            }
+        } else {
+            doca::PortaSaida saida;
+            try {
+                saida.Abre(porta);
+            } catch (const doca::ErroPorta& e) {
+                // Nothing to write to or close: one message is enough.
+                mostra(e);
+                return worker.disparaSomErro;
+            }
+            try {
+                saida.Escreve(conteudo + kFimLinha);
+            } catch (const doca::ErroPorta& e) {
+                mostra(e);
+            }
+            try {
+                saida.Fecha();
+            } catch (const doca::ErroPorta& e) {
+                mostra(e);
+            }
+        }
+    } catch (const std::exception& e) {
+        qWarning("print file to %s: %s", qPrintable(porta), e.what());
+        worker.Mensagem(msgAbrirConexao(porta), 20);
+    }
+    return worker.disparaSomErro;
+}
+
+int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
+                      const QString& impressora) {
+    worker.disparaSomErro = false;
+    const QString cr = QStringLiteral("\r");
+    const QString codigo =
+        cr + cr + QCoreApplication::translate("U_ImpressaoEtiquetas", "Código Técnico do Erro => ");
+    QString fila;
+    try {
+        fila = filaExistente(impressora);
+    } catch (const doca::ErroPorta&) {
+    }
+    if (fila.isEmpty()) {
+        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                                    "Impressora Padrão não localizada !") +
+                            cr +
+                            QCoreApplication::translate(
+                                "U_ImpressaoEtiquetas",
+                                "Caso não exista impressora Padrão Instale uma ou use impressão "
+                                "diretamente para porta da Impressora selecionando por exemplo a "
+                                "porta") +
+                            QStringLiteral(" \"LPT1\"!"),
+                        9);
+        return int(IPP_STATUS_ERROR_NOT_FOUND);
+    }
+    try {
+        // The file goes as it is, lines and all.
+        jobCups(fila, kFormatoBruto, QStringLiteral("Spooler Document Name"),
+                [&](auto escreve, int* erroLeitura) {
+                    QFile f(arquivo);
+                    if (!f.open(QIODevice::ReadOnly)) {
+                        *erroLeitura = ENOENT;
+                        return false;
+                    }
+                    char buf[65536];
+                    qint64 n;
+                    while ((n = f.read(buf, sizeof buf)) > 0)
+                        if (!escreve(buf, size_t(n))) return false;
+                    if (n < 0) *erroLeitura = EIO;
+                    return n == 0;
+                });
+    } catch (const ErroFila& e) {
+        qWarning("print queue %s: %s", qPrintable(fila), qPrintable(e.message()));
+        const QString num = QString::number(e.codigo());
+        switch (e.etapa()) {
+            case doca::ErroPorta::Etapa::Abrir:
+                worker.Mensagem(QCoreApplication::translate(
+                                    "U_ImpressaoEtiquetas",
+                                    "Problemas ao adicionar a impressão na fila de Impressão!") +
+                                    codigo + num,
+                                9);
+                break;
+            case doca::ErroPorta::Etapa::Enviar:
+                worker.Mensagem(
+                    QCoreApplication::translate(
+                        "U_ImpressaoEtiquetas",
+                        "Problemas ao transferir dados da impressão para fila de Impressão!") +
+                        codigo + num,
+                    9);
+                break;
+            default:
+                worker.Mensagem(QCoreApplication::translate(
+                                    "U_ImpressaoEtiquetas",
+                                    "Problemas ao escalonar impressão na fila de Impressão!") +
+                                    codigo + num,
+                                9);
+                break;
+        }
+        return e.codigo();
+    } catch (const std::exception& e) {
+        qWarning("print queue %s: %s", qPrintable(fila), e.what());
+        worker.Mensagem(QCoreApplication::translate(
+                            "U_ImpressaoEtiquetas",
+                            "Problemas ao adicionar a impressão na fila de Impressão!") +
+                            codigo + QString::number(int(IPP_STATUS_ERROR_INTERNAL)),
+                        9);
+        return int(IPP_STATUS_ERROR_INTERNAL);
+    }
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Moves finished label data to a printer: a port or device, a network label
+// printer (socket://host:port) or a CUPS queue.
+//
+// Port names: "GENERIC" (any case) is a raw job on the first CUPS queue whose
+// name holds that word; "TSPRN" (and "PRN" for print files) is plain text on
+// the default queue; anything else is a device or file path as
+// doca::devices::devicePath maps it (COMn, LPTn, DOCA_PORT_<NAME>), or
+// socket://host:port.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/Error.h"
+
+// What a label worker shows its operator: the worker routines set these and
+// call MostraMensagemSincronizada, which blocks until the message is closed.
+class TMensagensImpressao {
+public:
+    virtual ~TMensagensImpressao() = default;
+
+    QString mensagemSincronizada;
+    int tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+
+    // The standard message screen, on the user-interface thread; a worker
+    // thread waits for it there.
+    virtual void MostraMensagemSincronizada();
+
+    // Sets the three fields (the sound always on) and shows the message.
+    void Mensagem(const QString& texto, int tamanhoFonte);
+};
+
+// A label text to a port; a blank text sends nothing. Raises doca::Error.
+void EnviaImpressora(const QString& texto, const QString& porta);
+// A raw job on the first queue whose name contains `parteNome`, or on the
+// default queue. Raises doca::ErroPorta.
+void EnviaSpoolImpressora(const QString& parteNome, const QString& texto);
+// A print file to a port, its lines joined. True when the label failed.
+bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, const QString& porta);
+// A print file as it is into a queue (empty: the default queue). 0 when
+// the job was accepted, else the error code.
+int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
+                      const QString& impressora);
+
+namespace doca {
+
+// A failure of one step of talking to a printer.
+class ErroPorta : public Error {
+public:
+    enum class Etapa { Abrir, Enviar, Fechar, Outra };
+    ErroPorta(Etapa etapa, const QString& message) : Error(message), etapa_(etapa) {}
+    Etapa etapa() const { return etapa_; }
+
+private:
+    Etapa etapa_;
+};
+
+// One output port, opened, written and closed by the rules above (never the
+// CUPS names). Writes and connects are bounded by the time limits.
+class PortaSaida {
+public:
+    PortaSaida() = default;
+    ~PortaSaida();
+    PortaSaida(const PortaSaida&) = delete;
+    PortaSaida& operator=(const PortaSaida&) = delete;
+
+    // Raise ErroPorta with the step that failed.
+    void Abre(const QString& porta);
+    void Escreve(const QByteArray& dados);
+    // A network printer must take the whole job and close its side (not
+    // waited for after a failed write, which was reported already).
+    void Fecha();
+
+    // The path or address a port name reaches.
+    static QString Destino(const QString& porta);
+
+private:
+    int fd_ = -1;
+    bool socket_ = false;
+    bool falhou_ = false;
+    QString porta_;
+};
+
+struct TemposLimiteImpressora {
+    int conexaoMs = 5000;   // connecting to a network printer
+    int escritaMs = 30000;  // each write, and the printer's close at the end
+};
+TemposLimiteImpressora temposLimiteImpressora();
+void setTemposLimiteImpressora(const TemposLimiteImpressora& t);
+
+// CUPS, loaded when first used. Raise ErroPorta.
+// A job on the queue `destino` (empty: the default queue); `formato` is a
+// MIME type, "application/vnd.cups-raw" for label data.
+void ImprimeCups(const QString& destino, const QByteArray& dados, const char* formato);
+// The queue names, in the server's order; empty when none or no server.
+QStringList FilasImpressao();
+QString FilaPadrao();
+
+// The printer port the operator chose, kept in the terminal's configuration
+// folder: DOCA_CONFIG_DIR, else the user's configuration folder + "/doca".
+QString PastaConfiguracaoTerminal();
+QString ArquivoPortaImpressao();
+// The port of a port file's first line: its first 7 characters dropped,
+// the rest trimmed.
+QString PortaDaLinha(const QString& primeiraLinha);
+// Empty with *existe false when the file is absent.
+QString LePortaImpressao(bool* existe = nullptr);
+// Replaces the file with "[PORTA] " + the port, no line end.
+bool GravaPortaImpressao(const QString& porta);
+
+}  // namespace doca
