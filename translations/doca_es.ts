@@ -1,1117 +1,1117 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
-    <context>
-        <name>Dialogs</name>
-        <message>
-            <source>Aviso</source>
-            <translation>Aviso</translation>
-        </message>
-        <message>
-            <source>Erro</source>
-            <translation>Error</translation>
-        </message>
-        <message>
-            <source>Informação</source>
-            <translation>Información</translation>
-        </message>
-        <message>
-            <source>Confirmação</source>
-            <translation>Confirmación</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_DevolucaoEntradaFisica</name>
-        <message>
-            <source>Entrada Física de Devoluções</source>
-            <translation>Entrada Física de Devoluciones</translation>
-        </message>
-        <message>
-            <source>Empresa</source>
-            <translation>Empresa</translation>
-        </message>
-        <message>
-            <source>Abertos</source>
-            <translation>Abiertos</translation>
-        </message>
-        <message>
-            <source>Recepção Encerradas</source>
-            <translation>Recepciones Cerradas</translation>
-        </message>
-        <message>
-            <source>Processo Finalizado</source>
-            <translation>Proceso Finalizado</translation>
-        </message>
-        <message>
-            <source>Período</source>
-            <translation>Período</translation>
-        </message>
-        <message>
-            <source>Localiza</source>
-            <translation>Localiza</translation>
-        </message>
-        <message>
-            <source>Número</source>
-            <translation>Número</translation>
-        </message>
-        <message>
-            <source>Data</source>
-            <translation>Fecha</translation>
-        </message>
-        <message>
-            <source>Boletim Ocorrência</source>
-            <translation>Boletín Ocurrencia</translation>
-        </message>
-        <message>
-            <source>Cliente</source>
-            <translation>Cliente</translation>
-        </message>
-        <message>
-            <source>Fantasia</source>
-            <translation>Nombre Comercial</translation>
-        </message>
-        <message>
-            <source>Nota Devolução</source>
-            <translation>Nota Devolución</translation>
-        </message>
-        <message>
-            <source>En&amp;cerrar</source>
-            <translation>&amp;Cerrar</translation>
-        </message>
-        <message>
-            <source>Encerrar</source>
-            <translation>Cerrar</translation>
-        </message>
-        <message>
-            <source>Encerrar Entrada Física</source>
-            <translation>Cerrar Entrada Física</translation>
-        </message>
-        <message>
-            <source>Desfaz En&amp;cerrar</source>
-            <translation>Deshace &amp;Cerrar</translation>
-        </message>
-        <message>
-            <source>Desfaz Encerrar</source>
-            <translation>Deshace Cerrar</translation>
-        </message>
-        <message>
-            <source>Desfaz Encerramento Entrada Física</source>
-            <translation>Deshace Cierre Entrada Física</translation>
-        </message>
-        <message>
-            <source>Entrada Física de Devolução Encerrada !!!</source>
-            <translation>¡¡¡ Entrada Física de Devolución Cerrada !!!</translation>
-        </message>
-        <message>
-            <source>Será possível somente visualizar os dados.</source>
-            <translation>Solamente será posible visualizar los datos.</translation>
-        </message>
-        <message>
-            <source>.:: Informação ::.</source>
-            <translation>.:: Información ::.</translation>
-        </message>
-        <message>
-            <source>Não é permitido excluir uma Entrada Física de Devolução já encerrada!</source>
-            <translation>¡No está permitido excluir una Entrada Física de Devolución ya cerrada!</translation>
-        </message>
-        <message>
-            <source>Atenção! Veículo não localizado. Verifique!</source>
-            <translation>¡Atención! Vehículo no localizado. ¡Verifique!</translation>
-        </message>
-        <message>
-            <source>Atenção! Veículo encontra-se Inativo no sistema. Verifique!</source>
-            <translation>¡Atención! El Vehículo está Inactivo en el sistema. ¡Verifique!</translation>
-        </message>
-        <message>
-            <source>Atenção! É necessário informar o Boletim de Ocorrência.</source>
-            <translation>¡Atención! Es necesario informar el Boletín de Ocurrencia.</translation>
-        </message>
-        <message>
-            <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
-            <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada </translation>
-        </message>
-        <message>
-            <source> Data Entrada: </source>
-            <translation> Fecha Entrada: </translation>
-        </message>
-        <message>
-            <source>. Verifique!</source>
-            <translation>. ¡Verifique!</translation>
-        </message>
-        <message>
-            <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
-            <translation>¡La Nota de Entrada diverge de esta Recepción Física! ¡Verifique!</translation>
-        </message>
-        <message>
-            <source>Erro ao comunicar com o WebHooks </source>
-            <translation>Error al comunicar con los WebHooks </translation>
-        </message>
-        <message>
-            <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
-            <translation>¡Operación no permitida! Para cerrar la recepción debe haber ítems recibidos.</translation>
-        </message>
-        <message>
-            <source>Operação não permitida! Para encerrar a recepção todos Items da Devolucao, Precisam ter Etiquetas Lidas.</source>
-            <translation>¡Operación no permitida! Para cerrar la recepción todos los Ítems de la Devolución deben tener Etiquetas Leídas.</translation>
-        </message>
-        <message>
-            <source>Confirma encerramento ?</source>
-            <translation>¿Confirma el cierre?</translation>
-        </message>
-        <message>
-            <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
-            <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: </translation>
-        </message>
-        <message>
-            <source>. Por favor, verifique!</source>
-            <translation>. ¡Por favor, verifique!</translation>
-        </message>
-        <message>
-            <source>Confirma desfazer encerramento ?</source>
-            <translation>¿Confirma deshacer el cierre?</translation>
-        </message>
-        <message>
-            <source>Não é possível desfazer o Encerramento, pois a Nota de Entrada já esta Fechada!</source>
-            <translation>¡No es posible deshacer el Cierre, pues la Nota de Entrada ya está Cerrada!</translation>
-        </message>
-        <message>
-            <source>Não é possível desfazer o Encerramento, pois a Recepção Física foi gerada automaticamente pelo cadastro de Boletim de Ocorrência!</source>
-            <translation>¡No es posible deshacer el Cierre, pues la Recepción Física fue generada automáticamente por el registro del Boletín de Ocurrencia!</translation>
-        </message>
-        <message>
-            <source>Data inválida: %1. Verifique!</source>
-            <translation>Fecha no válida: %1. ¡Verifique!</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_DevolucaoEntradaFisicaDetalhe</name>
-        <message>
-            <source>Detalhe Entrada Física de Devoluções</source>
-            <translation>Detalle Entrada Física de Devoluciones</translation>
-        </message>
-        <message>
-            <source>Número</source>
-            <translation>Número</translation>
-        </message>
-        <message>
-            <source>Data</source>
-            <translation>Fecha</translation>
-        </message>
-        <message>
-            <source>Boletim de Ocorrência</source>
-            <translation>Boletín de Ocurrencia</translation>
-        </message>
-        <message>
-            <source>Cliente</source>
-            <translation>Cliente</translation>
-        </message>
-        <message>
-            <source>Nota Devolução</source>
-            <translation>Nota Devolución</translation>
-        </message>
-        <message>
-            <source>Espécie</source>
-            <translation>Especie</translation>
-        </message>
-        <message>
-            <source>Série</source>
-            <translation>Serie</translation>
-        </message>
-        <message>
-            <source>Motorista/Entregador</source>
-            <translation>Chofer/Repartidor</translation>
-        </message>
-        <message>
-            <source>Transportadora</source>
-            <translation>Transportadora</translation>
-        </message>
-        <message>
-            <source>Veículo</source>
-            <translation>Vehículo</translation>
-        </message>
-        <message>
-            <source>Placa</source>
-            <translation>Matrícula</translation>
-        </message>
-        <message>
-            <source>Inclui Item</source>
-            <translation>Incluye Ítem</translation>
-        </message>
-        <message>
-            <source>Peso</source>
-            <translation>Peso</translation>
-        </message>
-        <message>
-            <source>Valor</source>
-            <translation>Valor</translation>
-        </message>
-        <message>
-            <source>Produto</source>
-            <translation>Producto</translation>
-        </message>
-        <message>
-            <source>Descrição</source>
-            <translation>Descripción</translation>
-        </message>
-        <message>
-            <source>No. Caixa</source>
-            <translation>Nro. Caja</translation>
-        </message>
-        <message>
-            <source>SIF</source>
-            <translation>SIF</translation>
-        </message>
-        <message>
-            <source>Produção</source>
-            <translation>Producción</translation>
-        </message>
-        <message>
-            <source>Pedido</source>
-            <translation>Pedido</translation>
-        </message>
-        <message>
-            <source>Cod.</source>
-            <translation>Cód.</translation>
-        </message>
-        <message>
-            <source>Motivo</source>
-            <translation>Motivo</translation>
-        </message>
-        <message>
-            <source>Atenção! Boletim de Ocorrência não encontrado ou não esta marcado que possui Recepção Física. Por favor, verifique!</source>
-            <translation>¡Atención! Boletín de Ocurrencia no encontrado o no marcado con Recepción Física. ¡Por favor, verifique!</translation>
-        </message>
-        <message>
-            <source>Recepção Física já cadastrada para este Boletim de Ocorrência!</source>
-            <translation>¡Recepción Física ya registrada para este Boletín de Ocurrencia!</translation>
-        </message>
-        <message>
-            <source>O Motivo da devolução informado neste item é referente a quebra de peso. Não é possível </source>
-            <translation>El Motivo de devolución informado en este ítem se refiere a pérdida de peso. No es posible </translation>
-        </message>
-        <message>
-            <source>fazer a recepção física. Confirme este motivo nos itens do Boletim de Ocorrência!</source>
-            <translation>hacer la recepción física. ¡Confirme este motivo en los ítems del Boletín de Ocurrencia!</translation>
-        </message>
-        <message>
-            <source>A recepção de produtos não está disponível.</source>
-            <translation>La recepción de productos no está disponible.</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_Erro</name>
-        <message>
-            <source>Mensagem</source>
-            <translation>Mensaje</translation>
-        </message>
-        <message>
-            <source>&amp;OK</source>
-            <translation>&amp;OK</translation>
-        </message>
-        <message>
-            <source>Copiar informações técnicas</source>
-            <translation>Copiar información técnica</translation>
-        </message>
-        <message>
-            <source>Fechar</source>
-            <translation>Cerrar</translation>
-        </message>
-        <message>
-            <source>A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.</source>
-            <translation>Se perdió la conexión con la base de datos. Cierre la pantalla e inténtelo de nuevo.</translation>
-        </message>
-        <message>
-            <source>Sem conexão com o banco de dados.</source>
-            <translation>Sin conexión con la base de datos.</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_MensagemPadrao</name>
-        <message>
-            <source>Mensagem</source>
-            <translation>Mensaje</translation>
-        </message>
-        <message>
-            <source>&amp;Sim</source>
-            <translation>&amp;Sí</translation>
-        </message>
-        <message>
-            <source>Ok</source>
-            <translation>Ok</translation>
-        </message>
-        <message>
-            <source>&amp;Não</source>
-            <translation>&amp;No</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_PesquisaGlobal2</name>
-        <message>
-            <source>&amp;Pesquisar</source>
-            <translation>&amp;Buscar</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_PesquisaGlobal5</name>
-        <message>
-            <source>Iniciado</source>
-            <translation>Iniciado</translation>
-        </message>
-        <message>
-            <source>Finalizado</source>
-            <translation>Finalizado</translation>
-        </message>
-        <message>
-            <source>Contendo</source>
-            <translation>Conteniendo</translation>
-        </message>
-        <message>
-            <source>Pesquisa </source>
-            <translation>Búsqueda </translation>
-        </message>
-        <message>
-            <source>&amp;OK</source>
-            <translation>&amp;OK</translation>
-        </message>
-        <message>
-            <source>&amp;Cancela</source>
-            <translation>&amp;Cancela</translation>
-        </message>
-        <message>
-            <source>&amp;Localizar</source>
-            <translation>&amp;Localizar</translation>
-        </message>
-        <message>
-            <source>Localiza um registro</source>
-            <translation>Localiza un registro</translation>
-        </message>
-        <message>
-            <source>&amp;Tabela</source>
-            <translation>&amp;Tabla</translation>
-        </message>
-        <message>
-            <source>&amp;Maiúsculas</source>
-            <translation>&amp;Mayúsculas</translation>
-        </message>
-        <message>
-            <source>Mi&amp;núsculas</source>
-            <translation>Mi&amp;núsculas</translation>
-        </message>
-        <message>
-            <source>&amp;Idêntico</source>
-            <translation>&amp;Idéntico</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>Cancela</source>
-            <translation>Cancela</translation>
-        </message>
-        <message>
-            <source>Localizar</source>
-            <translation>Localizar</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_PesquisaGlobal5Report</name>
-        <message>
-            <source>Pesquisa </source>
-            <translation>Búsqueda </translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_ProcessarContabilizacaoInconsistencia</name>
-        <message>
-            <source>Inconsistências Contábeis</source>
-            <translation>Inconsistencias Contables</translation>
-        </message>
-        <message>
-            <source>&amp;Imprime</source>
-            <translation>&amp;Imprime</translation>
-        </message>
-        <message>
-            <source>Imprimir o relatório</source>
-            <translation>Imprimir el informe</translation>
-        </message>
-        <message>
-            <source>Empresa</source>
-            <translation>Empresa</translation>
-        </message>
-        <message>
-            <source>Data</source>
-            <translation>Fecha</translation>
-        </message>
-        <message>
-            <source>Chave</source>
-            <translation>Clave</translation>
-        </message>
-        <message>
-            <source>Espécie</source>
-            <translation>Especie</translation>
-        </message>
-        <message>
-            <source>Documento</source>
-            <translation>Documento</translation>
-        </message>
-        <message>
-            <source>Descrição</source>
-            <translation>Descripción</translation>
-        </message>
-        <message>
-            <source>Relação Inconsistências Contabilização</source>
-            <translation>Relación de Inconsistencias de Contabilización</translation>
-        </message>
-        <message>
-            <source>Empresa:</source>
-            <translation>Empresa:</translation>
-        </message>
-        <message>
-            <source>Período:</source>
-            <translation>Período:</translation>
-        </message>
-        <message>
-            <source>Emissão:</source>
-            <translation>Emisión:</translation>
-        </message>
-        <message>
-            <source>Pag.:</source>
-            <translation>Pág.:</translation>
-        </message>
-    </context>
-    <context>
-        <name>TField</name>
-        <message>
-            <source>'%1' não é uma data válida.</source>
-            <translation>'%1' no es una fecha válida.</translation>
-        </message>
-        <message>
-            <source>Valor informado excede o tamanho do campo.</source>
-            <translation>El valor informado excede el tamaño del campo.</translation>
-        </message>
-        <message>
-            <source>'%1' não é um número válido.</source>
-            <translation>'%1' no es un número válido.</translation>
-        </message>
-        <message>
-            <source>'%1' não é um valor inteiro válido.</source>
-            <translation>'%1' no es un valor entero válido.</translation>
-        </message>
-        <message>
-            <source>O registro foi alterado ou excluído por outro usuário. Os dados foram recarregados; verifique e repita a operação.</source>
-            <translation>El registro fue modificado o eliminado por otro usuario. Los datos se recargaron; verifique y repita la operación.</translation>
-        </message>
-        <message>
-            <source>O registro está em uso em outro terminal. Aguarde alguns instantes e tente novamente.</source>
-            <translation>El registro está en uso en otro terminal. Espere unos instantes e intente de nuevo.</translation>
-        </message>
-    </context>
-    <context>
-        <name>doca::EventGuard</name>
-        <message>
-            <source>Erro desconhecido.</source>
-            <translation>Error desconocido.</translation>
-        </message>
-    </context>
-    <context>
-        <name>doca::TF_DetailGrid5</name>
-        <message>
-            <source>&amp;Novo</source>
-            <translation>&amp;Nuevo</translation>
-        </message>
-        <message>
-            <source>Gravar e inserir um registro</source>
-            <translation>Grabar e insertar un registro</translation>
-        </message>
-        <message>
-            <source>&amp;Grava</source>
-            <translation>&amp;Graba</translation>
-        </message>
-        <message>
-            <source>Gravar e fechar a tela</source>
-            <translation>Grabar y cerrar la pantalla</translation>
-        </message>
-        <message>
-            <source>&amp;Sair</source>
-            <translation>&amp;Salir</translation>
-        </message>
-        <message>
-            <source>Fechar a janela</source>
-            <translation>Cerrar la ventana</translation>
-        </message>
-        <message>
-            <source>&amp;Adiciona</source>
-            <translation>&amp;Añade</translation>
-        </message>
-        <message>
-            <source>&amp;Modifica</source>
-            <translation>&amp;Modifica</translation>
-        </message>
-        <message>
-            <source>&amp;Exclui</source>
-            <translation>&amp;Excluye</translation>
-        </message>
-        <message>
-            <source>Deseja excluir registro?</source>
-            <translation>¿Desea excluir el registro?</translation>
-        </message>
-        <message>
-            <source>Dados alterados. Deseja gravar o registro?</source>
-            <translation>Datos modificados. ¿Desea grabar el registro?</translation>
-        </message>
-        <message>
-            <source>A conexão com o banco de dados foi perdida. As alterações não gravadas foram descartadas.</source>
-            <translation>Se perdió la conexión con la base de datos. Los cambios no grabados se descartaron.</translation>
-        </message>
-        <message>
-            <source>A conexão com o banco de dados foi perdida.</source>
-            <translation>Se perdió la conexión con la base de datos.</translation>
-        </message>
-    </context>
-    <context>
-        <name>doca::TF_EntryGrid5</name>
-        <message>
-            <source>&amp;Novo</source>
-            <translation>&amp;Nuevo</translation>
-        </message>
-        <message>
-            <source>Cria um novo registro</source>
-            <translation>Crea un nuevo registro</translation>
-        </message>
-        <message>
-            <source>&amp;Altera</source>
-            <translation>&amp;Modifica</translation>
-        </message>
-        <message>
-            <source>Altera o registro corrente</source>
-            <translation>Modifica el registro actual</translation>
-        </message>
-        <message>
-            <source>&amp;Exclui</source>
-            <translation>&amp;Excluye</translation>
-        </message>
-        <message>
-            <source>Exclui o registro corrente</source>
-            <translation>Excluye el registro actual</translation>
-        </message>
-        <message>
-            <source>&amp;Localiza</source>
-            <translation>&amp;Localiza</translation>
-        </message>
-        <message>
-            <source>Localiza um registro</source>
-            <translation>Localiza un registro</translation>
-        </message>
-        <message>
-            <source>&amp;Pesquisa</source>
-            <translation>&amp;Búsqueda</translation>
-        </message>
-        <message>
-            <source>&amp;Filtro</source>
-            <translation>&amp;Filtro</translation>
-        </message>
-        <message>
-            <source>Filtra os dados</source>
-            <translation>Filtra los datos</translation>
-        </message>
-        <message>
-            <source>&amp;Imprime</source>
-            <translation>&amp;Imprime</translation>
-        </message>
-        <message>
-            <source>Imprime relatório de conferência</source>
-            <translation>Imprime informe de conferencia</translation>
-        </message>
-        <message>
-            <source>&amp;Sair</source>
-            <translation>&amp;Salir</translation>
-        </message>
-        <message>
-            <source>Fechar a janela</source>
-            <translation>Cerrar la ventana</translation>
-        </message>
-        <message>
-            <source>Listagem </source>
-            <translation>Listado </translation>
-        </message>
-    </context>
-    <context>
-        <name>doca::TF_FiltroGlobal2</name>
-        <message>
-            <source>Filtro</source>
-            <translation>Filtro</translation>
-        </message>
-        <message>
-            <source>&amp;OK</source>
-            <translation>&amp;OK</translation>
-        </message>
-        <message>
-            <source>&amp;Cancela</source>
-            <translation>&amp;Cancela</translation>
-        </message>
-        <message>
-            <source>Critério de Seleção</source>
-            <translation>Criterio de Selección</translation>
-        </message>
-        <message>
-            <source>Campo</source>
-            <translation>Campo</translation>
-        </message>
-        <message>
-            <source>Operador</source>
-            <translation>Operador</translation>
-        </message>
-        <message>
-            <source>Valor</source>
-            <translation>Valor</translation>
-        </message>
-        <message>
-            <source>Data Inválida!
-<byte value="xd" />Formato válido : DD/MM/AAAA</source>
-            <translation>¡Fecha Inválida!
-<byte value="xd" />Formato válido : DD/MM/AAAA</translation>
-        </message>
-        <message>
-            <source>Erro no Critério de Seleção!</source>
-            <translation>¡Error en el Criterio de Selección!</translation>
-        </message>
-    </context>
-    <context>
-        <name>doca::TF_Relatorio_Default5</name>
-        <message>
-            <source>Visualização</source>
-            <translation>Visualización</translation>
-        </message>
-        <message>
-            <source>Título do Relatório</source>
-            <translation>Título del Informe</translation>
-        </message>
-        <message>
-            <source>Emissão:</source>
-            <translation>Emisión:</translation>
-        </message>
-        <message>
-            <source>Página:</source>
-            <translation>Página:</translation>
-        </message>
-        <message>
-            <source>Não foi possível imprimir o relatório.</source>
-            <translation>No fue posible imprimir el informe.</translation>
-        </message>
-    </context>
-    <context>
-        <name>doca::TF_Single_Form5</name>
-        <message>
-            <source>&amp;Sair</source>
-            <translation>&amp;Salir</translation>
-        </message>
-        <message>
-            <source>Fechar a tela</source>
-            <translation>Cerrar la pantalla</translation>
-        </message>
-    </context>
-    <context>
-        <name>ILabelOutput</name>
-        <message>
-            <source>Problemas ao acessar o arquivo de impressão</source>
-            <translation>Problemas al acceder al archivo de impresión</translation>
-        </message>
-        <message>
-            <source>Impressão pela fila de impressão do sistema não disponível.</source>
-            <translation>La impresión por la cola de impresión del sistema no está disponible.</translation>
-        </message>
-        <message>
-            <source>Problemas ao abrir conexão com a porta </source>
-            <translation>Problemas al abrir la conexión con el puerto </translation>
-        </message>
-        <message>
-            <source> da impressora !</source>
-            <translation> de la impresora !</translation>
-        </message>
-    </context>
-    <context>
-        <name>ILabelSteps</name>
-        <message>
-            <source>Etapa de produção da etiqueta não disponível: </source>
-            <translation>Etapa de producción de la etiqueta no disponible: </translation>
-        </message>
-    </context>
-    <context>
-        <name>TGeraEtiquetaTesteira</name>
-        <message>
-            <source>Etiquetas : 1 de </source>
-            <translation>Etiquetas : 1 de </translation>
-        </message>
-        <message>
-            <source>Etiquetas Impressas: </source>
-            <translation>Etiquetas Impresas: </translation>
-        </message>
-        <message>
-            <source> de </source>
-            <translation> de </translation>
-        </message>
-        <message>
-            <source>Problemas com a impressão da Etiqueta Pallet!</source>
-            <translation>¡Problemas con la impresión de la Etiqueta Pallet!</translation>
-        </message>
-        <message>
-            <source>Verifique a existência do Layout Informado(</source>
-            <translation>¡Verifique la existencia del Layout Informado(</translation>
-        </message>
-        <message>
-            <source>Não foi possível criar a pasta </source>
-            <translation>No se pudo crear la carpeta </translation>
-        </message>
-        <message>
-            <source>Arquivo de impressão já existe: </source>
-            <translation>El archivo de impresión ya existe: </translation>
-        </message>
-        <message>
-            <source>O Layout Informado(</source>
-            <translation>¡El Layout Informado(</translation>
-        </message>
-        <message>
-            <source>) encontra-se inativo! Por favor, verifique!</source>
-            <translation>) está inactivo! ¡Por favor, verifique!</translation>
-        </message>
-        <message>
-            <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-            <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (</translation>
-        </message>
-        <message>
-            <source>) ! Parametros: </source>
-            <translation>) ! Parámetros: </translation>
-        </message>
-        <message>
-            <source>Total parametros: </source>
-            <translation>Total parámetros: </translation>
-        </message>
-        <message>
-            <source>Não foi possível criar o arquivo de impressão </source>
-            <translation>No se pudo crear el archivo de impresión </translation>
-        </message>
-        <message>
-            <source>Não foi possível gravar o arquivo de impressão </source>
-            <translation>No se pudo grabar el archivo de impresión </translation>
-        </message>
-        <message>
-            <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
-            <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !</translation>
-        </message>
-    </context>
-    <context>
-        <name>TParametrosEtiquetaList</name>
-        <message>
-            <source>Atenção Problemas no parâmetro </source>
-            <translation>Atención Problemas en el parámetro </translation>
-        </message>
-        <message>
-            <source> com valor </source>
-            <translation> con valor </translation>
-        </message>
-        <message>
-            <source> e tipo de dados </source>
-            <translation> y tipo de datos </translation>
-        </message>
-        <message>
-            <source>Layout Etiqueta (</source>
-            <translation>Layout Etiqueta (</translation>
-        </message>
-        <message>
-            <source>) não localizado. Por favor verifique.</source>
-            <translation>) no encontrado. Por favor verifique.</translation>
-        </message>
-        <message>
-            <source>O campo Comando SQL do Layout Etiqueta (</source>
-            <translation>El campo Comando SQL del Layout Etiqueta (</translation>
-        </message>
-        <message>
-            <source>) está vazio. Por favor verifique.</source>
-            <translation>) está vacío. Por favor verifique.</translation>
-        </message>
-        <message>
-            <source>O campo Código ZPL </source>
-            <translation>El campo Código ZPL </translation>
-        </message>
-        <message>
-            <source> do Layout Etiqueta (</source>
-            <translation> del Layout Etiqueta (</translation>
-        </message>
-        <message>
-            <source>Resolução da impressora (</source>
-            <translation>Resolución de la impresora (</translation>
-        </message>
-        <message>
-            <source>) inválida para o Layout Etiqueta (</source>
-            <translation>) no válida para el Layout Etiqueta (</translation>
-        </message>
-        <message>
-            <source>). Por favor verifique.</source>
-            <translation>). Por favor verifique.</translation>
-        </message>
-        <message>
-            <source>Parâmetro (</source>
-            <translation>Parámetro (</translation>
-        </message>
-        <message>
-            <source>) informado no SQL do Layout de Etiqueta (</source>
-            <translation>) informado en el SQL del Layout de Etiqueta (</translation>
-        </message>
-        <message>
-            <source>) não previsto na Rotina de Impressão</source>
-            <translation>) no previsto en la Rutina de Impresión</translation>
-        </message>
-        <message>
-            <source>O Comando SQL do Layout Etiqueta (</source>
-            <translation>El Comando SQL del Layout Etiqueta (</translation>
-        </message>
-        <message>
-            <source>) não retornou dados. Etiqueta não impressa.</source>
-            <translation>) no devolvió datos. Etiqueta no impresa.</translation>
-        </message>
-    </context>
-    <context>
-        <name>U_ImpressaoEtiquetas</name>
-        <message>
-            <source>Problemas ao abrir conexão com a porta </source>
-            <translation>Problemas al abrir la conexión con el puerto </translation>
-        </message>
-        <message>
-            <source> da impressora !</source>
-            <translation> de la impresora !</translation>
-        </message>
-        <message>
-            <source>Problemas ao abrir a porta </source>
-            <translation>Problemas al abrir el puerto </translation>
-        </message>
-        <message>
-            <source>Problemas ao enviar dados para a impressora !</source>
-            <translation>¡Problemas al enviar datos a la impresora !</translation>
-        </message>
-        <message>
-            <source>Problemas ao fechar a conexão com a impressora !</source>
-            <translation>¡Problemas al cerrar la conexión con la impresora !</translation>
-        </message>
-        <message>
-            <source>Biblioteca de impressão (CUPS) não disponível!</source>
-            <translation>¡Biblioteca de impresión (CUPS) no disponible!</translation>
-        </message>
-        <message>
-            <source>Problemas ao acessar o arquivo de impressão</source>
-            <translation>Problemas al acceder al archivo de impresión</translation>
-        </message>
-        <message>
-            <source>Problemas ao ler o arquivo de impressão</source>
-            <translation>Problemas al leer el archivo de impresión</translation>
-        </message>
-        <message>
-            <source>Código Técnico do Erro =&gt; </source>
-            <translation>Código Técnico del Error =&gt; </translation>
-        </message>
-        <message>
-            <source>Impressora Padrão não localizada !</source>
-            <translation>¡Impresora Predeterminada no encontrada !</translation>
-        </message>
-        <message>
-            <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta</source>
-            <translation>Si no existe una impresora Predeterminada instale una o use la impresión directa al puerto de la Impresora seleccionando por ejemplo el puerto</translation>
-        </message>
-        <message>
-            <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-            <translation>¡Problemas al agregar la impresión a la cola de Impresión!</translation>
-        </message>
-        <message>
-            <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-            <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!</translation>
-        </message>
-        <message>
-            <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-            <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_ImpressaoEtiquetasMensagem</name>
-        <message>
-            <source>&amp;Sim</source>
-            <translation>&amp;Sí</translation>
-        </message>
-        <message>
-            <source>&amp;Não</source>
-            <translation>&amp;No</translation>
-        </message>
-        <message>
-            <source>&amp;OK</source>
-            <translation>&amp;OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_PortaImpressao</name>
-        <message>
-            <source>Porta Impressão</source>
-            <translation>Puerto de Impresión</translation>
-        </message>
-        <message>
-            <source>&amp;OK</source>
-            <translation>&amp;OK</translation>
-        </message>
-        <message>
-            <source>Confirma a Porta de Impressão</source>
-            <translation>Confirma el Puerto de Impresión</translation>
-        </message>
-        <message>
-            <source>Porta</source>
-            <translation>Puerto</translation>
-        </message>
-        <message>
-            <source>A porta de impressão não foi selecionada!</source>
-            <translation>¡No se seleccionó el puerto de impresión!</translation>
-        </message>
-        <message>
-            <source>Não foi possível gravar a porta de impressão em </source>
-            <translation>No fue posible grabar el puerto de impresión en </translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_ImpressaoEtiquetaInternaGRF</name>
-        <message>
-            <source>Selecionar Pacotes GRF</source>
-            <translation>Seleccionar Paquetes GRF</translation>
-        </message>
-        <message>
-            <source>&amp;Arquivos</source>
-            <translation>&amp;Archivos</translation>
-        </message>
-        <message>
-            <source>Envia .GRF para a Impressora</source>
-            <translation>Envía .GRF a la Impresora</translation>
-        </message>
-        <message>
-            <source>&amp;Porta</source>
-            <translation>&amp;Puerto</translation>
-        </message>
-        <message>
-            <source>Porta Impressora</source>
-            <translation>Puerto Impresora</translation>
-        </message>
-        <message>
-            <source>Pacotes</source>
-            <translation>Paquetes</translation>
-        </message>
-        <message>
-            <source>Layouts Utilizados</source>
-            <translation>Layouts Utilizados</translation>
-        </message>
-        <message>
-            <source>Selecionar Todos</source>
-            <translation>Seleccionar Todos</translation>
-        </message>
-        <message>
-            <source>Desmarcar Todos</source>
-            <translation>Desmarcar Todos</translation>
-        </message>
-        <message>
-            <source>Inverter Seleção</source>
-            <translation>Invertir Selección</translation>
-        </message>
-        <message>
-            <source>Código Pacote</source>
-            <translation>Código Paquete</translation>
-        </message>
-        <message>
-            <source>Descrição Pacote</source>
-            <translation>Descripción Paquete</translation>
-        </message>
-        <message>
-            <source>Código</source>
-            <translation>Código</translation>
-        </message>
-        <message>
-            <source>Descrição</source>
-            <translation>Descripción</translation>
-        </message>
-        <message>
-            <source>A porta de impressão não foi selecionada!</source>
-            <translation>¡No se seleccionó el puerto de impresión!</translation>
-        </message>
-        <message>
-            <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
-            <translation>¡Es Necesario seleccionar al menos un paquete con archivo!</translation>
-        </message>
-    </context>
-    <context>
-        <name>TF_ImpressaoEtiquetaInternaGRF_Enviar</name>
-        <message>
-            <source>Selecionar Arquivos</source>
-            <translation>Seleccionar Archivos</translation>
-        </message>
-        <message>
-            <source>&amp;Enviar</source>
-            <translation>&amp;Enviar</translation>
-        </message>
-        <message>
-            <source>Envia .GRF para a Impressora</source>
-            <translation>Envía .GRF a la Impresora</translation>
-        </message>
-        <message>
-            <source>Arquivo GRF</source>
-            <translation>Archivo GRF</translation>
-        </message>
-        <message>
-            <source>ID</source>
-            <translation>ID</translation>
-        </message>
-        <message>
-            <source>Pacote</source>
-            <translation>Paquete</translation>
-        </message>
-        <message>
-            <source>Status</source>
-            <translation>Estado</translation>
-        </message>
-        <message>
-            <source>É Necessário selecionar ao menos um arquivo!</source>
-            <translation>¡Es Necesario seleccionar al menos un archivo!</translation>
-        </message>
-        <message>
-            <source>Porta inválida! (</source>
-            <translation>¡Puerto inválido! (</translation>
-        </message>
-        <message>
-            <source>FALHA: Acesso Negado. Arquivo </source>
-            <translation>FALLA: Acceso Denegado. Archivo </translation>
-        </message>
-        <message>
-            <source>Falhou</source>
-            <translation>Falló</translation>
-        </message>
-        <message>
-            <source>SUCESSO: Arquivo </source>
-            <translation>ÉXITO: Archivo </translation>
-        </message>
-        <message>
-            <source> OK!</source>
-            <translation> OK!</translation>
-        </message>
-        <message>
-            <source>Enviado com sucesso!</source>
-            <translation>¡Enviado con éxito!</translation>
-        </message>
-        <message>
-            <source>FALHA: </source>
-            <translation>FALLA: </translation>
-        </message>
-        <message>
-            <source>. Arquivo </source>
-            <translation>. Archivo </translation>
-        </message>
-        <message>
-            <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
-            <translation>¡Procedimiento de Envío concluido con fallas, verifique e intente nuevamente!</translation>
-        </message>
-        <message>
-            <source>Procedimento de Envio concluído!</source>
-            <translation>¡Procedimiento de Envío concluido!</translation>
-        </message>
-    </context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Aviso</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmación</translation>
+    </message>
+</context>
+<context>
+    <name>ILabelOutput</name>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão</source>
+        <translation>Problemas al acceder al archivo de impresión</translation>
+    </message>
+    <message>
+        <source>Impressão pela fila de impressão do sistema não disponível.</source>
+        <translation>La impresión por la cola de impresión del sistema no está disponible.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta </source>
+        <translation>Problemas al abrir la conexión con el puerto </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> de la impresora !</translation>
+    </message>
+</context>
+<context>
+    <name>ILabelSteps</name>
+    <message>
+        <source>Etapa de produção da etiqueta não disponível: </source>
+        <translation>Etapa de producción de la etiqueta no disponible: </translation>
+    </message>
+</context>
+<context>
+    <name>TF_DevolucaoEntradaFisica</name>
+    <message>
+        <source>Entrada Física de Devoluções</source>
+        <translation>Entrada Física de Devoluciones</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Abertos</source>
+        <translation>Abiertos</translation>
+    </message>
+    <message>
+        <source>Recepção Encerradas</source>
+        <translation>Recepciones Cerradas</translation>
+    </message>
+    <message>
+        <source>Processo Finalizado</source>
+        <translation>Proceso Finalizado</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Localiza</source>
+        <translation>Localiza</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Boletim Ocorrência</source>
+        <translation>Boletín Ocurrencia</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Fantasia</source>
+        <translation>Nombre Comercial</translation>
+    </message>
+    <message>
+        <source>Nota Devolução</source>
+        <translation>Nota Devolución</translation>
+    </message>
+    <message>
+        <source>En&amp;cerrar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Encerrar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Encerrar Entrada Física</source>
+        <translation>Cerrar Entrada Física</translation>
+    </message>
+    <message>
+        <source>Desfaz En&amp;cerrar</source>
+        <translation>Deshace &amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Desfaz Encerrar</source>
+        <translation>Deshace Cerrar</translation>
+    </message>
+    <message>
+        <source>Desfaz Encerramento Entrada Física</source>
+        <translation>Deshace Cierre Entrada Física</translation>
+    </message>
+    <message>
+        <source>Entrada Física de Devolução Encerrada !!!</source>
+        <translation>¡¡¡ Entrada Física de Devolución Cerrada !!!</translation>
+    </message>
+    <message>
+        <source>Será possível somente visualizar os dados.</source>
+        <translation>Solamente será posible visualizar los datos.</translation>
+    </message>
+    <message>
+        <source>.:: Informação ::.</source>
+        <translation>.:: Información ::.</translation>
+    </message>
+    <message>
+        <source>Não é permitido excluir uma Entrada Física de Devolução já encerrada!</source>
+        <translation>¡No está permitido excluir una Entrada Física de Devolución ya cerrada!</translation>
+    </message>
+    <message>
+        <source>Atenção! Veículo não localizado. Verifique!</source>
+        <translation>¡Atención! Vehículo no localizado. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Veículo encontra-se Inativo no sistema. Verifique!</source>
+        <translation>¡Atención! El Vehículo está Inactivo en el sistema. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! É necessário informar o Boletim de Ocorrência.</source>
+        <translation>¡Atención! Es necesario informar el Boletín de Ocurrencia.</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
+        <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada </translation>
+    </message>
+    <message>
+        <source> Data Entrada: </source>
+        <translation> Fecha Entrada: </translation>
+    </message>
+    <message>
+        <source>. Verifique!</source>
+        <translation>. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
+        <translation>¡La Nota de Entrada diverge de esta Recepción Física! ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o WebHooks </source>
+        <translation>Error al comunicar con los WebHooks </translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
+        <translation>¡Operación no permitida! Para cerrar la recepción debe haber ítems recibidos.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Para encerrar a recepção todos Items da Devolucao, Precisam ter Etiquetas Lidas.</source>
+        <translation>¡Operación no permitida! Para cerrar la recepción todos los Ítems de la Devolución deben tener Etiquetas Leídas.</translation>
+    </message>
+    <message>
+        <source>Confirma encerramento ?</source>
+        <translation>¿Confirma el cierre?</translation>
+    </message>
+    <message>
+        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
+        <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: </translation>
+    </message>
+    <message>
+        <source>. Por favor, verifique!</source>
+        <translation>. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Confirma desfazer encerramento ?</source>
+        <translation>¿Confirma deshacer el cierre?</translation>
+    </message>
+    <message>
+        <source>Não é possível desfazer o Encerramento, pois a Nota de Entrada já esta Fechada!</source>
+        <translation>¡No es posible deshacer el Cierre, pues la Nota de Entrada ya está Cerrada!</translation>
+    </message>
+    <message>
+        <source>Não é possível desfazer o Encerramento, pois a Recepção Física foi gerada automaticamente pelo cadastro de Boletim de Ocorrência!</source>
+        <translation>¡No es posible deshacer el Cierre, pues la Recepción Física fue generada automáticamente por el registro del Boletín de Ocurrencia!</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1. Verifique!</source>
+        <translation>Fecha no válida: %1. ¡Verifique!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DevolucaoEntradaFisicaDetalhe</name>
+    <message>
+        <source>Detalhe Entrada Física de Devoluções</source>
+        <translation>Detalle Entrada Física de Devoluciones</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Boletim de Ocorrência</source>
+        <translation>Boletín de Ocurrencia</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Nota Devolução</source>
+        <translation>Nota Devolución</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Motorista/Entregador</source>
+        <translation>Chofer/Repartidor</translation>
+    </message>
+    <message>
+        <source>Transportadora</source>
+        <translation>Transportadora</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehículo</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Matrícula</translation>
+    </message>
+    <message>
+        <source>Inclui Item</source>
+        <translation>Incluye Ítem</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>No. Caixa</source>
+        <translation>Nro. Caja</translation>
+    </message>
+    <message>
+        <source>SIF</source>
+        <translation>SIF</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Pedido</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>Cod.</source>
+        <translation>Cód.</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Atenção! Boletim de Ocorrência não encontrado ou não esta marcado que possui Recepção Física. Por favor, verifique!</source>
+        <translation>¡Atención! Boletín de Ocurrencia no encontrado o no marcado con Recepción Física. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Recepção Física já cadastrada para este Boletim de Ocorrência!</source>
+        <translation>¡Recepción Física ya registrada para este Boletín de Ocurrencia!</translation>
+    </message>
+    <message>
+        <source>O Motivo da devolução informado neste item é referente a quebra de peso. Não é possível </source>
+        <translation>El Motivo de devolución informado en este ítem se refiere a pérdida de peso. No es posible </translation>
+    </message>
+    <message>
+        <source>fazer a recepção física. Confirme este motivo nos itens do Boletim de Ocorrência!</source>
+        <translation>hacer la recepción física. ¡Confirme este motivo en los ítems del Boletín de Ocurrencia!</translation>
+    </message>
+    <message>
+        <source>A recepção de produtos não está disponível.</source>
+        <translation>La recepción de productos no está disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.</source>
+        <translation>Se perdió la conexión con la base de datos. Cierre la pantalla e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>Sin conexión con la base de datos.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ImpressaoEtiquetaInternaGRF</name>
+    <message>
+        <source>Selecionar Pacotes GRF</source>
+        <translation>Seleccionar Paquetes GRF</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivos</source>
+        <translation>&amp;Archivos</translation>
+    </message>
+    <message>
+        <source>Envia .GRF para a Impressora</source>
+        <translation>Envía .GRF a la Impresora</translation>
+    </message>
+    <message>
+        <source>&amp;Porta</source>
+        <translation>&amp;Puerto</translation>
+    </message>
+    <message>
+        <source>Porta Impressora</source>
+        <translation>Puerto Impresora</translation>
+    </message>
+    <message>
+        <source>Pacotes</source>
+        <translation>Paquetes</translation>
+    </message>
+    <message>
+        <source>Layouts Utilizados</source>
+        <translation>Layouts Utilizados</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar Todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+    <message>
+        <source>Código Pacote</source>
+        <translation>Código Paquete</translation>
+    </message>
+    <message>
+        <source>Descrição Pacote</source>
+        <translation>Descripción Paquete</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>¡No se seleccionó el puerto de impresión!</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
+        <translation>¡Es Necesario seleccionar al menos un paquete con archivo!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ImpressaoEtiquetaInternaGRF_Enviar</name>
+    <message>
+        <source>Selecionar Arquivos</source>
+        <translation>Seleccionar Archivos</translation>
+    </message>
+    <message>
+        <source>&amp;Enviar</source>
+        <translation>&amp;Enviar</translation>
+    </message>
+    <message>
+        <source>Envia .GRF para a Impressora</source>
+        <translation>Envía .GRF a la Impresora</translation>
+    </message>
+    <message>
+        <source>Arquivo GRF</source>
+        <translation>Archivo GRF</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Pacote</source>
+        <translation>Paquete</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar ao menos um arquivo!</source>
+        <translation>¡Es Necesario seleccionar al menos un archivo!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (</source>
+        <translation>¡Puerto inválido! (</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo </source>
+        <translation>FALLA: Acceso Denegado. Archivo </translation>
+    </message>
+    <message>
+        <source>Falhou</source>
+        <translation>Falló</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo </source>
+        <translation>ÉXITO: Archivo </translation>
+    </message>
+    <message>
+        <source> OK!</source>
+        <translation> OK!</translation>
+    </message>
+    <message>
+        <source>Enviado com sucesso!</source>
+        <translation>¡Enviado con éxito!</translation>
+    </message>
+    <message>
+        <source>FALHA: </source>
+        <translation>FALLA: </translation>
+    </message>
+    <message>
+        <source>. Arquivo </source>
+        <translation>. Archivo </translation>
+    </message>
+    <message>
+        <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
+        <translation>¡Procedimiento de Envío concluido con fallas, verifique e intente nuevamente!</translation>
+    </message>
+    <message>
+        <source>Procedimento de Envio concluído!</source>
+        <translation>¡Procedimiento de Envío concluido!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ImpressaoEtiquetasMensagem</name>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>TF_MensagemPadrao</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal2</name>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5</name>
+    <message>
+        <source>Iniciado</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Conteniendo</translation>
+    </message>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancela</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancela</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+</context>
+<context>
+    <name>TF_PortaImpressao</name>
+    <message>
+        <source>Porta Impressão</source>
+        <translation>Puerto de Impresión</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Confirma a Porta de Impressão</source>
+        <translation>Confirma el Puerto de Impresión</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>¡No se seleccionó el puerto de impresión!</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a porta de impressão em </source>
+        <translation>No fue posible grabar el puerto de impresión en </translation>
+    </message>
+</context>
+<context>
+    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias Contables</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de Inconsistencias de Contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
+    </message>
+</context>
+<context>
+    <name>TField</name>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida.</source>
+        <translation>&apos;%1&apos; no es una fecha válida.</translation>
+    </message>
+    <message>
+        <source>Valor informado excede o tamanho do campo.</source>
+        <translation>El valor informado excede el tamaño del campo.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número válido.</source>
+        <translation>&apos;%1&apos; no es un número válido.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido.</source>
+        <translation>&apos;%1&apos; no es un valor entero válido.</translation>
+    </message>
+    <message>
+        <source>O registro foi alterado ou excluído por outro usuário. Os dados foram recarregados; verifique e repita a operação.</source>
+        <translation>El registro fue modificado o eliminado por otro usuario. Los datos se recargaron; verifique y repita la operación.</translation>
+    </message>
+    <message>
+        <source>O registro está em uso em outro terminal. Aguarde alguns instantes e tente novamente.</source>
+        <translation>El registro está en uso en otro terminal. Espere unos instantes e intente de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>TGeraEtiquetaTesteira</name>
+    <message>
+        <source>Etiquetas : 1 de </source>
+        <translation>Etiquetas : 1 de </translation>
+    </message>
+    <message>
+        <source>Etiquetas Impressas: </source>
+        <translation>Etiquetas Impresas: </translation>
+    </message>
+    <message>
+        <source> de </source>
+        <translation> de </translation>
+    </message>
+    <message>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>¡Problemas con la impresión de la Etiqueta Pallet!</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(</source>
+        <translation>¡Verifique la existencia del Layout Informado(</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta </source>
+        <translation>No se pudo crear la carpeta </translation>
+    </message>
+    <message>
+        <source>Arquivo de impressão já existe: </source>
+        <translation>El archivo de impresión ya existe: </translation>
+    </message>
+    <message>
+        <source>O Layout Informado(</source>
+        <translation>¡El Layout Informado(</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique!</source>
+        <translation>) está inactivo! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (</translation>
+    </message>
+    <message>
+        <source>) ! Parametros: </source>
+        <translation>) ! Parámetros: </translation>
+    </message>
+    <message>
+        <source>Total parametros: </source>
+        <translation>Total parámetros: </translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão </source>
+        <translation>No se pudo crear el archivo de impresión </translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo de impressão </source>
+        <translation>No se pudo grabar el archivo de impresión </translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !</translation>
+    </message>
+</context>
+<context>
+    <name>TParametrosEtiquetaList</name>
+    <message>
+        <source>Atenção Problemas no parâmetro </source>
+        <translation>Atención Problemas en el parámetro </translation>
+    </message>
+    <message>
+        <source> com valor </source>
+        <translation> con valor </translation>
+    </message>
+    <message>
+        <source> e tipo de dados </source>
+        <translation> y tipo de datos </translation>
+    </message>
+    <message>
+        <source>Layout Etiqueta (</source>
+        <translation>Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) não localizado. Por favor verifique.</source>
+        <translation>) no encontrado. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (</source>
+        <translation>El campo Comando SQL del Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) está vazio. Por favor verifique.</source>
+        <translation>) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL </source>
+        <translation>El campo Código ZPL </translation>
+    </message>
+    <message>
+        <source> do Layout Etiqueta (</source>
+        <translation> del Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>Resolução da impressora (</source>
+        <translation>Resolución de la impresora (</translation>
+    </message>
+    <message>
+        <source>) inválida para o Layout Etiqueta (</source>
+        <translation>) no válida para el Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>). Por favor verifique.</source>
+        <translation>). Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (</source>
+        <translation>Parámetro (</translation>
+    </message>
+    <message>
+        <source>) informado no SQL do Layout de Etiqueta (</source>
+        <translation>) informado en el SQL del Layout de Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) não previsto na Rotina de Impressão</source>
+        <translation>) no previsto en la Rutina de Impresión</translation>
+    </message>
+    <message>
+        <source>O Comando SQL do Layout Etiqueta (</source>
+        <translation>El Comando SQL del Layout Etiqueta (</translation>
+    </message>
+    <message>
+        <source>) não retornou dados. Etiqueta não impressa.</source>
+        <translation>) no devolvió datos. Etiqueta no impresa.</translation>
+    </message>
+</context>
+<context>
+    <name>U_ImpressaoEtiquetas</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta </source>
+        <translation>Problemas al abrir la conexión con el puerto </translation>
+    </message>
+    <message>
+        <source> da impressora !</source>
+        <translation> de la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta </source>
+        <translation>Problemas al abrir el puerto </translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>¡Problemas al enviar datos a la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>¡Problemas al cerrar la conexión con la impresora !</translation>
+    </message>
+    <message>
+        <source>Biblioteca de impressão (CUPS) não disponível!</source>
+        <translation>¡Biblioteca de impresión (CUPS) no disponible!</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão</source>
+        <translation>Problemas al acceder al archivo de impresión</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão</source>
+        <translation>Problemas al leer el archivo de impresión</translation>
+    </message>
+    <message>
+        <source>Código Técnico do Erro =&gt; </source>
+        <translation>Código Técnico del Error =&gt; </translation>
+    </message>
+    <message>
+        <source>Impressora Padrão não localizada !</source>
+        <translation>¡Impresora Predeterminada no encontrada !</translation>
+    </message>
+    <message>
+        <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta</source>
+        <translation>Si no existe una impresora Predeterminada instale una o use la impresión directa al puerto de la Impresora seleccionando por ejemplo el puerto</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
+        <translation>¡Problemas al agregar la impresión a la cola de Impresión!</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
+        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
+        <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
+    </message>
+</context>
+<context>
+    <name>doca::EventGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Error desconocido.</translation>
+    </message>
+</context>
+<context>
+    <name>doca::TF_DetailGrid5</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>Gravar e inserir um registro</source>
+        <translation>Grabar e insertar un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Graba</translation>
+    </message>
+    <message>
+        <source>Gravar e fechar a tela</source>
+        <translation>Grabar y cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Añade</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Excluye</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>¿Desea excluir el registro?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Datos modificados. ¿Desea grabar el registro?</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. As alterações não gravadas foram descartadas.</source>
+        <translation>Se perdió la conexión con la base de datos. Los cambios no grabados se descartaron.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida.</source>
+        <translation>Se perdió la conexión con la base de datos.</translation>
+    </message>
+</context>
+<context>
+    <name>doca::TF_EntryGrid5</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Crea un nuevo registro</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Modifica el registro actual</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Excluye</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Excluye el registro actual</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Localiza</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisa</source>
+        <translation>&amp;Búsqueda</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filtro</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filtra los datos</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Imprime informe de conferencia</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Listagem </source>
+        <translation>Listado </translation>
+    </message>
+</context>
+<context>
+    <name>doca::TF_FiltroGlobal2</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancela</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Criterio de Selección</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Operador</source>
+        <translation>Operador</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>¡Fecha Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Erro no Critério de Seleção!</source>
+        <translation>¡Error en el Criterio de Selección!</translation>
+    </message>
+</context>
+<context>
+    <name>doca::TF_Relatorio_Default5</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Visualización</translation>
+    </message>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Título del Informe</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Página:</source>
+        <translation>Página:</translation>
+    </message>
+    <message>
+        <source>Não foi possível imprimir o relatório.</source>
+        <translation>No fue posible imprimir el informe.</translation>
+    </message>
+</context>
+<context>
+    <name>doca::TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+</context>
 </TS>
