@@ -29,7 +29,7 @@ TEST(LeituraModelo, ModelsCutStabilityAndWeight) {
         QString estab;
         double peso;
     };
-    const QString toledo = QString(stx) + "xS0012345" + "zz" + etx;  // end at 12
+    const QString toledo = QString(stx) + "xSy001234z" + etx;  // end at 12
     const std::vector<Caso> casos = {
         {"toledo", {"TOLEDO", 2, 3, 0, 0, 0, 3}, toledo, true, "S", 1.234},
         {"digitron",
