@@ -192,3 +192,31 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
+    test::Emulator scale("doca-scale", {"--weights", "5.000,7.250,3.100", "--moving", "2", "--stable",
+                                        "8", "--empty", "3", "--interval", "30", "--count", "39"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    auto* t = abre();
+    t->cbPesoAutomatico->setChecked(true);
+    t->SelecionaModo("B");
+    ASSERT_TRUE(t->ComPortBalanca && t->ComPortBalanca->isOpen());
+    const QString aviso = "O registro de itens ainda não está disponível.";
+    // Three weighings of eight stable readings each. The first load is not
+    // armed (the scale was not seen empty before it); the others are
+    // confirmed once each.
+    EXPECT_TRUE(test::waitFor([&] { return scale.process().state() == QProcess::NotRunning; },
+                              10000));
+    test::waitFor([] { return false; }, 300);
+    const QStringList vistos = dialogs->texts();
+    EXPECT_EQ(vistos.count(aviso), 2);
+    EXPECT_FALSE(vistos.contains(QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:")));
+    t->close();
+    EXPECT_FALSE(t->ComPortBalanca->isOpen());
+    devices::clearPortOverrides();
+}
+
+}  // namespace
