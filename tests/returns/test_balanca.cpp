@@ -181,11 +181,30 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
     EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "12,340"; }, 8000))
         << t->Label22->text().toStdString();
 
+    // Readings wait while an item is being recorded.
+    t->v_registrando_peso = true;
+    test::waitFor([] { return false; }, 150);
+    t->Label22->setText("x");
+    test::waitFor([] { return false; }, 300);
+    EXPECT_EQ(t->Label22->text(), "x");
+    t->v_registrando_peso = false;
+
+    const quint16 porta = scale.port();
     scale.process().terminate();
     scale.process().waitForFinished(3000);
     EXPECT_TRUE(test::waitFor([&] { return !t->balancaConectada; }, 5000));
     EXPECT_EQ(t->Label24->text(), "Balança não conectada");
+    EXPECT_EQ(t->Label22->text(), "-");
     EXPECT_FALSE(t->B_Pesagem->isEnabled());
+
+    // The scale comes back on its port: the screen reconnects by itself and
+    // shows what it reads from then on.
+    test::Emulator volta("doca-scale", {"--tcp", QString::number(porta), "--weights", "3.000",
+                                        "--interval", "50"});
+    ASSERT_TRUE(volta.ok());
+    EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "3,000"; }, 8000))
+        << t->Label22->text().toStdString();
+    EXPECT_TRUE(t->balancaConectada);
 
     t->close();
     EXPECT_EQ(t->ssClientBalanca->state(), QAbstractSocket::UnconnectedState);
