@@ -16,6 +16,7 @@
 #include "core/Error.h"
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "returns/U_SelecionarBalanca.h"
 
 using namespace doca;
@@ -103,8 +104,16 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
             guard([this] { indisponivel(tr("O carregamento de pacotes GRF")); }));
     connect(b_exclui, &QToolButton::clicked, this,
             guard([this] { indisponivel(tr("A exclusão de itens")); }));
-    for (QToolButton* b : {SpeedButton1, SpeedProduto, btnAlmoxarifado, b_Psqidioma})
-        connect(b, &QToolButton::clicked, this, guard([this] { indisponivel(tr("A pesquisa")); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guard([this] { SpeedButton1Click(); }));
+    connect(SpeedProduto, &QToolButton::clicked, this, guard([this] { SpeedProdutoClick(); }));
+    connect(btnAlmoxarifado, &QToolButton::clicked, this,
+            guard([this] { btnAlmoxarifadoClick(); }));
+    connect(b_Psqidioma, &QToolButton::clicked, this, guard([this] { b_PsqidiomaClick(); }));
+    installLookupKey(Edit3, SpeedButton1);
+    installLookupKey(EdtProduto, SpeedButton1);
+    installLookupKey(edtAlmoxarifado, btnAlmoxarifado);
+    installLookupKey(edtIdioma, b_Psqidioma);
+    Edit3->installEventFilter(this);
 
     criaDatasets();
     cxGrid1->setDataSet(&Q_ItemLoteDevolucao);
@@ -1166,4 +1175,83 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton2Click() {
     ConfiguraBalancaGenerica();
     SetarConfiguracaoBalanca();
     if (ModoAtual() == "B") IniciarPesagem();
+}
+
+// ---------------------------------------------------------------- searches
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::pesquisa(QLineEdit* edit, const QString& sql,
+                                                       int resultado, int campo, int operador,
+                                                       const std::function<void()>& exit) {
+    if (!F_PesquisaGlobal5) return;
+    const QVariant valor =
+        F_PesquisaGlobal5->Open(sql.trimmed(), resultado, campo, operador, pgWordSearch);
+    if (valor.isNull()) return;
+    edit->setText(valor.toString());
+    exit();
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton1Click() {
+    pesquisa(Edit3, R"SQL(
+SELECT codigo_motivo_devolucao_venda AS "Código", descricao AS "Descrição"
+  FROM tavro_ven.motivo_devolucao_venda)SQL",
+             1, 2, 3, [this] { Edit3Exit(); });
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedProdutoClick() {
+    QString sql = R"SQL(
+SELECT p.codigo_produto AS "Código", p.descricao AS "Descrição"
+  FROM tavro_ven.produto p, tavro_mat.material m
+ WHERE p.tipo_classificacao = 'CCO'
+   AND m.codigo_material = p.codigo_material
+   AND m.tipo_material = 'P')SQL";
+    if (itemBoletim("ROMANEIO_COMPOSICAO").toInt() == 1) {
+        // A key read from the database, spliced as a number only.
+        sql += QStringLiteral(
+                   "\n   AND EXISTS (SELECT 1 FROM tavro_ven.composicao c"
+                   " WHERE c.sequencial_produto_filho = p.sequencial_produto"
+                   " AND c.sequencial_produto = %1)")
+                   .arg(itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL").toLongLong());
+    }
+    pesquisa(EdtProduto, sql, 1, 2, 3, [this] { edtProdutoExit(); });
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::btnAlmoxarifadoClick() {
+    if (!btnAlmoxarifado->isEnabled()) return;
+    pq::Result r = contexto_.Conexao().exec(
+        "SELECT codigo_empresa FROM tavro_ven.boletim_ocorrencia_dev "
+        "WHERE id_boletim_ocorrencia_dev = :ID",
+        {{"ID", lote("ID_BOLETIM_OCORRENCIA_DEV")}});
+    const qlonglong emp = r.rows() ? r.value(0, 0).toLongLong() : 0;
+    pesquisa(edtAlmoxarifado,
+             QStringLiteral(R"SQL(
+SELECT * FROM (
+SELECT A.NOME AS "Nome", 'Sim' AS "Almoxarifado Padrão", A.CODIGO_ALMOXARIFADO AS "Código"
+  FROM tavro_mat.v_almoxarifado A
+ WHERE A.CODIGO_ALMOXARIFADO IN (SELECT P.ALMOXARIFADO_DEVOLUCAO FROM tavro_ven.parametros P
+                                  WHERE P.ALMOXARIFADO_DEVOLUCAO IS NOT NULL)
+   AND A.CODIGO_EMPRESA = %1
+UNION
+SELECT A.NOME, 'Não', A.CODIGO_ALMOXARIFADO
+  FROM tavro_mat.v_almoxarifado A
+ WHERE A.CODIGO_ALMOXARIFADO NOT IN (SELECT P.ALMOXARIFADO_DEVOLUCAO FROM tavro_ven.parametros P
+                                      WHERE P.ALMOXARIFADO_DEVOLUCAO IS NOT NULL)
+   AND A.CODIGO_EMPRESA = %1) almoxarifados
+ ORDER BY "Almoxarifado Padrão" DESC, "Nome")SQL")
+                 .arg(emp),
+             3, 1, 1, [this] { edtAlmoxarifadoExit(); });
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::b_PsqidiomaClick() {
+    if (!b_Psqidioma->isEnabled() || !b_Psqidioma->isVisible()) return;
+    pesquisa(edtIdioma, R"SQL(
+SELECT descricao AS "Descrição", id_idioma AS "Código"
+  FROM tavro_pcp.idioma)SQL",
+             2, 1, 1, [this] { edtIdiomaExit(); });
+}
+
+bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEvent* e) {
+    // Entering the reason edit arms a weighing.
+    if (watched == Edit3 && e->type() == QEvent::FocusIn && ModoAtual() == "B")
+        guarded([this] { IniciarPesagem(); });
+    return TF_DetailGrid5::eventFilter(watched, e);
 }

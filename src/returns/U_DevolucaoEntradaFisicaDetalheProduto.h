@@ -94,6 +94,10 @@ public:
     void habilitaAlmoxarifado();
     void AbreDestinoLote();
     void SpeedButton2Click();
+    void SpeedButton1Click();
+    void SpeedProdutoClick();
+    void btnAlmoxarifadoClick();
+    void b_PsqidiomaClick();
     void B_PesagemClick(QObject* sender);
     void NumEdit1Exit();
 
@@ -119,6 +123,7 @@ protected:
     void FormShow() override;
     bool FormClose() override;
     bool FormKeyPress(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void RetranslateUi() override;
 
 private:
@@ -134,6 +139,8 @@ private:
     void processaProxima();
     void aplicaLeitura(const QString& leitura, bool serial);
     void indisponivel(const QString& oque);
+    void pesquisa(QLineEdit* edit, const QString& sql, int resultado, int campo, int operador,
+                  const std::function<void()>& exit);
     void fechaDispositivos();
     QVariant empresa() const;
     QVariant itemBoletim(const QString& campo) const;

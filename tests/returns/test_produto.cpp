@@ -166,4 +166,48 @@ TEST_F(Produto, RecordingSaysItIsNotAvailable) {
         "1");
 }
 
+TEST_F(Produto, BoneInItemTakesOnlyPartsOfItsComposition) {
+    // A bone-in product received split into its cuts, with a reason to confirm.
+    sql("insert into tavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
+        "id_boletim_ocorrencia_dev, sequencial_produto, codigo_motivo_devolucao_venda) values "
+        "(50062, 5006, 3005, 2), (50063, 5006, 3006, 2)");
+    sql("insert into tavro_ven.produto (sequencial_produto, codigo_produto, descricao, "
+        "tipo_classificacao, codigo_material) values (3008, 1008, 'COSTELA SUINA COM OSSO', 'CCO', "
+        "900)");
+    auto* t = abre(3, 50062);
+    EXPECT_TRUE(t->EdtProduto->isVisible());
+    EXPECT_TRUE(t->EdtProduto->isEnabled());
+    EXPECT_TRUE(t->Edit3->isEnabled());
+    EXPECT_EQ(t->Label2->text(), "-");
+
+    struct Caso {
+        const char* codigo;
+        const char* mensagem;  // "" when accepted
+    };
+    for (const Caso& c :
+         {Caso{"1002", "Produto não cadastrado como carne com osso!"},
+          Caso{"1008", "O Produto escolhido não é um Produto de Composição!"}, Caso{"1007", ""}}) {
+        dialogs->clear();
+        t->EdtProduto->setText(c.codigo);
+        t->EdtProduto->editingFinished();
+        EXPECT_EQ(dialogs->lastText(), c.mensagem) << c.codigo;
+    }
+    EXPECT_EQ(item->FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 3007);
+    EXPECT_EQ(item->FieldByName("DESC_PRODUTO").AsString(), "PALETA BOVINA COM OSSO");
+
+    t->Edit3->setText("9");
+    t->Edit3->editingFinished();
+    EXPECT_EQ(dialogs->lastText(), "Motivo de Devolução não cadastrado no Sistema!");
+    EXPECT_EQ(t->Edit3->text(), "");
+    t->Edit3->setText("2");
+    t->Edit3->editingFinished();
+    EXPECT_EQ(t->Label2->text(), "PRODUTO FORA DA TEMPERATURA");
+
+    // Without a composition romaneio the product shows but cannot change.
+    tela.reset();
+    t = abre(3, 50063);
+    EXPECT_TRUE(t->EdtProduto->isVisible());
+    EXPECT_FALSE(t->EdtProduto->isEnabled());
+}
+
 }  // namespace
