@@ -4,8 +4,11 @@
 
 #include <QApplication>
 
+#include "returns/U_DevolucaoEntradaFisica.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 #include "support/DbTest.h"
+#include "support/ModalDriver.h"
 
 using namespace doca;
 
@@ -208,6 +211,36 @@ TEST_F(Produto, BoneInItemTakesOnlyPartsOfItsComposition) {
     t = abre(3, 50063);
     EXPECT_TRUE(t->EdtProduto->isVisible());
     EXPECT_FALSE(t->EdtProduto->isEnabled());
+}
+
+TEST_F(Produto, IncluiItemOpensTheReceivingOfTheFocusedBulletinItem) {
+    AbreRecepcaoProduto() = &TF_DevolucaoEntradaFisicaDetalheProduto::Abre;
+    auto lista = std::make_unique<TF_DevolucaoEntradaFisica>();
+    lista->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(lista->MainTable.Locate("ID_LOTE_DEVOLUCAO", 3));
+    QString titulo;
+    int itens = -1;
+    bool dispositivosFechados = false;
+    test::whenModal([&](QWidget* w) {
+        auto* cabecalho = static_cast<TF_DevolucaoEntradaFisicaDetalhe*>(w);
+        test::whenModal([&](QWidget* r) {
+            auto* recepcao = static_cast<TF_DevolucaoEntradaFisicaDetalheProduto*>(r);
+            titulo = recepcao->windowTitle();
+            itens = recepcao->Q_ItemLoteDevolucao.RecordCount();
+            recepcao->B_Sair->click();
+            dispositivosFechados =
+                !recepcao->ComPortBalanca->isOpen() &&
+                recepcao->ssClientBalanca->state() == QAbstractSocket::UnconnectedState;
+        });
+        cabecalho->b_modifica->click();
+        cabecalho->B_Sair->click();
+    });
+    lista->B_Altera->click();
+    AbreRecepcaoProduto() = nullptr;
+    EXPECT_EQ(titulo, "Detalhe Entrada Física de Devoluções - Estação de Trabalho: TESTE");
+    EXPECT_EQ(itens, 1);
+    EXPECT_TRUE(dispositivosFechados);
 }
 
 }  // namespace
