@@ -975,7 +975,17 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FinalizarPesagem() {
     if (B_Pesagem->isEnabled() && NovaPesagem) B_PesagemClick(B_Pesagem);
 }
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject*) {
+void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
+    const TParametrizacaoPeriferico& p = parametroPeriferico;
+    if (p.protocoloBalancaPrix == 1 && sender != &ComDataPacketBalanca) {
+        // The scale is asked for one weight; its answer is what gets confirmed.
+        if (p.balancaComunicacao == "S" && ComPortBalanca && ComPortBalanca->isOpen()) {
+            NovaPesagem = true;
+            lblAguardandoPesagem->setVisible(false);
+            ComPortBalanca->write(QByteArray(1, char(p.ComandoLeituraPrix)));
+        }
+        return;
+    }
     // A confirmation disarms the weighing; scale readings wait meanwhile.
     NovaPesagem = false;
     v_registrando_peso = true;
@@ -987,6 +997,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject*) {
         throw;
     }
     v_registrando_peso = false;
+    if (p.protocoloBalancaPrix == 1 && ModoAtual() == "B") lblAguardandoPesagem->setVisible(true);
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::balancaDesconectada() {

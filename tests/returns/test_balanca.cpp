@@ -199,8 +199,8 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
 
     // The scale comes back on its port: the screen reconnects by itself and
     // shows what it reads from then on.
-    test::Emulator volta("doca-scale", {"--tcp", QString::number(porta), "--weights", "3.000",
-                                        "--interval", "50"});
+    test::Emulator volta(
+        "doca-scale", {"--tcp", QString::number(porta), "--weights", "3.000", "--interval", "50"});
     ASSERT_TRUE(volta.ok());
     EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "3,000"; }, 8000))
         << t->Label22->text().toStdString();
@@ -215,8 +215,9 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
 namespace {
 
 TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
-    test::Emulator scale("doca-scale", {"--weights", "5.000,7.250,3.100", "--moving", "2", "--stable",
-                                        "8", "--empty", "3", "--interval", "30", "--count", "39"});
+    test::Emulator scale("doca-scale",
+                         {"--weights", "5.000,7.250,3.100", "--moving", "2", "--stable", "8",
+                          "--empty", "3", "--interval", "30", "--count", "39"});
     ASSERT_TRUE(scale.ok());
     devices::setPortOverride("COM1", scale.path());
     auto* t = abre();
@@ -227,14 +228,40 @@ TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
     // Three weighings of eight stable readings each. The first load is not
     // armed (the scale was not seen empty before it); the others are
     // confirmed once each.
-    EXPECT_TRUE(test::waitFor([&] { return scale.process().state() == QProcess::NotRunning; },
-                              10000));
+    EXPECT_TRUE(
+        test::waitFor([&] { return scale.process().state() == QProcess::NotRunning; }, 10000));
     test::waitFor([] { return false; }, 300);
     const QStringList vistos = dialogs->texts();
     EXPECT_EQ(vistos.count(aviso), 2);
     EXPECT_FALSE(vistos.contains(QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:")));
     t->close();
     EXPECT_FALSE(t->ComPortBalanca->isOpen());
+    devices::clearPortOverrides();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, RequestDrivenScaleAnswersEachConfirmation) {
+    test::Emulator scale("doca-scale", {"--request", "5", "--weights", "4.500", "--moving", "0"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    sql("update tavro_pcp.parametro_balanca_item set protocolo_captura_peso = 1 "
+        "where id_parametro_balanca_item = 1");
+    auto* t = abre();
+    t->SelecionaModo("B");
+    EXPECT_FALSE(t->cbPesoAutomatico->isEnabled());
+    EXPECT_TRUE(t->lblAguardandoPesagem->isVisible());
+    EXPECT_TRUE(t->B_Pesagem->isEnabled());
+    // Nothing arrives unasked.
+    test::waitFor([] { return false; }, 300);
+    EXPECT_EQ(t->Label22->text(), "0.0");
+    t->B_Pesagem->click();
+    EXPECT_TRUE(test::waitFor(
+        [&] { return dialogs->lastText() == "O registro de itens ainda não está disponível."; }));
+    EXPECT_EQ(t->Label22->text(), "4,500");
+    EXPECT_TRUE(t->lblAguardandoPesagem->isVisible());
     devices::clearPortOverrides();
 }
 
