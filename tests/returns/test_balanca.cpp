@@ -266,3 +266,38 @@ TEST_F(Balancas, RequestDrivenScaleAnswersEachConfirmation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Balancas, SelectionSwitchesTheScreensScaleByTheSharedNumbering) {
+    portaCompartilhada();
+    auto* t = abre();
+    ASSERT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 1);
+
+    // Cancelling keeps the scale and its parameters.
+    test::whenModal([](QWidget* w) { static_cast<TF_SelecionarBalanca*>(w)->spCancelar->click(); });
+    t->SpeedButton2->click();
+    EXPECT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 1);
+    EXPECT_EQ(t->parametroPeriferico.balancaComunicacao, "S");
+    // One device per port, in the numbering the selection uses.
+    ASSERT_TRUE(t->FListaDeBalanca);
+    ASSERT_EQ(t->FListaDeBalanca->size(), 2u);
+    EXPECT_TRUE(qobject_cast<QTcpSocket*>(t->RetornaBalancaLista(0)));
+    EXPECT_TRUE(qobject_cast<QSerialPort*>(t->RetornaBalancaLista(1)));
+
+    // The second scale of COM1 gets the list's COM1 port.
+    test::whenModal([](QWidget* w) {
+        auto* s = static_cast<TF_SelecionarBalanca*>(w);
+        s->cmbBalanca->setKeyValue(4);
+        s->spSelecionar->click();
+    });
+    t->SpeedButton2->click();
+    EXPECT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 4);
+    EXPECT_EQ(t->ComPortBalanca.data(), t->RetornaBalancaLista(1));
+    EXPECT_EQ(
+        scalar("select string_agg(id_parametro_balanca_item::text, ',') from "
+               "tavro_pcp.parametro_balanca_item where padrao = 1 and id_parametro_balanca = 1"),
+        "4");
+}
+
+}  // namespace

@@ -145,6 +145,17 @@ TEST_F(Produto, StoreRoomOfAnotherCompanyOrTextIsRefused) {
     t->edtAlmoxarifado->setText("11");
     t->edtAlmoxarifado->editingFinished();
     EXPECT_EQ(t->lblAlmoxarifado->text(), "ALMOXARIFADO GERAL");
+    EXPECT_TRUE(t->edtAlmoxarifado->isEnabled());
+
+    // Once the lot has items with a store room, it follows them, locked.
+    sql("update tavro_ven.item_lote_devolucao set codigo_almoxarifado = 11 where id_lote_devolucao "
+        "= 3");
+    tela.reset();
+    t = abre(3, 50061);
+    EXPECT_EQ(t->edtAlmoxarifado->text(), "11");
+    EXPECT_EQ(t->lblAlmoxarifado->text(), "ALMOXARIFADO GERAL");
+    EXPECT_FALSE(t->edtAlmoxarifado->isEnabled());
+    EXPECT_FALSE(t->btnAlmoxarifado->isEnabled());
 }
 
 TEST_F(Produto, HiddenDateRowsMoveTheStoreRoomUp) {
