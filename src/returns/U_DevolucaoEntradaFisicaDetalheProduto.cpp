@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSoundEffect>
+#include <QUrl>
 
 #include "core/Dialogs.h"
 #include "core/Error.h"
@@ -1265,4 +1266,20 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEve
     if (watched == Edit3 && e->type() == QEvent::FocusIn && ModoAtual() == "B")
         guarded([this] { IniciarPesagem(); });
     return TF_DetailGrid5::eventFilter(watched, e);
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::TocaSomOk() {
+    // The sound never stops a recording: any failure of it is ignored.
+    try {
+        if (SomOk.isEmpty() || !QFileInfo::exists(SomOk)) return;
+        // FFmpeg's backend crashes here; take GStreamer unless the user chose.
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "gstreamer");
+        if (!PlayerOK) {
+            PlayerOK = std::make_unique<QSoundEffect>();
+            PlayerOK->setSource(QUrl::fromLocalFile(SomOk));
+        }
+        PlayerOK->play();
+    } catch (...) {
+    }
 }

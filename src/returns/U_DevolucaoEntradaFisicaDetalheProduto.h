@@ -118,6 +118,8 @@ public:
     // The sound file: the setting "Sons/Ok" when given, else Ok.wav of the
     // library's share folder.
     static QString ArquivoSomOk();
+    // Played after each recorded item.
+    void TocaSomOk();
 
 protected:
     void FormShow() override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
 
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
@@ -252,6 +254,16 @@ TEST_F(Produto, IncluiItemOpensTheReceivingOfTheFocusedBulletinItem) {
     EXPECT_EQ(titulo, "Detalhe Entrada Física de Devoluções - Estação de Trabalho: TESTE");
     EXPECT_EQ(itens, 1);
     EXPECT_TRUE(dispositivosFechados);
+}
+
+TEST(SomOk, ShippedBesideTheLibraryUnlessASettingNamesAnother) {
+    const QString padrao = TF_DevolucaoEntradaFisicaDetalheProduto::ArquivoSomOk();
+    EXPECT_TRUE(padrao.endsWith("share/doca/Ok.wav")) << padrao.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(padrao));
+    QSettings().setValue("Sons/Ok", "/tmp/outro.wav");
+    EXPECT_EQ(TF_DevolucaoEntradaFisicaDetalheProduto::ArquivoSomOk(), "/tmp/outro.wav");
+    QSettings().remove("Sons/Ok");
+    EXPECT_EQ(TF_DevolucaoEntradaFisicaDetalheProduto::ArquivoSomOk(), padrao);
 }
 
 }  // namespace
