@@ -810,10 +810,6 @@
         <translation>Removing items</translation>
     </message>
     <message>
-        <source>A pesquisa</source>
-        <translation>The search</translation>
-    </message>
-    <message>
         <source>A paletização</source>
         <translation>Palletizing</translation>
     </message>

@@ -810,10 +810,6 @@
         <translation>La exclusión de ítems</translation>
     </message>
     <message>
-        <source>A pesquisa</source>
-        <translation>La búsqueda</translation>
-    </message>
-    <message>
         <source>A paletização</source>
         <translation>La paletización</translation>
     </message>

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <thread>
 
 #include "../devices/Emulators.h"
@@ -298,6 +299,34 @@ TEST_F(Balancas, SelectionSwitchesTheScreensScaleByTheSharedNumbering) {
         scalar("select string_agg(id_parametro_balanca_item::text, ',') from "
                "tavro_pcp.parametro_balanca_item where padrao = 1 and id_parametro_balanca = 1"),
         "4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, ConfiguredWaitKeepsTheScreenRunningAndReadingsInTurn) {
+    // A scale that only answers requests: the port is open and quiet.
+    test::Emulator scale("doca-scale", {"--request", "5"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    auto* t = abre();
+    t->SelecionaModo("B");
+    t->parametroPeriferico.TempoEspera = 200;
+    const QChar stx(2), etx(3);
+    bool outroEvento = false;
+    QTimer::singleShot(0, [&] { outroEvento = true; });
+    t->ComDataPacketBalancaPacket(QString(stx) + "S005000" + etx);
+    t->ComDataPacketBalancaPacket(QString(stx) + "S007000" + etx);
+    EXPECT_EQ(t->Label22->text(), "0.0");  // nothing is read inside the packet's event
+    QStringList vistos;
+    test::waitFor([&] {
+        if (vistos.isEmpty() || vistos.back() != t->Label22->text()) vistos << t->Label22->text();
+        return t->Label22->text() == "7,000";
+    });
+    EXPECT_TRUE(outroEvento);
+    EXPECT_EQ(vistos, (QStringList{"0.0", "5,000", "7,000"}));
+    devices::clearPortOverrides();
 }
 
 }  // namespace
