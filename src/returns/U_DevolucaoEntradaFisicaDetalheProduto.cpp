@@ -387,7 +387,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     for (TNumEdit* n : {NumEdit4, NumEdit5, NumEdit2, NumEdit3}) n->SetValue(0);
     v_tara_embalagem = v_tara_caixa = v_tara_total = 0;
 
-    SelecionaModo(itemBoletim("PRODUTO_SEM_COD_BARRA").toInt() == 1 ? "B" : "L");
+    // A scale that cannot be opened is reported; the screen still sets up.
+    guarded(
+        [this] { SelecionaModo(itemBoletim("PRODUTO_SEM_COD_BARRA").toInt() == 1 ? "B" : "L"); });
 
     Q_ParametrosVenda.Close();
     Q_ParametrosVenda.ParamByName("CODIGO_EMPRESA").setValue(emp);
@@ -586,7 +588,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
                 lblAguardandoPesagem->setVisible(true);
                 B_Pesagem->setEnabled(true);
             }
-            IniciarPesagem();
         }
     }
     chkPallet->setChecked(false);
@@ -600,6 +601,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         NumEdit3->SetValue(0);
     }
     AbreDestinoLote();
+    // Last, so that a scale that cannot be opened leaves the mode laid out.
+    if (modo == "B") IniciarPesagem();
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1Click() {

@@ -330,3 +330,41 @@ TEST_F(Balancas, ConfiguredWaitKeepsTheScreenRunningAndReadingsInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
+    qputenv("ClientName", "DOCA02");
+    sql("update tavro_pcp.parametro_balanca_item set ip_porta = 1 where id_parametro_balanca_item "
+        "= 3");
+    sql("update tavro_ven.produto set movimentacao_producao = 'A', forma_movimentacao = 'S' "
+        "where sequencial_produto = 3001");
+    lote = std::make_unique<TQuery>();
+    lote->SQL = LinhasSQL("SELECT * FROM tavro_ven.lote_devolucao WHERE id_lote_devolucao = 3");
+    lote->Open();
+    item = std::make_unique<TQuery>();
+    item->SQL = LinhasSQL(
+        "SELECT b.*, p.codigo_produto, 1 AS PRODUTO_SEM_COD_BARRA, 0 AS confirmar_motivo "
+        "FROM tavro_ven.boletim_ocorrencia_dev_item b JOIN tavro_ven.produto p USING "
+        "(sequencial_produto) WHERE id_boletim_ocorrencia_dev_item = 50061");
+    item->Open();
+    TContextoDevolucao c;
+    c.Lote = lote.get();
+    c.ItemBoletim = item.get();
+    c.Empresa = [] { return QVariant(1); };
+    c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
+    c.Base = FindDatabase(kDataBase);
+    tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
+    tela->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        dialogs->texts().contains("Não foi possível abrir a porta de comunicação: 127.0.0.1:1"))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(tela->ModoAtual(), "B");
+    EXPECT_TRUE(tela->Q_Destino.Active());
+    EXPECT_TRUE(tela->Q_ParametroNumeroEtiqueta.Active());
+    EXPECT_EQ(tela->Label24->text(), "Balança não conectada");
+    EXPECT_FALSE(tela->B_Pesagem->isEnabled());
+}
+
+}  // namespace
