@@ -111,3 +111,8 @@ ALTER TABLE tavro_ven.item_lote_devolucao
   ADD COLUMN IF NOT EXISTS id_idioma                     integer,
   ADD COLUMN IF NOT EXISTS data_abate                    timestamp(0),
   ADD COLUMN IF NOT EXISTS data_validade                 timestamp(0);
+
+-- A terminal whose destinations are cold chambers; the reader's string size.
+ALTER TABLE tavro_pcp.parametro_balanca
+  ADD COLUMN IF NOT EXISTS permite_enderecar_camara smallint DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS tamanho_string_leitor    integer;

@@ -266,4 +266,15 @@ TEST(SomOk, ShippedBesideTheLibraryUnlessASettingNamesAnother) {
     EXPECT_EQ(TF_DevolucaoEntradaFisicaDetalheProduto::ArquivoSomOk(), padrao);
 }
 
+TEST_F(Produto, ChamberTerminalOffersOnlyChamberDestinations) {
+    sql("insert into tavro_pcp.parametro_balanca (estacao, codigo_empresa, "
+        "permite_enderecar_camara) "
+        "values ('TESTE', 1, 1)");
+    auto* t = abre(3, 50061);
+    EXPECT_TRUE(t->possuiParametroBalanca);
+    EXPECT_EQ(t->permite_enderecar_camara, 1);
+    ASSERT_EQ(t->Q_Destino.RecordCount(), 1);
+    EXPECT_EQ(t->DBLookupComboBox1->currentText(), "CÂMARA DE RESFRIADOS");
+}
+
 }  // namespace
