@@ -53,8 +53,10 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     setWindowFlag(Qt::Dialog);
     setupUi(ClientArea);
     resize(918, 667);
-    B_Novo->setVisible(false);
-    B_Grava->setVisible(false);
+    // The tool bar shows its buttons through their actions.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Novo || ToolBar1->widgetForAction(a) == B_Grava)
+            a->setVisible(false);
     SpeedButton2 =
         AddSpeedButton("SpeedButton2", tr("Balança"), tr("Balança"), Glyph(QStyle::SP_DriveHDIcon));
     SpeedButton3 = AddSpeedButton("SpeedButton3", tr("Scanner"), tr("Scanner"),

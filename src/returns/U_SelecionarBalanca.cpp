@@ -9,7 +9,8 @@ using namespace doca;
 TF_SelecionarBalanca::TF_SelecionarBalanca(QWidget* parent) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_SelecionarBalanca"));
     setupUi(ClientArea);
-    B_Sair->setVisible(false);
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Sair) a->setVisible(false);
     spCancelar = AddSpeedButton("spCancelar", tr("&Cancelar"), tr("Fechar a tela"),
                                 Glyph(QStyle::SP_DialogCancelButton), true);
     spSelecionar = AddSpeedButton("spSelecionar", tr("&OK"), tr("Selecionar Balança"),

@@ -71,6 +71,13 @@ protected:
 
 TEST_F(Produto, OpensForTheContextItemInLabelMode) {
     auto* t = abre(3, 50061);
+    // With DOCA_SCREENSHOTS set to a folder, saves the screen there as a PNG.
+    if (const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS"); !pasta.isEmpty()) {
+        t->grab().save(pasta + "/recepcao-etiqueta.png");
+        t->SelecionaModo("B");
+        t->grab().save(pasta + "/recepcao-balanca.png");
+        t->SelecionaModo("L");
+    }
     EXPECT_EQ(t->windowTitle(),
               "Detalhe Entrada Física de Devoluções - Estação de Trabalho: TESTE");
     EXPECT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 1);
@@ -90,6 +97,9 @@ TEST_F(Produto, OpensForTheContextItemInLabelMode) {
     EXPECT_EQ(t->Q_Destino.RecordCount(), 2);
     EXPECT_FALSE(t->possuiParametroBalanca);
     EXPECT_FALSE(t->cbImprimeEtq->isEnabled());
+    EXPECT_FALSE(t->B_Novo->isVisibleTo(t->ToolBar1));
+    EXPECT_FALSE(t->B_Grava->isVisibleTo(t->ToolBar1));
+    EXPECT_TRUE(t->SpeedButton2->isVisibleTo(t->ToolBar1));
 }
 
 TEST_F(Produto, ClosedLotOnlyShowsItsItems) {
