@@ -620,7 +620,7 @@ void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
 // change is written, the service is told, and the transaction commits right
 // after the service accepted. A refusal rolls everything back.
 void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
-                                           const std::function<void()>& altera) {
+                                          const std::function<void()>& altera) {
     const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
     pq::Transaction tx(MainTable.Connection());
     try {
