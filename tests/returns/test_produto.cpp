@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTest>
 
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
@@ -184,8 +185,12 @@ TEST_F(Produto, HiddenDateRowsMoveTheStoreRoomUp) {
 
 TEST_F(Produto, RecordingSaysItIsNotAvailable) {
     auto* t = abre(3, 50061);
-    t->B_PesagemClick(t->B_Pesagem);
-    EXPECT_EQ(dialogs->lastText(), "O registro de itens ainda não está disponível.");
+    t->SelecionaModo("B");
+    t->activateWindow();
+    QApplication::processEvents();
+    // F5 confirms once, whichever way the key arrives.
+    QTest::keyClick(t->Edit2, Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{"O registro de itens ainda não está disponível."});
     EXPECT_FALSE(t->v_registrando_peso);
     EXPECT_EQ(
         scalar("select count(*) from tavro_ven.item_lote_devolucao where id_lote_devolucao = 3"),
