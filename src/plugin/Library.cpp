@@ -17,6 +17,8 @@
 #include "framework/U_Erro.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_TAVRO.h"
 
@@ -59,9 +61,12 @@ void CreateGlobalInstances() {
     F_PesquisaGlobal5Report = pesquisa5Report.release();
     F_Erro = erro.release();
     DataModule_Library = dataModule.release();
+    // "Inclui Item" on the lot header opens the product receiving screen.
+    doca::AbreRecepcaoProduto() = &TF_DevolucaoEntradaFisicaDetalheProduto::Abre;
 }
 
 void FreeGlobalInstances() {
+    doca::AbreRecepcaoProduto() = nullptr;
     FreeInstance(F_PesquisaGlobal);
     FreeInstance(F_PesquisaGlobal2);
     FreeInstance(F_PesquisaGlobal5);

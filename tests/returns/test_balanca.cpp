@@ -1,0 +1,370 @@
+// Scale capture and scale selection: the model readings by table, the one
+// numbering of a terminal's scale ports, the single default scale, and a
+// network scale (the emulator on a loopback port) seen live on the screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <thread>
+
+#include "../devices/Emulators.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
+#include "returns/U_PesagemBalanca.h"
+#include "returns/U_SelecionarBalanca.h"
+#include "support/DbTest.h"
+#include "support/ModalDriver.h"
+
+using namespace doca;
+
+namespace {
+
+TEST(LeituraModelo, ModelsCutStabilityAndWeight) {
+    const QChar stx(2), etx(3);
+    struct Caso {
+        const char* nome;
+        TModeloBalanca m;
+        QString s;
+        bool aceita;
+        QString estab;
+        double peso;
+    };
+    const QString toledo = QString(stx) + "xSy001234z" + etx;  // end at 12
+    const std::vector<Caso> casos = {
+        {"toledo", {"TOLEDO", 2, 3, 0, 0, 0, 3}, toledo, true, "S", 1.234},
+        {"digitron",
+         {"DIGITRON", 2, 3, 2, 3, 6, 3},
+         QString(stx) + "S01.234" + etx,
+         true,
+         "S",
+         1.234},
+        {"lider", {"LIDER", 2, 3, 0, 0, 0, 0}, QString(stx) + "1.234E" + etx, true, "E", 1.234},
+        {"sem fim", {"TOLEDO", 2, 3, 0, 0, 0, 3}, QString(stx) + "xS001234", false, "", 0},
+        {"outro modelo", {"OUTRA", 2, 3, 0, 0, 0, 3}, toledo, true, "", 0},
+    };
+    for (const Caso& c : casos) {
+        const TLeituraModelo r = LeModelo(c.m, c.s);
+        EXPECT_EQ(r.Aceita, c.aceita) << c.nome;
+        EXPECT_EQ(r.CaracterEstab, c.estab) << c.nome;
+        EXPECT_NEAR(r.Peso, c.peso, 1e-9) << c.nome;
+    }
+    EXPECT_EQ(RetornaValor("[", "]", "x]1[2][34]5["), "34");
+    EXPECT_EQ(RetornaValor("[", "]", "nada"), "");
+    EXPECT_TRUE(TestaReal("1,5"));
+    EXPECT_FALSE(TestaReal("1a"));
+}
+
+class Balancas : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        qputenv("ClientName", "DOCA01");
+    }
+    void TearDown() override {
+        tela.reset();
+        item.reset();
+        lote.reset();
+        DbTest::TearDown();
+    }
+    // DOCA01 gets a third scale on the serial port of the first.
+    void portaCompartilhada() {
+        sql("insert into tavro_pcp.parametro_balanca_item (id_parametro_balanca_item, "
+            "id_parametro_balanca, id_balanca, descricao_balanca, padrao, comunicacao, porta) "
+            "values (4, 1, 1, 'Segunda balança da COM1', 0, 'S', 'COM1')");
+    }
+    TF_DevolucaoEntradaFisicaDetalheProduto* abre() {
+        lote = std::make_unique<TQuery>();
+        lote->SQL = LinhasSQL("SELECT * FROM tavro_ven.lote_devolucao WHERE id_lote_devolucao = 3");
+        lote->Open();
+        item = std::make_unique<TQuery>();
+        item->SQL = LinhasSQL(
+            "SELECT b.*, p.codigo_produto, 0 AS PRODUTO_SEM_COD_BARRA, 0 AS confirmar_motivo "
+            "FROM tavro_ven.boletim_ocorrencia_dev_item b JOIN tavro_ven.produto p USING "
+            "(sequencial_produto) WHERE id_boletim_ocorrencia_dev_item = 50061");
+        item->Open();
+        TContextoDevolucao c;
+        c.Lote = lote.get();
+        c.ItemBoletim = item.get();
+        c.Empresa = [] { return QVariant(1); };
+        c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
+        c.Base = FindDatabase(kDataBase);
+        tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
+        tela->show();
+        QApplication::processEvents();
+        return tela.get();
+    }
+    std::unique_ptr<TQuery> lote, item;
+    std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela;
+};
+
+TEST_F(Balancas, SharedPortKeepsOneNumberingForListAndSelection) {
+    portaCompartilhada();
+    // Ports in their text order: "127.0.0.1:5001" is 0, both scales of COM1 are 1.
+    TF_SelecionarBalanca s;
+    s.setarParametros(1, "DOCA01", 2);
+    EXPECT_EQ(s.cmbBalanca->KeyValue().toLongLong(), 2);  // the current scale preselected
+    std::map<qlonglong, int> indice;
+    for (s.qryBalanca.First(); !s.qryBalanca.Eof(); s.qryBalanca.Next())
+        indice[s.qryBalanca.FieldByName("ID_PARAMETRO_BALANCA_ITEM").AsInteger()] =
+            int(s.qryBalanca.FieldByName("INDICE").AsInteger());
+    EXPECT_EQ(indice, (std::map<qlonglong, int>{{1, 1}, {2, 0}, {4, 1}}));
+
+    pq::Result portas =
+        conn.exec(kSqlPortasBalanca, {{"CODIGO_EMPRESA", 1}, {"NOME_ESTACAO", "DOCA01"}});
+    ASSERT_EQ(portas.rows(), 2);
+    EXPECT_EQ(portas.text(0, 1), "127.0.0.1:5001");
+    EXPECT_EQ(portas.text(1, 1), "COM1");
+
+    // An unknown key leaves the default first.
+    s.setarParametros(1, "DOCA01", 99);
+    EXPECT_EQ(s.cmbBalanca->KeyValue().toLongLong(), 1);
+}
+
+TEST_F(Balancas, ChoosingAScaleLeavesExactlyOneDefault) {
+    portaCompartilhada();
+    TF_SelecionarBalanca s;
+    s.setarParametros(1, "DOCA01", 1);
+    s.cmbBalanca->setKeyValue(2);
+    s.spSelecionar->click();
+    EXPECT_TRUE(s.bbalancaSelecionada);
+    EXPECT_EQ(s.iindiceBalancaSeleciona, 0);
+    EXPECT_EQ(s.pparametroPeriferico.balancaComunicacao, "I");
+    EXPECT_EQ(
+        scalar("select string_agg(id_parametro_balanca_item::text, ',') from "
+               "tavro_pcp.parametro_balanca_item where padrao = 1 and id_parametro_balanca = 1"),
+        "2");
+    // DOCA02's default is untouched.
+    EXPECT_EQ(scalar("select padrao from tavro_pcp.parametro_balanca_item where "
+                     "id_parametro_balanca_item = 3"),
+              "1");
+
+    // Cancelling changes nothing.
+    TF_SelecionarBalanca c;
+    c.setarParametros(1, "DOCA01", 2);
+    c.spCancelar->click();
+    EXPECT_FALSE(c.bbalancaSelecionada);
+}
+
+TEST_F(Balancas, TwoTerminalsChoosingAtOnceLeaveOneDefault) {
+    pq::Connection outra = pq::Connection::open(db->conninfo());
+    outra.exec("BEGIN");
+    outra.exec(
+        "UPDATE tavro_pcp.parametro_balanca SET sleep = sleep WHERE id_parametro_balanca = 1");
+    // The other terminal holds the row; this choice waits for it.
+    std::thread t([&] {
+        pq::Connection minha = pq::Connection::open(db->conninfo());
+        TornaBalancaPadrao(minha, 2);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    outra.exec(
+        "UPDATE tavro_pcp.parametro_balanca_item SET padrao = CASE WHEN "
+        "id_parametro_balanca_item = 1 THEN 1 ELSE 0 END WHERE id_parametro_balanca = 1");
+    outra.exec("COMMIT");
+    t.join();
+    EXPECT_EQ(scalar("select count(*) from tavro_pcp.parametro_balanca_item where padrao = 1 "
+                     "and id_parametro_balanca = 1"),
+              "1");
+}
+
+TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
+    test::Emulator scale("doca-scale", {"--tcp", "0", "--weights", "12.340", "--interval", "50"});
+    ASSERT_TRUE(scale.ok());
+    // DOCA01 weighs on its network scale, read the generic way.
+    sql("update tavro_pcp.parametro_balanca_item set padrao = (id_parametro_balanca_item = "
+        "2)::int, "
+        "ip_porta = " +
+        std::to_string(scale.port()) + " where id_parametro_balanca = 1");
+    item.reset();
+    auto* t = abre();
+    t->SelecionaModo("B");
+    EXPECT_EQ(t->parametroPeriferico.balancaComunicacao, "I");
+    EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "12,340"; }, 8000))
+        << t->Label22->text().toStdString();
+
+    // Readings wait while an item is being recorded.
+    t->v_registrando_peso = true;
+    test::waitFor([] { return false; }, 150);
+    t->Label22->setText("x");
+    test::waitFor([] { return false; }, 300);
+    EXPECT_EQ(t->Label22->text(), "x");
+    t->v_registrando_peso = false;
+
+    const quint16 porta = scale.port();
+    scale.process().terminate();
+    scale.process().waitForFinished(3000);
+    EXPECT_TRUE(test::waitFor([&] { return !t->balancaConectada; }, 5000));
+    EXPECT_EQ(t->Label24->text(), "Balança não conectada");
+    EXPECT_EQ(t->Label22->text(), "-");
+    EXPECT_FALSE(t->B_Pesagem->isEnabled());
+
+    // The scale comes back on its port: the screen reconnects by itself and
+    // shows what it reads from then on.
+    test::Emulator volta(
+        "doca-scale", {"--tcp", QString::number(porta), "--weights", "3.000", "--interval", "50"});
+    ASSERT_TRUE(volta.ok());
+    EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "3,000"; }, 8000))
+        << t->Label22->text().toStdString();
+    EXPECT_TRUE(t->balancaConectada);
+
+    t->close();
+    EXPECT_EQ(t->ssClientBalanca->state(), QAbstractSocket::UnconnectedState);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
+    test::Emulator scale("doca-scale",
+                         {"--weights", "5.000,7.250,3.100", "--moving", "2", "--stable", "8",
+                          "--empty", "3", "--interval", "30", "--count", "39"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    auto* t = abre();
+    t->cbPesoAutomatico->setChecked(true);
+    t->SelecionaModo("B");
+    ASSERT_TRUE(t->ComPortBalanca && t->ComPortBalanca->isOpen());
+    const QString aviso = "O registro de itens ainda não está disponível.";
+    // Three weighings of eight stable readings each. The first load is not
+    // armed (the scale was not seen empty before it); the others are
+    // confirmed once each.
+    EXPECT_TRUE(
+        test::waitFor([&] { return scale.process().state() == QProcess::NotRunning; }, 10000));
+    test::waitFor([] { return false; }, 300);
+    const QStringList vistos = dialogs->texts();
+    EXPECT_EQ(vistos.count(aviso), 2);
+    EXPECT_FALSE(vistos.contains(QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:")));
+    t->close();
+    EXPECT_FALSE(t->ComPortBalanca->isOpen());
+    devices::clearPortOverrides();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, RequestDrivenScaleAnswersEachConfirmation) {
+    test::Emulator scale("doca-scale", {"--request", "5", "--weights", "4.500", "--moving", "0"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    sql("update tavro_pcp.parametro_balanca_item set protocolo_captura_peso = 1 "
+        "where id_parametro_balanca_item = 1");
+    auto* t = abre();
+    t->SelecionaModo("B");
+    EXPECT_FALSE(t->cbPesoAutomatico->isEnabled());
+    EXPECT_TRUE(t->lblAguardandoPesagem->isVisible());
+    EXPECT_TRUE(t->B_Pesagem->isEnabled());
+    // Nothing arrives unasked.
+    test::waitFor([] { return false; }, 300);
+    EXPECT_EQ(t->Label22->text(), "0.0");
+    t->B_Pesagem->click();
+    EXPECT_TRUE(test::waitFor(
+        [&] { return dialogs->lastText() == "O registro de itens ainda não está disponível."; }));
+    EXPECT_EQ(t->Label22->text(), "4,500");
+    EXPECT_TRUE(t->lblAguardandoPesagem->isVisible());
+    devices::clearPortOverrides();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, SelectionSwitchesTheScreensScaleByTheSharedNumbering) {
+    portaCompartilhada();
+    auto* t = abre();
+    ASSERT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 1);
+
+    // Cancelling keeps the scale and its parameters.
+    test::whenModal([](QWidget* w) { static_cast<TF_SelecionarBalanca*>(w)->spCancelar->click(); });
+    t->SpeedButton2->click();
+    EXPECT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 1);
+    EXPECT_EQ(t->parametroPeriferico.balancaComunicacao, "S");
+    // One device per port, in the numbering the selection uses.
+    ASSERT_TRUE(t->FListaDeBalanca);
+    ASSERT_EQ(t->FListaDeBalanca->size(), 2u);
+    EXPECT_TRUE(qobject_cast<QTcpSocket*>(t->RetornaBalancaLista(0)));
+    EXPECT_TRUE(qobject_cast<QSerialPort*>(t->RetornaBalancaLista(1)));
+
+    // The second scale of COM1 gets the list's COM1 port.
+    test::whenModal([](QWidget* w) {
+        auto* s = static_cast<TF_SelecionarBalanca*>(w);
+        s->cmbBalanca->setKeyValue(4);
+        s->spSelecionar->click();
+    });
+    t->SpeedButton2->click();
+    EXPECT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 4);
+    EXPECT_EQ(t->ComPortBalanca.data(), t->RetornaBalancaLista(1));
+    EXPECT_EQ(
+        scalar("select string_agg(id_parametro_balanca_item::text, ',') from "
+               "tavro_pcp.parametro_balanca_item where padrao = 1 and id_parametro_balanca = 1"),
+        "4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, ConfiguredWaitKeepsTheScreenRunningAndReadingsInTurn) {
+    // A scale that only answers requests: the port is open and quiet.
+    test::Emulator scale("doca-scale", {"--request", "5"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    auto* t = abre();
+    t->SelecionaModo("B");
+    t->parametroPeriferico.TempoEspera = 200;
+    const QChar stx(2), etx(3);
+    bool outroEvento = false;
+    QTimer::singleShot(0, [&] { outroEvento = true; });
+    t->ComDataPacketBalancaPacket(QString(stx) + "S005000" + etx);
+    t->ComDataPacketBalancaPacket(QString(stx) + "S007000" + etx);
+    EXPECT_EQ(t->Label22->text(), "0.0");  // nothing is read inside the packet's event
+    QStringList vistos;
+    test::waitFor([&] {
+        if (vistos.isEmpty() || vistos.back() != t->Label22->text()) vistos << t->Label22->text();
+        return t->Label22->text() == "7,000";
+    });
+    EXPECT_TRUE(outroEvento);
+    EXPECT_EQ(vistos, (QStringList{"0.0", "5,000", "7,000"}));
+    devices::clearPortOverrides();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
+    qputenv("ClientName", "DOCA02");
+    sql("update tavro_pcp.parametro_balanca_item set ip_porta = 1 where id_parametro_balanca_item "
+        "= 3");
+    sql("update tavro_ven.produto set movimentacao_producao = 'A', forma_movimentacao = 'S' "
+        "where sequencial_produto = 3001");
+    lote = std::make_unique<TQuery>();
+    lote->SQL = LinhasSQL("SELECT * FROM tavro_ven.lote_devolucao WHERE id_lote_devolucao = 3");
+    lote->Open();
+    item = std::make_unique<TQuery>();
+    item->SQL = LinhasSQL(
+        "SELECT b.*, p.codigo_produto, 1 AS PRODUTO_SEM_COD_BARRA, 0 AS confirmar_motivo "
+        "FROM tavro_ven.boletim_ocorrencia_dev_item b JOIN tavro_ven.produto p USING "
+        "(sequencial_produto) WHERE id_boletim_ocorrencia_dev_item = 50061");
+    item->Open();
+    TContextoDevolucao c;
+    c.Lote = lote.get();
+    c.ItemBoletim = item.get();
+    c.Empresa = [] { return QVariant(1); };
+    c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
+    c.Base = FindDatabase(kDataBase);
+    tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
+    tela->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        dialogs->texts().contains("Não foi possível abrir a porta de comunicação: 127.0.0.1:1"))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(tela->ModoAtual(), "B");
+    EXPECT_TRUE(tela->Q_Destino.Active());
+    EXPECT_TRUE(tela->Q_ParametroNumeroEtiqueta.Active());
+    EXPECT_EQ(tela->Label24->text(), "Balança não conectada");
+    EXPECT_FALSE(tela->B_Pesagem->isEnabled());
+}
+
+}  // namespace
