@@ -325,6 +325,281 @@
     </message>
 </context>
 <context>
+    <name>TF_DevolucaoEntradaFisicaDetalheProduto</name>
+    <message>
+        <source>Detalhe Entrada Física de Devoluções</source>
+        <translation>Returns Physical Entry Detail</translation>
+    </message>
+    <message>
+        <source> - Estação de Trabalho: </source>
+        <translation> - Workstation: </translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>Scanner</translation>
+    </message>
+    <message>
+        <source>&amp;Carregar GRF</source>
+        <translation>&amp;Load GRF</translation>
+    </message>
+    <message>
+        <source>Carregar GRF</source>
+        <translation>Load GRF</translation>
+    </message>
+    <message>
+        <source>Confirma Peso</source>
+        <translation>Confirm Weight</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>No. Caixa</source>
+        <translation>Box No.</translation>
+    </message>
+    <message>
+        <source>SIF</source>
+        <translation>SIF</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Forma Entrada</source>
+        <translation>Entry Form</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Pesagens</source>
+        <translation>Weighings</translation>
+    </message>
+    <message>
+        <source>Itens</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Atenção! Filtros Dinâmicos Desabilitados, clique com o botão direito do mouse para ativá-lo!</source>
+        <translation>Attention! Dynamic filters disabled, right-click to enable them!</translation>
+    </message>
+    <message>
+        <source>A configuração do leitor</source>
+        <translation>The reader settings</translation>
+    </message>
+    <message>
+        <source>O carregamento de pacotes GRF</source>
+        <translation>Loading GRF packages</translation>
+    </message>
+    <message>
+        <source>A exclusão de itens</source>
+        <translation>Removing items</translation>
+    </message>
+    <message>
+        <source>A paletização</source>
+        <translation>Palletizing</translation>
+    </message>
+    <message>
+        <source> ainda não está disponível.</source>
+        <translation> is not available yet.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida para a Versão 2 de Controle de Estoque!</source>
+        <translation>Operation not allowed for Stock Control Version 2!</translation>
+    </message>
+    <message>
+        <source>O Produto </source>
+        <translation>Product </translation>
+    </message>
+    <message>
+        <source> está configurado como Movimentação Produto Autmático Sem código de Barras, será possível utilizar somente a opção Balança!</source>
+        <translation> is set up as Automatic Product Movement Without Barcode, only the Scale option can be used!</translation>
+    </message>
+    <message>
+        <source>Motivo de Devolução não cadastrado no Sistema!</source>
+        <translation>Return reason not registered in the System!</translation>
+    </message>
+    <message>
+        <source>&lt; Nenhum &gt;</source>
+        <translation>&lt; None &gt;</translation>
+    </message>
+    <message>
+        <source>Idioma informado não encontrado!</source>
+        <translation>Language not found!</translation>
+    </message>
+    <message>
+        <source>Atenção! Almoxarifado não cadastrado ou inativo no sistema! </source>
+        <translation>Attention! Store room not registered or inactive in the system! </translation>
+    </message>
+    <message>
+        <source>Produto não cadastrado como carne com osso!</source>
+        <translation>Product not registered as bone-in meat!</translation>
+    </message>
+    <message>
+        <source>O Produto escolhido não é um Produto de Composição!</source>
+        <translation>The chosen product is not a Composition Product!</translation>
+    </message>
+    <message>
+        <source>Atenção! Usuário sem permissão para Expedição Manual!!</source>
+        <translation>Attention! User without permission for Manual Shipping!!</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação: </source>
+        <translation>Could not open the communication port: </translation>
+    </message>
+    <message>
+        <source>O registro de itens ainda não está disponível.</source>
+        <translation>Item recording is not available yet.</translation>
+    </message>
+    <message>
+        <source>Balança não conectada</source>
+        <translation>Scale not connected</translation>
+    </message>
+    <message>
+        <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
+        <translation>Error in the Generic Weighing Routine. Error:</translation>
+    </message>
+    <message>
+        <source>Boletim de Ocorrência</source>
+        <translation>Occurrence Bulletin</translation>
+    </message>
+    <message>
+        <source>Devolução - Entrada Física</source>
+        <translation>Return - Physical Entry</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Paletizar</source>
+        <translation>Palletize</translation>
+    </message>
+    <message>
+        <source>Porta Impressora</source>
+        <translation>Printer Port</translation>
+    </message>
+    <message>
+        <source>Imprimir Etiqueta</source>
+        <translation>Print Label</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Quantidade Peças</source>
+        <translation>Piece Count</translation>
+    </message>
+    <message>
+        <source>Data Produção</source>
+        <translation>Production Date</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Slaughter Date</translation>
+    </message>
+    <message>
+        <source>Data Validade</source>
+        <translation>Expiry Date</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation>Store Room</translation>
+    </message>
+    <message>
+        <source>Idioma</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Peso Bruto</source>
+        <translation>Gross Weight</translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation>Tare</translation>
+    </message>
+    <message>
+        <source>Líquido</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Aguardando Pesagem...</source>
+        <translation>Waiting for Weighing...</translation>
+    </message>
+    <message>
+        <source>F5 - &amp;Confirma</source>
+        <translation>F5 - &amp;Confirm</translation>
+    </message>
+    <message>
+        <source>Pesagem Automática</source>
+        <translation>Automatic Weighing</translation>
+    </message>
+    <message>
+        <source>Gancheira</source>
+        <translation>Hook Rack</translation>
+    </message>
+    <message>
+        <source>Etiq. Pallet</source>
+        <translation>Pallet Label</translation>
+    </message>
+    <message>
+        <source>CodBar</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>Exclui Item</source>
+        <translation>Remove Item</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>A paletização ainda não está disponível.</source>
+        <translation>Palletizing is not available yet.</translation>
+    </message>
+</context>
+<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
@@ -688,6 +963,33 @@
     <message>
         <source>Pag.:</source>
         <translation>Page:</translation>
+    </message>
+</context>
+<context>
+    <name>TF_SelecionarBalanca</name>
+    <message>
+        <source>Balanças</source>
+        <translation>Scales</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Selecionar Balança</source>
+        <translation>Select Scale</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
     </message>
 </context>
 <context>
@@ -1108,308 +1410,6 @@
     <message>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>Fechar a tela</source>
-        <translation>Close the screen</translation>
-    </message>
-</context>
-<context>
-    <name>TF_DevolucaoEntradaFisicaDetalheProduto</name>
-    <message>
-        <source>Detalhe Entrada Física de Devoluções</source>
-        <translation>Returns Physical Entry Detail</translation>
-    </message>
-    <message>
-        <source> - Estação de Trabalho: </source>
-        <translation> - Workstation: </translation>
-    </message>
-    <message>
-        <source>Balança</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>Scanner</source>
-        <translation>Scanner</translation>
-    </message>
-    <message>
-        <source>&amp;Carregar GRF</source>
-        <translation>&amp;Load GRF</translation>
-    </message>
-    <message>
-        <source>Carregar GRF</source>
-        <translation>Load GRF</translation>
-    </message>
-    <message>
-        <source>Confirma Peso</source>
-        <translation>Confirm Weight</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Weight</translation>
-    </message>
-    <message>
-        <source>Qtde</source>
-        <translation>Qty</translation>
-    </message>
-    <message>
-        <source>No. Caixa</source>
-        <translation>Box No.</translation>
-    </message>
-    <message>
-        <source>SIF</source>
-        <translation>SIF</translation>
-    </message>
-    <message>
-        <source>Produção</source>
-        <translation>Production</translation>
-    </message>
-    <message>
-        <source>Forma Entrada</source>
-        <translation>Entry Form</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destination</translation>
-    </message>
-    <message>
-        <source>Pesagens</source>
-        <translation>Weighings</translation>
-    </message>
-    <message>
-        <source>Itens</source>
-        <translation>Items</translation>
-    </message>
-    <message>
-        <source>Etiquetas</source>
-        <translation>Labels</translation>
-    </message>
-    <message>
-        <source>Atenção! Filtros Dinâmicos Desabilitados, clique com o botão direito do mouse para ativá-lo!</source>
-        <translation>Attention! Dynamic filters disabled, right-click to enable them!</translation>
-    </message>
-    <message>
-        <source>A configuração do leitor</source>
-        <translation>The reader settings</translation>
-    </message>
-    <message>
-        <source>O carregamento de pacotes GRF</source>
-        <translation>Loading GRF packages</translation>
-    </message>
-    <message>
-        <source>A exclusão de itens</source>
-        <translation>Removing items</translation>
-    </message>
-    <message>
-        <source>A paletização</source>
-        <translation>Palletizing</translation>
-    </message>
-    <message>
-        <source> ainda não está disponível.</source>
-        <translation> is not available yet.</translation>
-    </message>
-    <message>
-        <source>Operação não permitida para a Versão 2 de Controle de Estoque!</source>
-        <translation>Operation not allowed for Stock Control Version 2!</translation>
-    </message>
-    <message>
-        <source>O Produto </source>
-        <translation>Product </translation>
-    </message>
-    <message>
-        <source> está configurado como Movimentação Produto Autmático Sem código de Barras, será possível utilizar somente a opção Balança!</source>
-        <translation> is set up as Automatic Product Movement Without Barcode, only the Scale option can be used!</translation>
-    </message>
-    <message>
-        <source>Motivo de Devolução não cadastrado no Sistema!</source>
-        <translation>Return reason not registered in the System!</translation>
-    </message>
-    <message>
-        <source>&lt; Nenhum &gt;</source>
-        <translation>&lt; None &gt;</translation>
-    </message>
-    <message>
-        <source>Idioma informado não encontrado!</source>
-        <translation>Language not found!</translation>
-    </message>
-    <message>
-        <source>Atenção! Almoxarifado não cadastrado ou inativo no sistema! </source>
-        <translation>Attention! Store room not registered or inactive in the system! </translation>
-    </message>
-    <message>
-        <source>Produto não cadastrado como carne com osso!</source>
-        <translation>Product not registered as bone-in meat!</translation>
-    </message>
-    <message>
-        <source>O Produto escolhido não é um Produto de Composição!</source>
-        <translation>The chosen product is not a Composition Product!</translation>
-    </message>
-    <message>
-        <source>Atenção! Usuário sem permissão para Expedição Manual!!</source>
-        <translation>Attention! User without permission for Manual Shipping!!</translation>
-    </message>
-    <message>
-        <source>Não foi possível abrir a porta de comunicação: </source>
-        <translation>Could not open the communication port: </translation>
-    </message>
-    <message>
-        <source>O registro de itens ainda não está disponível.</source>
-        <translation>Item recording is not available yet.</translation>
-    </message>
-    <message>
-        <source>Balança não conectada</source>
-        <translation>Scale not connected</translation>
-    </message>
-    <message>
-        <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
-        <translation>Error in the Generic Weighing Routine. Error:</translation>
-    </message>
-    <message>
-        <source>Boletim de Ocorrência</source>
-        <translation>Occurrence Bulletin</translation>
-    </message>
-    <message>
-        <source>Devolução - Entrada Física</source>
-        <translation>Return - Physical Entry</translation>
-    </message>
-    <message>
-        <source>Etiqueta</source>
-        <translation>Label</translation>
-    </message>
-    <message>
-        <source>Manual</source>
-        <translation>Manual</translation>
-    </message>
-    <message>
-        <source>Paletizar</source>
-        <translation>Palletize</translation>
-    </message>
-    <message>
-        <source>Porta Impressora</source>
-        <translation>Printer Port</translation>
-    </message>
-    <message>
-        <source>Imprimir Etiqueta</source>
-        <translation>Print Label</translation>
-    </message>
-    <message>
-        <source>Motivo</source>
-        <translation>Reason</translation>
-    </message>
-    <message>
-        <source>Quantidade</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>Quantidade Peças</source>
-        <translation>Piece Count</translation>
-    </message>
-    <message>
-        <source>Data Produção</source>
-        <translation>Production Date</translation>
-    </message>
-    <message>
-        <source>Data Abate</source>
-        <translation>Slaughter Date</translation>
-    </message>
-    <message>
-        <source>Data Validade</source>
-        <translation>Expiry Date</translation>
-    </message>
-    <message>
-        <source>Almoxarifado</source>
-        <translation>Store Room</translation>
-    </message>
-    <message>
-        <source>Idioma</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>Peso Bruto</source>
-        <translation>Gross Weight</translation>
-    </message>
-    <message>
-        <source>Tara</source>
-        <translation>Tare</translation>
-    </message>
-    <message>
-        <source>Líquido</source>
-        <translation>Net</translation>
-    </message>
-    <message>
-        <source>Aguardando Pesagem...</source>
-        <translation>Waiting for Weighing...</translation>
-    </message>
-    <message>
-        <source>F5 - &amp;Confirma</source>
-        <translation>F5 - &amp;Confirm</translation>
-    </message>
-    <message>
-        <source>Pesagem Automática</source>
-        <translation>Automatic Weighing</translation>
-    </message>
-    <message>
-        <source>Gancheira</source>
-        <translation>Hook Rack</translation>
-    </message>
-    <message>
-        <source>Etiq. Pallet</source>
-        <translation>Pallet Label</translation>
-    </message>
-    <message>
-        <source>CodBar</source>
-        <translation>Barcode</translation>
-    </message>
-    <message>
-        <source>Exclui Item</source>
-        <translation>Remove Item</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>...</source>
-        <translation>...</translation>
-    </message>
-    <message>
-        <source>A paletização ainda não está disponível.</source>
-        <translation>Palletizing is not available yet.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_SelecionarBalanca</name>
-    <message>
-        <source>Balanças</source>
-        <translation>Scales</translation>
-    </message>
-    <message>
-        <source>Balança</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>Selecionar Balança</source>
-        <translation>Select Scale</translation>
-    </message>
-    <message>
-        <source>&amp;Cancelar</source>
-        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Fechar a tela</source>

@@ -325,6 +325,281 @@
     </message>
 </context>
 <context>
+    <name>TF_DevolucaoEntradaFisicaDetalheProduto</name>
+    <message>
+        <source>Detalhe Entrada Física de Devoluções</source>
+        <translation>Detalle Entrada Física de Devoluciones</translation>
+    </message>
+    <message>
+        <source> - Estação de Trabalho: </source>
+        <translation> - Estación de Trabajo: </translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Balanza</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>Escáner</translation>
+    </message>
+    <message>
+        <source>&amp;Carregar GRF</source>
+        <translation>&amp;Cargar GRF</translation>
+    </message>
+    <message>
+        <source>Carregar GRF</source>
+        <translation>Cargar GRF</translation>
+    </message>
+    <message>
+        <source>Confirma Peso</source>
+        <translation>Confirma Peso</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>No. Caixa</source>
+        <translation>N.º Caja</translation>
+    </message>
+    <message>
+        <source>SIF</source>
+        <translation>SIF</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Forma Entrada</source>
+        <translation>Forma Entrada</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Pesagens</source>
+        <translation>Pesajes</translation>
+    </message>
+    <message>
+        <source>Itens</source>
+        <translation>Ítems</translation>
+    </message>
+    <message>
+        <source>Etiquetas</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>Atenção! Filtros Dinâmicos Desabilitados, clique com o botão direito do mouse para ativá-lo!</source>
+        <translation>¡Atención! Filtros dinámicos deshabilitados, haga clic con el botón derecho del ratón para activarlos.</translation>
+    </message>
+    <message>
+        <source>A configuração do leitor</source>
+        <translation>La configuración del lector</translation>
+    </message>
+    <message>
+        <source>O carregamento de pacotes GRF</source>
+        <translation>La carga de paquetes GRF</translation>
+    </message>
+    <message>
+        <source>A exclusão de itens</source>
+        <translation>La exclusión de ítems</translation>
+    </message>
+    <message>
+        <source>A paletização</source>
+        <translation>La paletización</translation>
+    </message>
+    <message>
+        <source> ainda não está disponível.</source>
+        <translation> aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida para a Versão 2 de Controle de Estoque!</source>
+        <translation>¡Operación no permitida para la Versión 2 de Control de Stock!</translation>
+    </message>
+    <message>
+        <source>O Produto </source>
+        <translation>El Producto </translation>
+    </message>
+    <message>
+        <source> está configurado como Movimentação Produto Autmático Sem código de Barras, será possível utilizar somente a opção Balança!</source>
+        <translation> está configurado como Movimiento de Producto Automático Sin código de barras, ¡solo será posible utilizar la opción Balanza!</translation>
+    </message>
+    <message>
+        <source>Motivo de Devolução não cadastrado no Sistema!</source>
+        <translation>¡Motivo de Devolución no registrado en el Sistema!</translation>
+    </message>
+    <message>
+        <source>&lt; Nenhum &gt;</source>
+        <translation>&lt; Ninguno &gt;</translation>
+    </message>
+    <message>
+        <source>Idioma informado não encontrado!</source>
+        <translation>¡Idioma informado no encontrado!</translation>
+    </message>
+    <message>
+        <source>Atenção! Almoxarifado não cadastrado ou inativo no sistema! </source>
+        <translation>¡Atención! ¡Almacén no registrado o inactivo en el sistema! </translation>
+    </message>
+    <message>
+        <source>Produto não cadastrado como carne com osso!</source>
+        <translation>¡Producto no registrado como carne con hueso!</translation>
+    </message>
+    <message>
+        <source>O Produto escolhido não é um Produto de Composição!</source>
+        <translation>¡El Producto elegido no es un Producto de Composición!</translation>
+    </message>
+    <message>
+        <source>Atenção! Usuário sem permissão para Expedição Manual!!</source>
+        <translation>¡Atención! ¡¡Usuario sin permiso para Expedición Manual!!</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação: </source>
+        <translation>No fue posible abrir el puerto de comunicación: </translation>
+    </message>
+    <message>
+        <source>O registro de itens ainda não está disponível.</source>
+        <translation>El registro de ítems aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>Balança não conectada</source>
+        <translation>Balanza no conectada</translation>
+    </message>
+    <message>
+        <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
+        <translation>Error en la Rutina de Pesaje Genérica. Error:</translation>
+    </message>
+    <message>
+        <source>Boletim de Ocorrência</source>
+        <translation>Boletín de Ocurrencia</translation>
+    </message>
+    <message>
+        <source>Devolução - Entrada Física</source>
+        <translation>Devolución - Entrada Física</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Paletizar</source>
+        <translation>Paletizar</translation>
+    </message>
+    <message>
+        <source>Porta Impressora</source>
+        <translation>Puerto Impresora</translation>
+    </message>
+    <message>
+        <source>Imprimir Etiqueta</source>
+        <translation>Imprimir Etiqueta</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Quantidade Peças</source>
+        <translation>Cantidad Piezas</translation>
+    </message>
+    <message>
+        <source>Data Produção</source>
+        <translation>Fecha Producción</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Fecha Faena</translation>
+    </message>
+    <message>
+        <source>Data Validade</source>
+        <translation>Fecha Vencimiento</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation>Almacén</translation>
+    </message>
+    <message>
+        <source>Idioma</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Peso Bruto</source>
+        <translation>Peso Bruto</translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation>Tara</translation>
+    </message>
+    <message>
+        <source>Líquido</source>
+        <translation>Neto</translation>
+    </message>
+    <message>
+        <source>Aguardando Pesagem...</source>
+        <translation>Esperando Pesaje...</translation>
+    </message>
+    <message>
+        <source>F5 - &amp;Confirma</source>
+        <translation>F5 - &amp;Confirma</translation>
+    </message>
+    <message>
+        <source>Pesagem Automática</source>
+        <translation>Pesaje Automático</translation>
+    </message>
+    <message>
+        <source>Gancheira</source>
+        <translation>Gancho</translation>
+    </message>
+    <message>
+        <source>Etiq. Pallet</source>
+        <translation>Etiq. Palé</translation>
+    </message>
+    <message>
+        <source>CodBar</source>
+        <translation>CodBar</translation>
+    </message>
+    <message>
+        <source>Exclui Item</source>
+        <translation>Excluye Ítem</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>A paletização ainda não está disponível.</source>
+        <translation>La paletización aún no está disponible.</translation>
+    </message>
+</context>
+<context>
     <name>TF_Erro</name>
     <message>
         <source>Mensagem</source>
@@ -688,6 +963,33 @@
     <message>
         <source>Pag.:</source>
         <translation>Pág.:</translation>
+    </message>
+</context>
+<context>
+    <name>TF_SelecionarBalanca</name>
+    <message>
+        <source>Balanças</source>
+        <translation>Balanzas</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Balanza</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Selecionar Balança</source>
+        <translation>Seleccionar Balanza</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
     </message>
 </context>
 <context>
@@ -1108,308 +1410,6 @@
     <message>
         <source>&amp;Sair</source>
         <translation>&amp;Salir</translation>
-    </message>
-    <message>
-        <source>Fechar a tela</source>
-        <translation>Cerrar la pantalla</translation>
-    </message>
-</context>
-<context>
-    <name>TF_DevolucaoEntradaFisicaDetalheProduto</name>
-    <message>
-        <source>Detalhe Entrada Física de Devoluções</source>
-        <translation>Detalle Entrada Física de Devoluciones</translation>
-    </message>
-    <message>
-        <source> - Estação de Trabalho: </source>
-        <translation> - Estación de Trabajo: </translation>
-    </message>
-    <message>
-        <source>Balança</source>
-        <translation>Balanza</translation>
-    </message>
-    <message>
-        <source>Scanner</source>
-        <translation>Escáner</translation>
-    </message>
-    <message>
-        <source>&amp;Carregar GRF</source>
-        <translation>&amp;Cargar GRF</translation>
-    </message>
-    <message>
-        <source>Carregar GRF</source>
-        <translation>Cargar GRF</translation>
-    </message>
-    <message>
-        <source>Confirma Peso</source>
-        <translation>Confirma Peso</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Descripción</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Peso</translation>
-    </message>
-    <message>
-        <source>Qtde</source>
-        <translation>Cant.</translation>
-    </message>
-    <message>
-        <source>No. Caixa</source>
-        <translation>N.º Caja</translation>
-    </message>
-    <message>
-        <source>SIF</source>
-        <translation>SIF</translation>
-    </message>
-    <message>
-        <source>Produção</source>
-        <translation>Producción</translation>
-    </message>
-    <message>
-        <source>Forma Entrada</source>
-        <translation>Forma Entrada</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destino</translation>
-    </message>
-    <message>
-        <source>Pesagens</source>
-        <translation>Pesajes</translation>
-    </message>
-    <message>
-        <source>Itens</source>
-        <translation>Ítems</translation>
-    </message>
-    <message>
-        <source>Etiquetas</source>
-        <translation>Etiquetas</translation>
-    </message>
-    <message>
-        <source>Atenção! Filtros Dinâmicos Desabilitados, clique com o botão direito do mouse para ativá-lo!</source>
-        <translation>¡Atención! Filtros dinámicos deshabilitados, haga clic con el botón derecho del ratón para activarlos.</translation>
-    </message>
-    <message>
-        <source>A configuração do leitor</source>
-        <translation>La configuración del lector</translation>
-    </message>
-    <message>
-        <source>O carregamento de pacotes GRF</source>
-        <translation>La carga de paquetes GRF</translation>
-    </message>
-    <message>
-        <source>A exclusão de itens</source>
-        <translation>La exclusión de ítems</translation>
-    </message>
-    <message>
-        <source>A paletização</source>
-        <translation>La paletización</translation>
-    </message>
-    <message>
-        <source> ainda não está disponível.</source>
-        <translation> aún no está disponible.</translation>
-    </message>
-    <message>
-        <source>Operação não permitida para a Versão 2 de Controle de Estoque!</source>
-        <translation>¡Operación no permitida para la Versión 2 de Control de Stock!</translation>
-    </message>
-    <message>
-        <source>O Produto </source>
-        <translation>El Producto </translation>
-    </message>
-    <message>
-        <source> está configurado como Movimentação Produto Autmático Sem código de Barras, será possível utilizar somente a opção Balança!</source>
-        <translation> está configurado como Movimiento de Producto Automático Sin código de barras, ¡solo será posible utilizar la opción Balanza!</translation>
-    </message>
-    <message>
-        <source>Motivo de Devolução não cadastrado no Sistema!</source>
-        <translation>¡Motivo de Devolución no registrado en el Sistema!</translation>
-    </message>
-    <message>
-        <source>&lt; Nenhum &gt;</source>
-        <translation>&lt; Ninguno &gt;</translation>
-    </message>
-    <message>
-        <source>Idioma informado não encontrado!</source>
-        <translation>¡Idioma informado no encontrado!</translation>
-    </message>
-    <message>
-        <source>Atenção! Almoxarifado não cadastrado ou inativo no sistema! </source>
-        <translation>¡Atención! ¡Almacén no registrado o inactivo en el sistema! </translation>
-    </message>
-    <message>
-        <source>Produto não cadastrado como carne com osso!</source>
-        <translation>¡Producto no registrado como carne con hueso!</translation>
-    </message>
-    <message>
-        <source>O Produto escolhido não é um Produto de Composição!</source>
-        <translation>¡El Producto elegido no es un Producto de Composición!</translation>
-    </message>
-    <message>
-        <source>Atenção! Usuário sem permissão para Expedição Manual!!</source>
-        <translation>¡Atención! ¡¡Usuario sin permiso para Expedición Manual!!</translation>
-    </message>
-    <message>
-        <source>Não foi possível abrir a porta de comunicação: </source>
-        <translation>No fue posible abrir el puerto de comunicación: </translation>
-    </message>
-    <message>
-        <source>O registro de itens ainda não está disponível.</source>
-        <translation>El registro de ítems aún no está disponible.</translation>
-    </message>
-    <message>
-        <source>Balança não conectada</source>
-        <translation>Balanza no conectada</translation>
-    </message>
-    <message>
-        <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
-        <translation>Error en la Rutina de Pesaje Genérica. Error:</translation>
-    </message>
-    <message>
-        <source>Boletim de Ocorrência</source>
-        <translation>Boletín de Ocurrencia</translation>
-    </message>
-    <message>
-        <source>Devolução - Entrada Física</source>
-        <translation>Devolución - Entrada Física</translation>
-    </message>
-    <message>
-        <source>Etiqueta</source>
-        <translation>Etiqueta</translation>
-    </message>
-    <message>
-        <source>Manual</source>
-        <translation>Manual</translation>
-    </message>
-    <message>
-        <source>Paletizar</source>
-        <translation>Paletizar</translation>
-    </message>
-    <message>
-        <source>Porta Impressora</source>
-        <translation>Puerto Impresora</translation>
-    </message>
-    <message>
-        <source>Imprimir Etiqueta</source>
-        <translation>Imprimir Etiqueta</translation>
-    </message>
-    <message>
-        <source>Motivo</source>
-        <translation>Motivo</translation>
-    </message>
-    <message>
-        <source>Quantidade</source>
-        <translation>Cantidad</translation>
-    </message>
-    <message>
-        <source>Quantidade Peças</source>
-        <translation>Cantidad Piezas</translation>
-    </message>
-    <message>
-        <source>Data Produção</source>
-        <translation>Fecha Producción</translation>
-    </message>
-    <message>
-        <source>Data Abate</source>
-        <translation>Fecha Faena</translation>
-    </message>
-    <message>
-        <source>Data Validade</source>
-        <translation>Fecha Vencimiento</translation>
-    </message>
-    <message>
-        <source>Almoxarifado</source>
-        <translation>Almacén</translation>
-    </message>
-    <message>
-        <source>Idioma</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Peso Bruto</source>
-        <translation>Peso Bruto</translation>
-    </message>
-    <message>
-        <source>Tara</source>
-        <translation>Tara</translation>
-    </message>
-    <message>
-        <source>Líquido</source>
-        <translation>Neto</translation>
-    </message>
-    <message>
-        <source>Aguardando Pesagem...</source>
-        <translation>Esperando Pesaje...</translation>
-    </message>
-    <message>
-        <source>F5 - &amp;Confirma</source>
-        <translation>F5 - &amp;Confirma</translation>
-    </message>
-    <message>
-        <source>Pesagem Automática</source>
-        <translation>Pesaje Automático</translation>
-    </message>
-    <message>
-        <source>Gancheira</source>
-        <translation>Gancho</translation>
-    </message>
-    <message>
-        <source>Etiq. Pallet</source>
-        <translation>Etiq. Palé</translation>
-    </message>
-    <message>
-        <source>CodBar</source>
-        <translation>CodBar</translation>
-    </message>
-    <message>
-        <source>Exclui Item</source>
-        <translation>Excluye Ítem</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>...</source>
-        <translation>...</translation>
-    </message>
-    <message>
-        <source>A paletização ainda não está disponível.</source>
-        <translation>La paletización aún no está disponible.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_SelecionarBalanca</name>
-    <message>
-        <source>Balanças</source>
-        <translation>Balanzas</translation>
-    </message>
-    <message>
-        <source>Balança</source>
-        <translation>Balanza</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>Selecionar Balança</source>
-        <translation>Seleccionar Balanza</translation>
-    </message>
-    <message>
-        <source>&amp;Cancelar</source>
-        <translation>&amp;Cancelar</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
