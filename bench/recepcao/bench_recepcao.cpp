@@ -230,7 +230,8 @@ public:
         std::map<QString, int> porTexto;
         for (int i = 0; i < o_.count; ++i) porTexto[FormatFloat("###0.000", bruto(i) - tara)] = i;
 
-        std::vector<Clock::time_point> escrito(size_t(o_.count)), pintado(size_t(o_.count));
+        std::vector<Clock::time_point> escrito(size_t(o_.count)), antes(size_t(o_.count)),
+            pintado(size_t(o_.count));
         std::vector<Clock::time_point> lido(size_t(o_.count));
         std::vector<char> visto(size_t(o_.count), 0), chegou(size_t(o_.count), 0);
         // When the frame has come out of the port and been split: connected
@@ -247,14 +248,16 @@ public:
         std::atomic<int> escritos{0};
         QString ultimo = liquido->text();
         int vistos = 0, fora = 0;
+        QStringList foraTextos;
         AfterPaint filtro(liquido, [&] {
             const auto agora = Clock::now();
             const QString texto = liquido->text();
             if (texto == ultimo) return;
             ultimo = texto;
             auto it = porTexto.find(texto);
-            if (it == porTexto.end() || it->second >= escritos.load()) {
+            if (it == porTexto.end()) {
                 ++fora;
+                foraTextos << texto;
                 return;
             }
             if (!visto[size_t(it->second)]) {
@@ -271,6 +274,7 @@ public:
                 proximo += std::chrono::milliseconds(100);
                 char frame[16];
                 const int n = std::snprintf(frame, sizeof frame, "\x02S%06d\x03", 1000 + i);
+                antes[size_t(i)] = Clock::now();
                 if (::write(pty_.master, frame, size_t(n)) != n) break;
                 escrito[size_t(i)] = Clock::now();  // the last byte is in
                 escritos.store(i + 1);
@@ -281,17 +285,38 @@ public:
         balanca.join();
 
         std::vector<double> lat, porta, tela;
+        int preemptado = 0;
         for (int i = 0; i < o_.count; ++i) {
             const size_t k = size_t(i);
-            if (visto[k]) lat.push_back(ms(pintado[k] - escrito[k]));
-            if (visto[k] && chegou[k]) {
+            if (!visto[k]) continue;
+            // Painted before the writer read the clock after write(): the
+            // writer lost the core in between. The time since just before
+            // write() bounds the latency from above.
+            if (pintado[k] < escrito[k]) {
+                ++preemptado;
+                lat.push_back(ms(pintado[k] - antes[k]));
+                continue;
+            }
+            lat.push_back(ms(pintado[k] - escrito[k]));
+            if (chegou[k] && lido[k] >= escrito[k]) {
                 porta.push_back(ms(lido[k] - escrito[k]));
                 tela.push_back(ms(pintado[k] - lido[k]));
             }
         }
-        std::printf("readings written %d, painted %zu, unknown texts %d, dialogs %zu\n",
-                    escritos.load(), lat.size(), fora, dialogos_.size());
+        std::printf(
+            "readings written %d, painted %zu, unknown texts %d, dialogs %zu, "
+            "writer preempted after write() %d\n",
+            escritos.load(), lat.size(), fora, dialogos_.size(), preemptado);
         for (const QString& d : dialogos_) std::printf("  dialog: %s\n", qPrintable(d));
+        if (fora)
+            std::printf("  texts painted that are no reading: %s\n",
+                        qPrintable(foraTextos.join(" ")));
+        QStringList perdidas;
+        for (int i = 0; i < escritos.load() && perdidas.size() < 20; ++i)
+            if (!visto[size_t(i)])
+                perdidas << QString::number(i) + (chegou[size_t(i)] ? " (split)" : " (not split)");
+        if (!perdidas.isEmpty())
+            std::printf("  readings never painted: %s\n", qPrintable(perdidas.join(", ")));
         if (lat.empty()) throw std::runtime_error("no reading was painted");
         std::printf("latency ms: min %.3f  median %.3f  p90 %.3f  p99 %.3f  max %.3f\n",
                     percentile(lat, 0), percentile(lat, 50), percentile(lat, 90),
