@@ -400,6 +400,45 @@ public:
         result("recepcao.abertura.max", percentile(total, 100), "ms");
         result("recepcao.abertura.rss", percentile(rss, 50) / 1024.0, "MiB");
         result("recepcao.abertura.heap", percentile(heap, 50) / 1024.0, "MiB");
+        partes();
+    }
+
+    // Where an opening goes, on an open screen: the statement through libpq
+    // alone, the dataset's Open (rows into the dataset, grid model reset),
+    // and the events that lay out and paint the grid.
+    void partes() {
+        tela_ = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(contexto_, nullptr);
+        tela_->show();
+        QApplication::processEvents();
+        TQuery& q = tela_->Q_ItemLoteDevolucao;
+        const std::string sql = q.SQL.join('\n').toStdString();
+        pq::Params params;
+        for (TParam* t : q.Params()) params.set(t->Name, t->Value());
+        std::vector<double> libpq, open, eventos;
+        int linhas = 0;
+        for (int i = 0; i < o_.reps; ++i) {
+            q.Close();
+            QApplication::processEvents();
+            auto t0 = Clock::now();
+            linhas = conn_.exec(sql, params).rows();
+            auto t1 = Clock::now();
+            q.Open();
+            auto t2 = Clock::now();
+            QApplication::processEvents();
+            auto t3 = Clock::now();
+            libpq.push_back(ms(t1 - t0));
+            open.push_back(ms(t2 - t1));
+            eventos.push_back(ms(t3 - t2));
+        }
+        std::printf(
+            "parts (median of %d, %d rows): statement through libpq %.1f ms, dataset "
+            "Open %.1f ms, events after Open %.1f ms\n",
+            o_.reps, linhas, percentile(libpq, 50), percentile(open, 50), percentile(eventos, 50));
+        result("recepcao.abertura.sql", percentile(libpq, 50), "ms");
+        result("recepcao.abertura.dataset", percentile(open, 50), "ms");
+        result("recepcao.abertura.eventos", percentile(eventos, 50), "ms");
+        tela_->close();
+        tela_.reset();
     }
 
 private:
