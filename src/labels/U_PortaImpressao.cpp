@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
@@ -13,21 +12,9 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent) : doca::TF_Single_Form5(pa
     resize(300, 150);
     b_OK = AddSpeedButton(QStringLiteral("b_OK"), {}, {}, Glyph(QStyle::SP_DialogOkButton), true);
 
-    GroupBox1 = new QGroupBox(ClientArea);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    // A device path or socket://host:port may be typed as well.
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("GENERIC"),
-                         QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
-                         QStringLiteral("LPT4"), QStringLiteral("COM1"), QStringLiteral("COM2"),
-                         QStringLiteral("COM3"), QStringLiteral("COM4")});
+    setupUi(ClientArea);
+    // A device path or socket://host:port may be typed as well (editable).
     ComboBox1->setCurrentIndex(-1);
-    (new QVBoxLayout(GroupBox1))->addWidget(ComboBox1);
-    auto* area = new QVBoxLayout(ClientArea);
-    area->addWidget(GroupBox1);
-    area->addStretch();
 
     connect(b_OK, &QToolButton::clicked, this, doca::guard([this] { b_OKClick(); }));
     RetranslateUi();
@@ -35,10 +22,11 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget* parent) : doca::TF_Single_Form5(pa
 
 void TF_PortaImpressao::RetranslateUi() {
     TF_Single_Form5::RetranslateUi();
-    setWindowTitle(tr("Porta Impressão"));
+    if (!b_OK) return;  // the base's call, before the controls exist
+    retranslateUi(ClientArea);
+    setWindowTitle(ClientArea->windowTitle());
     b_OK->setText(tr("&OK"));
     b_OK->setToolTip(tr("Confirma a Porta de Impressão"));
-    GroupBox1->setTitle(tr("Porta"));
 }
 
 void TF_PortaImpressao::FormShow() {

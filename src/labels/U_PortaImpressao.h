@@ -2,19 +2,15 @@
 // terminal's configuration folder (see doca::ArquivoPortaImpressao).
 #pragma once
 
-#include <QComboBox>
-#include <QGroupBox>
-
 #include "framework/C_Global_Form5.h"
+#include "ui_U_PortaImpressao.h"
 
-class TF_PortaImpressao : public doca::TF_Single_Form5 {
+class TF_PortaImpressao : public doca::TF_Single_Form5, public Ui::TF_PortaImpressao {
     Q_OBJECT
 public:
     explicit TF_PortaImpressao(QWidget* parent = nullptr);
 
     QToolButton* b_OK = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
 
     void b_OKClick();
 
