@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QScreen>
 #include <QSoundEffect>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
@@ -15,50 +13,8 @@
 TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetasMensagem"));
-    resize(640, 260);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
-    auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(Panel1);
-
-    Label1 = new QLabel(Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    QFont f = Label1->font();
-    f.setPointSize(16);
-    f.setBold(true);
-    Label1->setFont(f);
-
-    SpeedButton2 = new QPushButton(Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton3 = new QPushButton(Panel1);
-    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    SpeedButton1 = new QPushButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton1}) {
-        b->setMinimumSize(120, 40);
-        b->setAutoDefault(false);
-    }
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(SpeedButton2);
-    botoes->addWidget(SpeedButton3);
-    botoes->addWidget(SpeedButton1);
-    botoes->addStretch();
-    auto* col = new QVBoxLayout(Panel1);
-    col->addWidget(Label1, 1);
-    col->addLayout(botoes);
-
+    setupUi(this);
     // The hidden menu item: Esc answers "no".
-    No2 = new QAction(this);
-    No2->setObjectName(QStringLiteral("No2"));
-    No2->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(No2);
 
     PlayerErro.FileName = TF_MensagemPadrao::ArquivoSomErro();
@@ -78,10 +34,7 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent)
 TF_ImpressaoEtiquetasMensagem::~TF_ImpressaoEtiquetasMensagem() = default;
 
 void TF_ImpressaoEtiquetasMensagem::RetranslateUi() {
-    SpeedButton2->setText(tr("&Sim"));
-    SpeedButton3->setText(tr("&Não"));
-    SpeedButton1->setText(tr("&OK"));
-    No2->setText(tr("&Não"));
+    retranslateUi(this);
 }
 
 void TF_ImpressaoEtiquetasMensagem::changeEvent(QEvent* event) {

@@ -2,29 +2,22 @@
 // use for their messages.
 #pragma once
 
-#include <QAction>
 #include <QDialog>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 #include <memory>
 
 #include "framework/U_MensagemPadrao.h"
+#include "ui_U_ImpressaoEtiquetasMensagem.h"
 
 class QSoundEffect;
 
-class TF_ImpressaoEtiquetasMensagem : public QDialog {
+class TF_ImpressaoEtiquetasMensagem : public QDialog, public Ui::TF_ImpressaoEtiquetasMensagem {
     Q_OBJECT
 public:
     explicit TF_ImpressaoEtiquetasMensagem(QWidget* parent = nullptr);
     ~TF_ImpressaoEtiquetasMensagem() override;
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;  // &OK
-    QPushButton* SpeedButton2 = nullptr;  // &Sim
-    QPushButton* SpeedButton3 = nullptr;  // &Não
-    QAction* No2 = nullptr;               // Esc: &Não
+    // From the .ui: Panel1, Label1, SpeedButton1 "&OK", SpeedButton2 "&Sim",
+    // SpeedButton3 "&Não", No2 (Esc: "&Não").
     TMediaPlayer PlayerErro;
 
     bool montagem_pallet = false;
