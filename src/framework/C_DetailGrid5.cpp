@@ -231,16 +231,10 @@ void TF_DetailGrid5::Grava() {
         OnCommit(false);
         tx.commit();
     } catch (const RecordChangedError& e) {
-        try {
-            tx.rollback();
-        } catch (...) {
-        }
+        tx.rollbackQuietly();
         RegistroAlteradoPorOutro(e);
     } catch (...) {
-        try {
-            tx.rollback();
-        } catch (...) {
-        }
+        tx.rollbackQuietly();
         Altera();  // the record is editable again
         throw;
     }
@@ -272,16 +266,10 @@ void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, ModalResult R
         OnCommit(true);
         tx.commit();
     } catch (const RecordChangedError& e) {
-        try {
-            tx.rollback();
-        } catch (...) {
-        }
+        tx.rollbackQuietly();
         RegistroAlteradoPorOutro(e);
     } catch (...) {
-        try {
-            tx.rollback();
-        } catch (...) {
-        }
+        tx.rollbackQuietly();
         Cancela();
         throw;
     }

@@ -617,25 +617,24 @@ void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
 // change is written, the service is told, and the transaction commits right
 // after the service accepted. A refusal rolls everything back.
 void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
-                                          const std::function<void()>& altera) {
+                                           const std::function<void()>& altera) {
     const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
     pq::Transaction tx(MainTable.Connection());
+    // A refused change leaves the row as the database holds it.
+    const auto descarta = [this] {
+        MainTable.CancelUpdates();
+        MainTableAfterScroll();
+    };
     try {
         EditAndPost(MainTable, altera);
         MainTable.ApplyUpdates();
     } catch (const RecordChangedError& e) {
-        try {
-            tx.rollback();
-        } catch (...) {
-        }
+        tx.rollbackQuietly();
         RecarregaLote();
         Dialogs::messageDlg(e.message(), MsgDlgType::Warning, MsgDlgButtons::Ok);
         abortEvent();
     } catch (...) {
-        // A refused change leaves the row as the database holds it.
-        if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
-        MainTable.CancelUpdates();
-        MainTableAfterScroll();
+        descarta();
         throw;
     }
     QString erro;
@@ -643,26 +642,20 @@ void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
     try {
         notificado = NotificaRecebimentoProdutos(id, operacao, erro);
     } catch (...) {
-        try {
-            tx.rollback();
-        } catch (...) {
-        }
-        MainTable.CancelUpdates();
-        MainTableAfterScroll();
+        tx.rollbackQuietly();
+        descarta();
         throw;
     }
     if (!notificado) {
         tx.rollback();
-        MainTable.CancelUpdates();
-        MainTableAfterScroll();
+        descarta();
         Dialogs::messageDlg(erro, MsgDlgType::Error, MsgDlgButtons::Ok);
         return;
     }
     try {
         tx.commit();
     } catch (...) {
-        MainTable.CancelUpdates();
-        MainTableAfterScroll();
+        descarta();
         throw;
     }
     MainTable.CommitUpdates();
@@ -675,7 +668,6 @@ void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
 
 // The lot as the database holds it now, after another terminal changed it.
 void TF_DevolucaoEntradaFisica::RecarregaLote() {
-    if (MainTable.State() != DataSetState::Browse) MainTable.Cancel();
     MainTable.CancelUpdates();
     guarded([this] { MainTable.Refresh(); });
     MainTableAfterScroll();

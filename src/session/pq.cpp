@@ -517,12 +517,13 @@ Transaction::Transaction(Connection& conn, Ends ends) : conn_(conn), ends_(ends)
 }
 
 Transaction::~Transaction() {
-    if (!done_) {
-        try {
-            rollback();
-        } catch (...) {
-            // A lost connection has nothing left to roll back.
-        }
+    if (!done_) rollbackQuietly();
+}
+
+void Transaction::rollbackQuietly() noexcept {
+    try {
+        rollback();
+    } catch (...) {
     }
 }
 

@@ -147,6 +147,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
     void rollback();
+    // Rolls back, ignoring a failure: on a lost connection there is
+    // nothing left to roll back, and the caller's own error matters more.
+    void rollbackQuietly() noexcept;
     bool owner() const { return owner_; }
 
 private:
