@@ -38,14 +38,21 @@ CREATE TABLE tavro.config_tavro (
   ctb_online           char(1) DEFAULT 'N'
 );
 
--- Key lists that pass sets of values into statements.
-CREATE TABLE tavro.clausula_in (
+-- Key lists that pass sets of values into statements. Each session sees
+-- and empties only its own rows, so two terminals filling the same key do
+-- not clobber each other.
+CREATE TABLE tavro.clausula_in_sessao (
+  pid       integer NOT NULL DEFAULT pg_backend_pid(),
   chave     integer NOT NULL,
   numero    numeric,
   data      timestamp(0),
   caracter  varchar(4000)
 );
-CREATE INDEX clausula_in_chave ON tavro.clausula_in (chave);
+CREATE INDEX clausula_in_sessao_chave ON tavro.clausula_in_sessao (pid, chave);
+CREATE VIEW tavro.clausula_in AS
+  SELECT chave, numero, data, caracter
+    FROM tavro.clausula_in_sessao
+   WHERE pid = pg_backend_pid();
 
 CREATE SEQUENCE tavro.sq_log_leitura_etiqueta;
 CREATE TABLE tavro.log_leitura_etiqueta (
