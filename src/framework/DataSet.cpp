@@ -721,6 +721,47 @@ void TQuery::emitCurrent() {
     if (!disabled_) emit currentChanged(cur_);
 }
 
+int TQuery::MergeRows(const pq::Result& r, const QString& keyField, int index) {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    CheckBrowseMode();
+    // Columns by name, so the statement may list them in its own order.
+    std::vector<int> coluna(fieldList_.size(), -1);
+    for (int c = 0; c < r.columns(); ++c)
+        for (size_t f = 0; f < fieldList_.size(); ++f)
+            if (fieldList_[f]->ServerName.compare(r.columnName(c), Qt::CaseInsensitive) == 0)
+                coluna[f] = c;
+    const TField& chave = FieldByName(keyField);
+    const int kc = coluna[size_t(chave.Index())];
+    if (kc < 0) throw Error(QStringLiteral("Field '%1' not found").arg(keyField));
+    index = std::clamp(index, 0, int(rows_.size()));
+    const int primeiro = index;
+    int colocadas = 0;
+    for (int i = 0; i < r.rows(); ++i) {
+        const qlonglong k = r.value(i, kc).toLongLong();
+        bool existe = false;
+        for (RowId id : rows_)
+            if (rowValue(id, chave.Index()).toLongLong() == k) {
+                existe = true;
+                break;
+            }
+        if (existe) continue;
+        Overlay ov;
+        ov.values.resize(fieldList_.size());
+        for (size_t f = 0; f < fieldList_.size(); ++f)
+            if (coluna[f] >= 0) ov.values[f] = r.value(i, coluna[f]);
+        ov.old = ov.values;
+        const RowId id = nextId_++;
+        overlay_.emplace(id, std::move(ov));
+        rows_.insert(rows_.begin() + index, id);
+        if (haveBase_) baseRows_.insert(baseRows_.begin() + std::min<size_t>(size_t(index), baseRows_.size()), id);
+        if (!disabled_) emit rowInserted(index);
+        ++index;
+        ++colocadas;
+    }
+    if (colocadas) moveTo(primeiro);
+    return colocadas;
+}
+
 void TQuery::moveTo(int index) {
     CheckBrowseMode();
     fire(BeforeScroll);

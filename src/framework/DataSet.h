@@ -193,6 +193,12 @@ public:
     // Reopens, keeping the current record (by its first column, the key in
     // most statements, else by number). Cached changes are dropped, as by Close.
     void Refresh();
+    // Rows read elsewhere with this query's columns, placed from `index` on
+    // as if loaded with it; a row whose `keyField` is already shown is
+    // skipped. Saves reopening a long query to show a few new rows.
+    // Returns how many rows were placed; the current record moves to the
+    // first of them.
+    int MergeRows(const pq::Result& r, const QString& keyField, int index = 0);
 
     // Navigation; RecNo is 1-based (0 when empty).
     bool IsEmpty() const { return RecordCount() == 0; }

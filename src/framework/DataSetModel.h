@@ -100,6 +100,9 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The column shown at a section; null when none.
+    const TGridColumn* columnAt(int section) const { return col(section); }
+
 signals:
     void currentRowChanged(int modelRow);
     void footerChanged();

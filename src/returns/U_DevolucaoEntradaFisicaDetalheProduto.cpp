@@ -103,10 +103,15 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     connect(SpeedButton2, &QToolButton::clicked, this, guard([this] { SpeedButton2Click(); }));
     connect(SpeedButton3, &QToolButton::clicked, this,
             guard([this] { indisponivel(tr("A configuração do leitor")); }));
+    connect(Edit1, &QLineEdit::editingFinished, this, guard([this] { Edit1Exit(); }));
+    connect(Edit2, &QLineEdit::editingFinished, this, guard([this] { Edit2Exit(); }));
+    connect(cxDateEdit1, &QLineEdit::editingFinished, this, guard([this] { Edit2Exit(); }));
+    for (QLineEdit* e : {static_cast<QLineEdit*>(NumEdit5), static_cast<QLineEdit*>(edtDataAbate),
+                         static_cast<QLineEdit*>(edtDataValidade)})
+        connect(e, &QLineEdit::editingFinished, this, guard([this] { NumEdit5Exit(); }));
     connect(btnCarregarGRF, &QToolButton::clicked, this,
             guard([this] { indisponivel(tr("O carregamento de pacotes GRF")); }));
-    connect(b_exclui, &QToolButton::clicked, this,
-            guard([this] { indisponivel(tr("A exclusão de itens")); }));
+    connect(b_exclui, &QToolButton::clicked, this, guard([this] { B_ExcluiClick(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guard([this] { SpeedButton1Click(); }));
     connect(SpeedProduto, &QToolButton::clicked, this, guard([this] { SpeedProdutoClick(); }));
     connect(btnAlmoxarifado, &QToolButton::clicked, this,
@@ -132,8 +137,30 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     });
     connect(cxGrid1->model(), &TDataSetModel::currentRowChanged, this,
             guard([this](int) { AbreDestinoLote(); }));
+    // The grid's own menu: removal and dynamic filters.
+    {
+        auto* menu = new QMenu(cxGrid1);
+        auto* exclui = menu->addAction(tr("&Exclui"));
+        exclui->setObjectName("Exclui2");
+        exclui->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        exclui->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        cxGrid1->addAction(exclui);
+        auto* filtros = menu->addAction(tr("A&tivar Filtros"));
+        filtros->setObjectName("AtivarFiltros1");
+        connect(exclui, &QAction::triggered, this, guard([this] { B_ExcluiClick(); }));
+        connect(filtros, &QAction::triggered, this, guard([this] { AtivarFiltros1Click(); }));
+        cxGrid1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cxGrid1->view(), &QWidget::customContextMenuRequested, this,
+                [this, menu](const QPoint& pos) {
+                    menu->popup(cxGrid1->view()->viewport()->mapToGlobal(pos));
+                });
+        connect(cxGrid1->view(), &QAbstractItemView::doubleClicked, this,
+                guard([this](const QModelIndex& i) { escolheDestinoItem(i); }));
+    }
 
     criaDispositivos();
+    criaDatasetsLeitura();
+    criaDispositivosLeitura();
     SomOk = ArquivoSomOk();
     v_registrando_peso = false;
     RetranslateUi();
@@ -371,15 +398,18 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
 
     parametroPeriferico = CarregaParametrizacaoPeriferico(emp.toInt(), nomeTerminal);
     if (parametroPeriferico.TipoRotinaBalanca == "G") ConfiguraBalancaGenerica();
-    // The reader port belongs to the label reading, which is not available yet.
+    guarded([this] { SetarConfiguracaoLeitor(); });
     SetarConfiguracaoBalanca();
 
     if (ssClient) {
         int modeloRFID = 0;
-        TReaderRFID reader;
-        terminal_utiliza_rfid =
-            ConfiguraLeitorRFID(nomeTerminal, ssClient, "0", modeloRFID, reader, emp.toDouble());
+        terminal_utiliza_rfid = ConfiguraLeitorRFID(nomeTerminal, ssClient, "0", modeloRFID,
+                                                    readerRFID, emp.toDouble());
     }
+    UltimaTag.clear();
+    layouts_.clear();
+    ultimoItemMostrado_ = 0;
+    itensGravados_.clear();
     produto_utiliza_rfid = itemBoletim("FORMA_MOVIMENTACAO").toString() == "R";
 
     Edit2->clear();
@@ -503,6 +533,11 @@ SELECT A.NOME, A.CODIGO_ALMOXARIFADO
             "WHERE USERNAME = session_user");
         permissaoCodigoBarrasManual = r.rows() && r.value(0, 0).toInt() == 1;
     }
+    for (QLineEdit* e : {edtCodBar, Edit1}) {
+        e->setContextMenuPolicy(permissaoCodigoBarrasManual ? Qt::DefaultContextMenu
+                                                            : Qt::NoContextMenu);
+        e->setAcceptDrops(permissaoCodigoBarrasManual);
+    }
 
     // The header's item values as loaded.
     CODIGO_PRODUTO->setText(itemBoletim("CODIGO_PRODUTO").toString());
@@ -578,12 +613,17 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         cmbPortaEtqPallet->setVisible(false);
         lblPorta->setVisible(false);
         cmbPortaEtqPallet->setCurrentIndex(0);
+        if (!aplicandoModo_ && isVisible() && parametroPeriferico.TipoLeitor == "S" &&
+            ComPortLeitor && !ComPortLeitor->isOpen())
+            guarded([this] { SetarConfiguracaoLeitor(); });
     } else {
         chkPallet->setVisible(false);
         if (ComPortLeitor) FechaPortaDispositivo(ComPortLeitor);
         AtivaBalanca(false);
         if (modo == "B") {
-            NumEdit1->SetValue(v_tara_recepcao == "P" ? buscaValorTaraProduto() : 0);
+            NumEdit1->SetValue(v_tara_recepcao == "P"
+                                   ? buscaValorTaraProduto(itemBoletim("CODIGO_PRODUTO").toString())
+                                   : 0);
             Label23->setText(formataPeso(NumEdit1->Value()));
             peso_minimo = 0;
             if (prix) {
@@ -595,12 +635,17 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
     chkPallet->setChecked(false);
     if (podeFocar(Edit2)) Edit2->setFocus();
     AtualizaImprimirEtiqueta();
-    if (Q_ItemLoteDevolucao.Active() && !Q_ItemLoteDevolucao.IsEmpty()) {
-        NumEdit2->SetValue(Q_ItemLoteDevolucao.FieldByName("TOTAL_PESO").AsFloat());
-        NumEdit3->SetValue(Q_ItemLoteDevolucao.FieldByName("TOTAL_QUANTIDADE").AsFloat());
-    } else {
-        NumEdit2->SetValue(0);
-        NumEdit3->SetValue(0);
+    {
+        // The totals of the rows shown (new rows are added to the grid
+        // without reading the lot's totals again).
+        double peso = 0, qtde = 0;
+        if (Q_ItemLoteDevolucao.Active())
+            for (int i = 0; i < Q_ItemLoteDevolucao.RecordCount(); ++i) {
+                peso += Q_ItemLoteDevolucao.ValueAt(i, "PESO").toDouble();
+                qtde += Q_ItemLoteDevolucao.ValueAt(i, "QUANTIDADE").toDouble();
+            }
+        NumEdit2->SetValue(peso);
+        NumEdit3->SetValue(qtde);
     }
     AbreDestinoLote();
     // Last, so that a scale that cannot be opened leaves the mode laid out.
@@ -791,10 +836,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::NumEdit1Exit() {
     Label23->setText(formataPeso(NumEdit1->Value()));
 }
 
-double TF_DevolucaoEntradaFisicaDetalheProduto::buscaValorTaraProduto() {
-    // The product tares come with the item recording, not available yet.
-    return 0;
-}
 
 // ---------------------------------------------------------------- keys
 
@@ -804,15 +845,14 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::FormKeyPress(QKeyEvent* e) {
         return true;
     }
     if (e->modifiers() == Qt::ControlModifier && !permissaoCodigoBarrasManual &&
-        edtCodBar->hasFocus()) {
-        if (e->key() == Qt::Key_C) {
-            QApplication::clipboard()->clear();
-            return true;
-        }
-        if (e->key() == Qt::Key_V) {
-            QApplication::clipboard()->clear();
-            Dialogs::messageDlg(tr("Atenção! Usuário sem permissão para Expedição Manual!!"),
-                                MsgDlgType::Information, MsgDlgButtons::Ok);
+        edtCodBar->hasFocus() && e->key() == Qt::Key_C) {
+        QApplication::clipboard()->clear();
+        return true;
+    }
+    if (pnlPallet->isVisible() && e->modifiers() == Qt::NoModifier) {
+        // The pallet frame's buttons, while the pallet panel shows.
+        if (QAbstractButton* b = botaoPallet(e->key())) {
+            if (b->isEnabled()) b->click();
             return true;
         }
     }
@@ -979,31 +1019,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::IniciarPesagem() {
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::FinalizarPesagem() {
     if (B_Pesagem->isEnabled() && NovaPesagem) B_PesagemClick(B_Pesagem);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
-    const TParametrizacaoPeriferico& p = parametroPeriferico;
-    if (p.protocoloBalancaPrix == 1 && sender != &ComDataPacketBalanca) {
-        // The scale is asked for one weight; its answer is what gets confirmed.
-        if (p.balancaComunicacao == "S" && ComPortBalanca && ComPortBalanca->isOpen()) {
-            NovaPesagem = true;
-            lblAguardandoPesagem->setVisible(false);
-            ComPortBalanca->write(QByteArray(1, char(p.ComandoLeituraPrix)));
-        }
-        return;
-    }
-    // A confirmation disarms the weighing; scale readings wait meanwhile.
-    NovaPesagem = false;
-    v_registrando_peso = true;
-    try {
-        Dialogs::messageDlg(tr("O registro de itens ainda não está disponível."),
-                            MsgDlgType::Information, MsgDlgButtons::Ok);
-    } catch (...) {
-        v_registrando_peso = false;
-        throw;
-    }
-    v_registrando_peso = false;
-    if (p.protocoloBalancaPrix == 1 && ModoAtual() == "B") lblAguardandoPesagem->setVisible(true);
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::balancaDesconectada() {
@@ -1267,6 +1282,38 @@ SELECT descricao AS "Descrição", id_idioma AS "Código"
 }
 
 bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEvent* e) {
+    if ((watched == edtCodBar || watched == Edit1) && !permissaoCodigoBarrasManual) {
+        auto semPermissao = [] {
+            QApplication::clipboard()->clear();
+            Dialogs::messageDlg(tr("Atenção! Usuário sem permissão para Expedição Manual!!"),
+                                MsgDlgType::Information, MsgDlgButtons::Ok);
+        };
+        switch (e->type()) {
+            case QEvent::KeyPress: {
+                auto* k = static_cast<QKeyEvent*>(e);
+                if (k == QKeySequence::Paste ||
+                    (k->key() == Qt::Key_Insert && (k->modifiers() & Qt::ShiftModifier))) {
+                    guarded(semPermissao);
+                    return true;
+                }
+                // Hand typing is wiped 620 ms after its first key.
+                if (!TimerLeitorUSB.isActive() && !k->text().isEmpty()) TimerLeitorUSB.start();
+                break;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                // A middle click pastes the selection on X11.
+                if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) return true;
+                break;
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                return true;
+            default:
+                break;
+        }
+    }
     // Entering the reason edit arms a weighing.
     if (watched == Edit3 && e->type() == QEvent::FocusIn && ModoAtual() == "B")
         guarded([this] { IniciarPesagem(); });

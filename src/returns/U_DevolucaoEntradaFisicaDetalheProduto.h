@@ -1,7 +1,8 @@
 // "Detalhe Entrada Física de Devoluções": the physical receiving of one
-// bulletin item of a returns lot, by label, by scale or by hand. The
-// scale's live weight, the mode rules and the item list live here; the
-// decoding and recording of items are not available yet.
+// bulletin item of a returns lot, by label, by scale or by hand. This file
+// holds the screen, its modes and the scale; the reading and decoding of
+// labels and the recording and removal of items are in the _Leitura and
+// _Registro files of the same class.
 #pragma once
 
 #include <QButtonGroup>
@@ -15,9 +16,12 @@
 
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
+#include "devices/U_RFID.h"
 #include "devices/U_RotinaBalanca.h"
 #include "framework/C_DetailGrid5.h"
 #include "framework/DataSetModel.h"
+#include "labels/U_GeraEtiquetaProducao.h"
+#include "returns/U_DecodificaEtiqueta.h"
 #include "returns/U_PesagemBalanca.h"
 #include "returns/U_RegrasDevolucao.h"
 #include "ui_U_DevolucaoEntradaFisicaDetalheProduto.h"
@@ -48,12 +52,28 @@ public:
     doca::TQuery Q_Layout{this};
     doca::TQuery Q_Destino{this};
     doca::TQuery Q_Almoxarifado{this};
+    // Reading and decoding.
+    doca::TQuery Q_ParametoCodigoBarras{this};
+    doca::TQuery Q_LoteEntrada{this};
+    doca::TQuery Q_LocalizaCaixa{this};
+    doca::TQuery Q_LocalizaProduto{this};
+    doca::TQuery qryVerificaPallet{this};
+    doca::TQuery qryEtiquetasPallet{this};
+    // Recording.
+    doca::TQuery Q_Tara{this};
+    doca::TQuery Q_Parametros{this};
+    doca::TQuery Q_Produto_C_Osso{this};
+    doca::TQuery Q_LinhaProduto{this};
+    doca::TQuery Q_CaixaRecepcionada{this};
+    doca::TQuery Q_LoteEntrada1{this};
 
     // Devices. The scale port may be replaced by an entry of the scale list.
     QPointer<QSerialPort> ComPortBalanca;
     doca::PacketSplitter ComDataPacketBalanca{this};
     QTcpSocket* ssClientBalanca = nullptr;
     QSerialPort* ComPortLeitor = nullptr;
+    doca::PacketSplitter ComDataPacket1{this};
+    QTimer TimerLeitorUSB;
     QTcpSocket* ssClient = nullptr;
     // One device per scale port of the terminal, by the port's INDICE
     // (nullptr for a port whose scale is neither serial nor network).
@@ -76,6 +96,22 @@ public:
     // The network scale is connected and has sent a reading since.
     bool balancaConectada = false;
     QString SomOk;  // the sound played after each recorded item
+
+    // Reading.
+    QString DadosEntrada;
+    bool paraLeituraPallet = false;
+    QString UltimaTag;
+    TReaderRFID readerRFID;
+    // Recording.
+    double v_peso_capturado = 0;
+    double peso_item = 0;
+    double pesoGancheiraLancado = 0;
+    double vIdLayoutEtiqueta = 0;
+    double p_tara_embalagem = 0, p_tara_caixa = 0, p_tara_total_und = 0;
+    double p_pesoCarretilha = 0, p_pesoGancheira = 0;
+    QPointer<TGeraEtiquetaTesteira> v_gera_etiqueta;
+    // Where item labels go; the process's default output unless a caller sets one.
+    std::shared_ptr<doca::ILabelOutput> saidaEtiqueta;
 
     // Mode: "L", "B" or "M".
     QString ModoAtual() const;
@@ -113,7 +149,41 @@ public:
     void ConfiguraBalancaGenerica();
     void CarregaListaBalancas();
     QObject* RetornaBalancaLista(int indice) const;
-    double buscaValorTaraProduto();
+    double buscaValorTaraProduto(const QString& codigoProduto);
+
+    // Label reading and decoding.
+    void SetarConfiguracaoLeitor();
+    void ComDataPacket1Packet(const QString& pacote);
+    void ProcessaCodigoBarras(const QString& leitura);
+    void LerDispositivoEntrada();
+    void LocalizaParametros(double campo_chave, const QString& coluna_relacionada);
+    void LerEtiquetaPallet();
+    bool ValidaSIF(const QString& sif, double sequencial_produto, double sequencial_pedido);
+    double BuscaPedidoOriginal(double sequencial_pedido_refaturado);
+    void PausaLeituraPorta();
+    void RetomaLeituraPorta();
+    void setaFocoAposLeitura();
+    void edtCodBarExit();
+    void TimerLeitorUSBTimer();
+    void ssClientRead();
+
+    // Item recording.
+    bool RegistraComposicao(double peso, double sequencial_produto);
+    void AdicionaItem();
+    void Edit1Exit();
+    void Edit2Exit();
+    void NumEdit5Exit();
+    double ProximoNumeroCaixa();
+    bool VerificaImpressaoEtiqueta(double sequencial_produto);
+    void AbreLinhaProduto(double sequencial_produto);
+    void ImprimeEtiquetaItem(double id_item_lote_devolucao);
+    void VinculaTagRfid(double id_item_lote_devolucao);
+    void TocaSomConfirmacao();
+
+    // Item removal and filters.
+    void B_ExcluiClick();
+    void HabilitaFiltrosGrid(bool Ativar);
+    void AtivarFiltros1Click();
 
     // The sound file: the setting "Sons/Ok" when given, else Ok.wav of the
     // library's share folder.
@@ -129,6 +199,52 @@ protected:
     void RetranslateUi() override;
 
 private:
+    // The values of one decoded box, handed from decoding to recording.
+    struct TLeituraDecodificada {
+        QString numeroCaixa;
+        QVariant codigoProduto, sequencialProduto;
+        bool caixaConhecida = false;
+        double peso = 0, quantidade = 1;
+        int pecas = 1;
+        double taraEmbalagem = 0, taraCaixa = 0, taraTotal = 0;
+        QVariant dataProducao, dataAbate, dataValidade;
+        QVariant idIdioma;
+        bool imprimeEtiqueta = false;
+    };
+    // One row of the item table.
+    struct TItemNovo {
+        QVariant sequencialProduto, peso, numeroCaixa, dataProducao, quantidade;
+        QVariant taraEmbalagem, taraCaixa, taraTotal, idIdioma, dataAbate, dataValidade, idPallet;
+    };
+    void criaDatasetsLeitura();
+    void criaDispositivosLeitura();
+    void registraLeitura(const TLeituraDecodificada& d);
+    // Writes one item in the open transaction; its number.
+    double gravaItem(const TItemNovo& item);
+    // Runs `work` in a transaction (joining one already open): an error
+    // rolls it back and comes out with "Operação Cancelada ...".
+    void emTransacao(const std::function<void()>& work);
+    // Shows the items recorded since the grid was filled, without
+    // reading the whole lot again.
+    void mostraNovosItens();
+    QString geraNumeroCaixa();
+    void verificaAlmoxarifado();
+    void verificaTaraNegativa(double taraTotal);
+    // The expiry date of a new item; `lido` is the label's, when any.
+    QVariant dataValidadeItem(const QVariant& lido);
+    QVariant dataAbateDigitada();
+    QVariant idiomaEtiqueta();
+    QVariant motivoItem();
+    QVariant sifDigitado() const;
+    QString formaEntrada() const;
+    QVariant destinoSelecionado() const;
+    void falhaLeitura(const doca::TFalhaLeitura& f);
+    bool usaRfid() const { return terminal_utiliza_rfid && produto_utiliza_rfid; }
+    void bloqueiaColagem(QLineEdit* campo);
+    // The pallet frame's button for F3, F7 or F8; none for other keys.
+    QAbstractButton* botaoPallet(int key) const;
+    // "Destino" of an item chosen from the destination list, and saved.
+    void escolheDestinoItem(const QModelIndex& indice);
     void criaDatasets();
     void criaDispositivos();
     void LigaBalancaSerial(QSerialPort* porta);
@@ -159,4 +275,11 @@ private:
     bool aplicandoModo_ = false;
     QTimer reconexao_;
     std::unique_ptr<QSoundEffect> PlayerOK;
+    // Barcode layouts by reading length, read once per screen.
+    QHash<int, doca::TLayoutCodigoBarras> layouts_;
+    doca::TLayoutCodigoBarras layout_;
+    QVariant motivoAnterior_;
+    qlonglong ultimoItemMostrado_ = 0;
+    QList<qlonglong> itensGravados_;
+    bool processandoLeitura_ = false;
 };
