@@ -124,7 +124,8 @@ ALTER TABLE tavro_ven.produto
   ADD COLUMN IF NOT EXISTS peso_embalagem_plastica    numeric(12,3),
   ADD COLUMN IF NOT EXISTS quantidade_embalagem       numeric(12,3),
   ADD COLUMN IF NOT EXISTS embalagem_individual       smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS embalagem_coletiva         smallint DEFAULT 0;
+  ADD COLUMN IF NOT EXISTS embalagem_coletiva         smallint DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS codigo_almoxarifado        integer;
 ALTER TABLE tavro_pcp.parametros
   ADD COLUMN IF NOT EXISTS tara_carretilha numeric(12,3),
   ADD COLUMN IF NOT EXISTS tara_gancheira  numeric(12,3);

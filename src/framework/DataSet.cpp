@@ -753,7 +753,9 @@ int TQuery::MergeRows(const pq::Result& r, const QString& keyField, int index) {
         const RowId id = nextId_++;
         overlay_.emplace(id, std::move(ov));
         rows_.insert(rows_.begin() + index, id);
-        if (haveBase_) baseRows_.insert(baseRows_.begin() + std::min<size_t>(size_t(index), baseRows_.size()), id);
+        if (haveBase_)
+            baseRows_.insert(baseRows_.begin() + std::min<size_t>(size_t(index), baseRows_.size()),
+                             id);
         if (!disabled_) emit rowInserted(index);
         ++index;
         ++colocadas;

@@ -48,7 +48,8 @@ QString ExtraiNumeroCaixa(const QString& dados, const TLayoutCodigoBarras& layou
     const int L = int(dados.size());
     const TCampoCodigoBarras caixa = layout.Campo("NUMERO_CAIXA");
     int n = caixa.qtdDigitos;
-    if (layout.Tem("CODIGO_FABRICA") && imprimeEmpresa) n += layout.Campo("CODIGO_FABRICA").qtdDigitos;
+    if (layout.Tem("CODIGO_FABRICA") && imprimeEmpresa)
+        n += layout.Campo("CODIGO_FABRICA").qtdDigitos;
     if (n < 1) return {};  // a layout without a box number
     if (caixa.posicao < 1)
         throw TFalhaLeitura(tr("Problemas ao pegar o número da caixa do Código de barras de ") +
@@ -68,7 +69,8 @@ int ExtraiDecimais(const QString& dados, const TLayoutCodigoBarras& layout) {
     const auto v = inteiro(CaracteresCampo(dados, c));
     // A damaged field is refused rather than read as 0 decimals, which
     // would record a weight a thousand times too large.
-    if (!v || *v < 0 || *v > 9) throw TFalhaLeitura(tr("Problema ao Obter os \"Decimais\" dos pesos !"));
+    if (!v || *v < 0 || *v > 9)
+        throw TFalhaLeitura(tr("Problema ao Obter os \"Decimais\" dos pesos !"));
     return int(*v);
 }
 
@@ -92,8 +94,9 @@ double ExtraiTara(const QString& dados, const TLayoutCodigoBarras& layout, const
     if (c.posicao < 1 || c.qtdDigitos < 1) return padrao;
     const auto v = inteiro(CaracteresCampo(dados, c));
     if (!v)
-        throw TFalhaLeitura(campo == "TARA_CAIXA" ? tr("Problemas ao obter a \"Tara Caixa\" !")
-                                                  : tr("Problemas ao obter a \"Tara Embalagem\" !"));
+        throw TFalhaLeitura(campo == "TARA_CAIXA"
+                                ? tr("Problemas ao obter a \"Tara Caixa\" !")
+                                : tr("Problemas ao obter a \"Tara Embalagem\" !"));
     return escala(*v, decimais);
 }
 
@@ -148,9 +151,8 @@ QString FormataNumeroCaixa(double n, const QString& formato, bool imprimeEmpresa
     return numero;
 }
 
-QString MontaLeituraPesagem(const QString& numeroCaixa, const QString& formato,
-                            bool imprimeEmpresa, const QString& codigoEan, double peso,
-                            const QDate& dataLote) {
+QString MontaLeituraPesagem(const QString& numeroCaixa, const QString& formato, bool imprimeEmpresa,
+                            const QString& codigoEan, double peso, const QDate& dataLote) {
     QString caixa = numeroCaixa;
     bool ok = false;
     const double n = numeroCaixa.trimmed().toDouble(&ok);

@@ -89,9 +89,8 @@ QString FormataNumeroCaixa(double n, const QString& formato, bool imprimeEmpresa
 
 // The reading a weighing builds: box number, bar code, weight in grams,
 // "3", the lot's date as YYMMDD, "01".
-QString MontaLeituraPesagem(const QString& numeroCaixa, const QString& formato,
-                            bool imprimeEmpresa, const QString& codigoEan, double peso,
-                            const QDate& dataLote);
+QString MontaLeituraPesagem(const QString& numeroCaixa, const QString& formato, bool imprimeEmpresa,
+                            const QString& codigoEan, double peso, const QDate& dataLote);
 
 // A reading whose length has no layout.
 QString MensagemSemLayout(int tamanho);

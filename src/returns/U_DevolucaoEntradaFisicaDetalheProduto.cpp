@@ -407,6 +407,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
                                                     readerRFID, emp.toDouble());
     }
     UltimaTag.clear();
+    modoAnterior_.clear();
     layouts_.clear();
     ultimoItemMostrado_ = 0;
     itensGravados_.clear();
@@ -613,8 +614,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         cmbPortaEtqPallet->setVisible(false);
         lblPorta->setVisible(false);
         cmbPortaEtqPallet->setCurrentIndex(0);
-        if (!aplicandoModo_ && isVisible() && parametroPeriferico.TipoLeitor == "S" &&
-            ComPortLeitor && !ComPortLeitor->isOpen())
+        // Back to labels: the reader that leaving them closed opens again.
+        if (!modoAnterior_.isEmpty() && modoAnterior_ != "L" &&
+            parametroPeriferico.TipoLeitor == "S" && ComPortLeitor && !ComPortLeitor->isOpen())
             guarded([this] { SetarConfiguracaoLeitor(); });
     } else {
         chkPallet->setVisible(false);
@@ -648,6 +650,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         NumEdit3->SetValue(qtde);
     }
     AbreDestinoLote();
+    modoAnterior_ = modo;
     // Last, so that a scale that cannot be opened leaves the mode laid out.
     if (modo == "B") IniciarPesagem();
 }
@@ -835,7 +838,6 @@ SELECT p.descricao, p.sequencial_produto, p.forma_movimentacao
 void TF_DevolucaoEntradaFisicaDetalheProduto::NumEdit1Exit() {
     Label23->setText(formataPeso(NumEdit1->Value()));
 }
-
 
 // ---------------------------------------------------------------- keys
 

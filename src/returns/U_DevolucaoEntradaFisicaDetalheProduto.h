@@ -279,6 +279,7 @@ private:
     QHash<int, doca::TLayoutCodigoBarras> layouts_;
     doca::TLayoutCodigoBarras layout_;
     QVariant motivoAnterior_;
+    QString modoAnterior_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;
     bool processandoLeitura_ = false;

@@ -248,7 +248,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::bloqueiaColagem(QLineEdit* campo) 
 void TF_DevolucaoEntradaFisicaDetalheProduto::SetarConfiguracaoLeitor() {
     pnlTopoCodBar->setVisible(ModoAtual() == "L" && parametroPeriferico.TipoLeitor == "L");
     if (parametroPeriferico.TipoLeitor != "S") return;
-    ConfiguraPortaLeitor(ComPortLeitor, &ComDataPacket1, parametroPeriferico);
+    if (!ConfiguraPortaLeitor(ComPortLeitor, &ComDataPacket1, parametroPeriferico) &&
+        !PortaSerialDisponivel(devices::portName(ComPortLeitor)))
+        return;  // a missing reader was reported there
     // Carriage return and line feed end every label, whatever the terminal says.
     ComDataPacket1.setStopString(QStringLiteral("\r\n"));
     ComDataPacket1.setStartString(parametroPeriferico.StringInicioLeitor);
@@ -300,15 +302,16 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ssClientRead() {
 
 // ---------------------------------------------------------------- packets
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::LocalizaParametros(double campo_chave,
-                                                                const QString& coluna_relacionada) {
+void TF_DevolucaoEntradaFisicaDetalheProduto::LocalizaParametros(
+    double campo_chave, const QString& coluna_relacionada) {
     Q_ParametoCodigoBarras.Close();
     Q_ParametoCodigoBarras.ParamByName("campo_chave").setValue(campo_chave);
     Q_ParametoCodigoBarras.ParamByName("coluna_relacionada").setValue(coluna_relacionada);
     Q_ParametoCodigoBarras.Open();
     if (!coluna_relacionada.isEmpty()) return;
     TLayoutCodigoBarras l;
-    for (Q_ParametoCodigoBarras.First(); !Q_ParametoCodigoBarras.Eof(); Q_ParametoCodigoBarras.Next())
+    for (Q_ParametoCodigoBarras.First(); !Q_ParametoCodigoBarras.Eof();
+         Q_ParametoCodigoBarras.Next())
         l.Adiciona(Q_ParametoCodigoBarras.FieldByName("COLUNA_RELACIONADA").AsString(),
                    int(Q_ParametoCodigoBarras.FieldByName("POSICAO").AsInteger()),
                    int(Q_ParametoCodigoBarras.FieldByName("QTD_DIGITOS").AsInteger()));
@@ -358,9 +361,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
         return;
     }
     if (DadosEntrada.at(0).toUpper() == u'P') {
-        Dialogs::messageDlg(tr("Para leitura de etiquetas de pallet, é necessário habilitar a opção "
-                               "\"Pallet\""),
-                            MsgDlgType::Error, MsgDlgButtons::Ok);
+        Dialogs::messageDlg(
+            tr("Para leitura de etiquetas de pallet, é necessário habilitar a opção "
+               "\"Pallet\""),
+            MsgDlgType::Error, MsgDlgButtons::Ok);
         return;
     }
     if (!layout_.Vazio()) {
@@ -405,7 +409,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerEtiquetaPallet() {
         {{"id_pallet", ok ? QVariant(idPallet) : QVariant(-1)}});
     if (!p.rows()) {
         PausaLeituraPorta();
-        Dialogs::messageDlg(tr("Atenção! Pallet Inválido!"), MsgDlgType::Warning, MsgDlgButtons::Ok);
+        Dialogs::messageDlg(tr("Atenção! Pallet Inválido!"), MsgDlgType::Warning,
+                            MsgDlgButtons::Ok);
         return;
     }
     qryVerificaPallet.Close();
@@ -452,7 +457,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerEtiquetaPallet() {
 bool TF_DevolucaoEntradaFisicaDetalheProduto::ValidaSIF(const QString& sif,
                                                         double sequencial_produto,
                                                         double sequencial_pedido) {
-    pq::Result r = contexto_.Conexao().exec(R"SQL(
+    pq::Result r = contexto_.Conexao().exec(
+        R"SQL(
 SELECT le.codigo_sif
   FROM tavro_ven.item_pedido ip, tavro_ven.item_pedido_lote ipl, tavro_pcp.lote_entrada le
  WHERE ip.sequencial_item_pedido = ipl.sequencial_item_pedido
@@ -461,8 +467,7 @@ SELECT le.codigo_sif
    AND ip.sequencial_produto = :sequencial_produto
  GROUP BY le.codigo_sif
  ORDER BY le.codigo_sif)SQL",
-                                            {{"sequencial_pedido", sequencial_pedido},
-                                             {"sequencial_produto", sequencial_produto}});
+        {{"sequencial_pedido", sequencial_pedido}, {"sequencial_produto", sequencial_produto}});
     const QString digitado = sif.trimmed();
     if (r.rows() == 0) return true;
     if (r.rows() == 1 && r.text(0, 0).trimmed().isEmpty() && !digitado.isEmpty()) return true;
@@ -475,11 +480,11 @@ SELECT le.codigo_sif
         if (s == digitado) ok = true;
     }
     if (ok) return true;
-    Dialogs::messageDlg(tr("Atenção! SIF não permitido!") + "\r" +
-                            tr("Os produtos vendidos pertencem ao(s) SIF(s):  ") +
-                            (digitado.isEmpty() ? tr("Atenção SIF não informado! Vefique!")
-                                                : lista.join(", ")),
-                        MsgDlgType::Warning, MsgDlgButtons::Ok);
+    Dialogs::messageDlg(
+        tr("Atenção! SIF não permitido!") + "\r" +
+            tr("Os produtos vendidos pertencem ao(s) SIF(s):  ") +
+            (digitado.isEmpty() ? tr("Atenção SIF não informado! Vefique!") : lista.join(", ")),
+        MsgDlgType::Warning, MsgDlgButtons::Ok);
     if (chkPallet->isChecked()) paraLeituraPallet = true;
     return false;
 }
@@ -516,10 +521,10 @@ SELECT pd.sequencial_pedido, COALESCE(cp.refaturamento, 0) AS refaturamento
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::falhaLeitura(const TFalhaLeitura& f) {
     if (f.encerraPallet && chkPallet->isChecked()) paraLeituraPallet = true;
-    Dialogs::messageDlg(f.message(),
-                        f.tipo == TFalhaLeitura::Tipo::Advertencia ? MsgDlgType::Warning
-                                                                   : MsgDlgType::Error,
-                        MsgDlgButtons::Ok);
+    Dialogs::messageDlg(
+        f.message(),
+        f.tipo == TFalhaLeitura::Tipo::Advertencia ? MsgDlgType::Warning : MsgDlgType::Error,
+        MsgDlgButtons::Ok);
 }
 
 // ---------------------------------------------------------------- decoding
@@ -581,8 +586,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerDispositivoEntrada() {
         d.numeroCaixa = numeroCaixa;
         const QString produtoEscolhido = EdtProduto->text().trimmed();
         auto movimentacaoManual = [] {
-            return TFalhaLeitura(tr("Atenção! Produto informado está parametrizado como "
-                                    "movimentação manual, verifique o cadastro do Produto."));
+            return TFalhaLeitura(
+                tr("Atenção! Produto informado está parametrizado como "
+                   "movimentação manual, verifique o cadastro do Produto."));
         };
 
         // 4. A box of this bulletin, or 5. one from outside it.
@@ -595,7 +601,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerDispositivoEntrada() {
             d.caixaConhecida = true;
             d.codigoProduto = Q_LocalizaCaixa.FieldByName("CODIGO_PRODUTO").Value();
             d.sequencialProduto = Q_LocalizaCaixa.FieldByName("SEQUENCIAL_PRODUTO").Value();
-            pq::Result e = contexto_.Conexao().exec(R"SQL(
+            pq::Result e = contexto_.Conexao().exec(
+                R"SQL(
 SELECT p.sequencial_produto,
        CASE WHEN (p.forma_movimentacao = 'C' AND p.movimentacao_producao = 'A')
                  OR p.forma_movimentacao = 'R' THEN 'A' ELSE 'M' END AS movimentacao,
@@ -611,18 +618,18 @@ SELECT p.sequencial_produto,
          AS aceita
   FROM tavro_ven.produto p
  WHERE p.codigo_produto::text = :codigo_produto)SQL",
-                                                    {{"codigo_produto", produtoEscolhido},
-                                                     {"caixa", d.sequencialProduto}});
+                {{"codigo_produto", produtoEscolhido}, {"caixa", d.sequencialProduto}});
             const double escolhido = e.rows() ? e.value(0, 0).toDouble() : 0;
             if (!e.rows() || e.text(0, 1) == "M") throw movimentacaoManual();
-            const bool aceita = escolhido == d.sequencialProduto.toDouble() ||
-                                e.value(0, 2).toBool();
+            const bool aceita =
+                escolhido == d.sequencialProduto.toDouble() || e.value(0, 2).toBool();
             if (!aceita && d.codigoProduto.toString() != produtoEscolhido)
                 throw TFalhaLeitura(tr("A etiqueta informada não pertence ao produto escolhido!"));
             if (Q_LocalizaCaixa.FieldByName("DEVOLVIDA").AsInteger() >= 1)
                 throw TFalhaLeitura(tr("Esta caixa já foi lida. Não será possível recepcioná-la!"));
             if (Q_LocalizaCaixa.FieldByName("CANCELADO").AsInteger() == 1)
-                throw TFalhaLeitura(tr("Esta caixa está cancelada. Não será possível recepcioná-la!"));
+                throw TFalhaLeitura(
+                    tr("Esta caixa está cancelada. Não será possível recepcioná-la!"));
         } else {
             const QString ean = CaracteresCampo(dados, layout.Campo("EAN13")).trimmed();
             auto naoCadastrado = [] {
@@ -651,20 +658,24 @@ SELECT p.sequencial_produto,
             d.codigoProduto = Q_LocalizaProduto.FieldByName("CODIGO_PRODUTO").Value();
             d.sequencialProduto = Q_LocalizaProduto.FieldByName("SEQUENCIAL_PRODUTO").Value();
             if (d.codigoProduto.toString() != itemBoletim("CODIGO_PRODUTO").toString())
-                throw TFalhaLeitura(tr("Este produto não pertence ao Boletim de Ocorrência informado! "));
+                throw TFalhaLeitura(
+                    tr("Este produto não pertence ao Boletim de Ocorrência informado! "));
             // A box from outside the bulletin is received once per lot too.
             if (!numeroCaixa.isEmpty()) {
-                pq::Result c = contexto_.Conexao().exec(R"SQL(
+                pq::Result c =
+                    contexto_.Conexao().exec(R"SQL(
 SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
          WHERE d.id_lote_devolucao = :id_lote_devolucao AND d.numero_caixa = :numero_caixa),
        (SELECT count(*) FROM tavro_pcp.lote_entrada le
          WHERE le.numero_caixa = :numero_caixa AND le.cancelado = 1))SQL",
-                                                        {{"id_lote_devolucao", lote("ID_LOTE_DEVOLUCAO")},
-                                                         {"numero_caixa", numeroCaixa}});
+                                             {{"id_lote_devolucao", lote("ID_LOTE_DEVOLUCAO")},
+                                              {"numero_caixa", numeroCaixa}});
                 if (c.value(0, 0).toInt() >= 1)
-                    throw TFalhaLeitura(tr("Esta caixa já foi lida. Não será possível recepcioná-la!"));
+                    throw TFalhaLeitura(
+                        tr("Esta caixa já foi lida. Não será possível recepcioná-la!"));
                 if (c.value(0, 1).toInt() >= 1)
-                    throw TFalhaLeitura(tr("Esta caixa está cancelada. Não será possível recepcioná-la!"));
+                    throw TFalhaLeitura(
+                        tr("Esta caixa está cancelada. Não será possível recepcioná-la!"));
             }
         }
 
@@ -699,7 +710,8 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
             d.taraCaixa = Q_LocalizaCaixa.FieldByName("TARA_CAIXA").AsFloat();
             d.taraTotal = Q_LocalizaCaixa.FieldByName("TARA_TOTAL").AsFloat();
         } else {
-            d.taraEmbalagem = ExtraiTara(dados, layout, "TARA_EMBALAGEM", decimais, p_tara_embalagem);
+            d.taraEmbalagem =
+                ExtraiTara(dados, layout, "TARA_EMBALAGEM", decimais, p_tara_embalagem);
             d.taraCaixa = ExtraiTara(dados, layout, "TARA_CAIXA", decimais, p_tara_caixa);
             d.taraTotal = NumEdit1->Value() != 0 ? NumEdit1->Value() : p_tara_total_und;
         }
@@ -721,7 +733,8 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
             };
             const QDate referencia = QDate::currentDate();
             const auto producao = ExtraiData(dados, layout, "DATA_PRODUCAO", referencia);
-            d.dataProducao = producao ? QDateTime(*producao, QTime()) : QDateTime(servidor(), QTime());
+            d.dataProducao =
+                producao ? QDateTime(*producao, QTime()) : QDateTime(servidor(), QTime());
             const auto validade = ExtraiData(dados, layout, "DATA_VALIDADE", referencia);
             if (validade) d.dataValidade = QDateTime(*validade, QTime());
             if (!abateDigitado) {
@@ -758,7 +771,8 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
 
         // 13. A composition part of the bulletin item's product.
         if (itemBoletim("ROMANEIO_COMPOSICAO").toInt() == 1) {
-            pq::Result r = contexto_.Conexao().exec(R"SQL(
+            pq::Result r =
+                contexto_.Conexao().exec(R"SQL(
 SELECT 1
  WHERE EXISTS (SELECT 1 FROM tavro_ven.composicao c
                 WHERE c.sequencial_produto = :pai AND c.sequencial_produto_filho = :filho)
@@ -767,8 +781,8 @@ SELECT 1
                 WHERE c.sequencial_produto = :pai AND g.produto_substituido = :filho)
     OR EXISTS (SELECT 1 FROM tavro_ven.pkg_produto__ppl_composicao(:pai, 0, 1) x
                 WHERE x.sequencial_produto = :filho))SQL",
-                                                    {{"pai", itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL")},
-                                                     {"filho", d.sequencialProduto}});
+                                         {{"pai", itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL")},
+                                          {"filho", d.sequencialProduto}});
             if (!r.rows()) {
                 EdtProduto->clear();
                 throw TFalhaLeitura(tr("O Produto escolhido não é um Produto de Composição!"),

@@ -175,7 +175,9 @@ QString TF_DevolucaoEntradaFisicaDetalheProduto::geraNumeroCaixa() {
     const double n = ProximoNumeroCaixa();
     const bool vazio = Q_ParametroNumeroEtiqueta.IsEmpty();
     const QString numero = FormataNumeroCaixa(
-        n, vazio ? QString() : Q_ParametroNumeroEtiqueta.FieldByName("FORMATO_NUMERO_CAIXA").AsString(),
+        n,
+        vazio ? QString()
+              : Q_ParametroNumeroEtiqueta.FieldByName("FORMATO_NUMERO_CAIXA").AsString(),
         !vazio && Q_ParametroNumeroEtiqueta.FieldByName("IMPRIME_EMPRESA").AsInteger() == 1,
         vazio ? QString() : Q_ParametroNumeroEtiqueta.FieldByName("EMPRESA").AsString());
     if (numero.isEmpty()) {
@@ -187,7 +189,8 @@ QString TF_DevolucaoEntradaFisicaDetalheProduto::geraNumeroCaixa() {
     return numero;
 }
 
-double TF_DevolucaoEntradaFisicaDetalheProduto::buscaValorTaraProduto(const QString& codigoProduto) {
+double TF_DevolucaoEntradaFisicaDetalheProduto::buscaValorTaraProduto(
+    const QString& codigoProduto) {
     p_pesoCarretilha = 0;
     p_pesoGancheira = 0;
     const double qtdCx = cbGancheira->isChecked() ? std::max(1, SpinGancheira->value()) : 1;
@@ -231,7 +234,8 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::VerificaImpressaoEtiqueta(double s
     if (!Q_LinhaProduto.Active() ||
         Q_LinhaProduto.ParamByName("SEQUENCIAL_PRODUTO").AsFloat() != sequencial_produto)
         AbreLinhaProduto(sequencial_produto);
-    const bool tendal = !Q_LinhaProduto.IsEmpty() && Q_LinhaProduto.FieldByName("ORIGEM").AsString() == "T";
+    const bool tendal =
+        !Q_LinhaProduto.IsEmpty() && Q_LinhaProduto.FieldByName("ORIGEM").AsString() == "T";
     const QString campo = tendal ? "ID_LAYOUT_TENDAL_RECEPCAO" : "ID_LAYOUT_TESTEIRA_RECEPCAO";
     const QVariant layout =
         Q_ParametrosVenda.IsEmpty() ? QVariant() : Q_ParametrosVenda.FieldByName(campo).Value();
@@ -279,8 +283,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::VinculaTagRfid(double id_item_lote
     const double idLoteEntrada = r.rows() ? r.value(0, 0).toDouble() : 0;
     if (idLoteEntrada == 0) return;
     if (UltimaTag.isEmpty() || UltimaTag == "0")
-        throw Error(tr("ATENÇÃO!  Não foi possível fazer a leitura da Tag. Verifique se a carretilha "
-                       "está próximo ao leitor  ou se a Tag não está danificada!"));
+        throw Error(
+            tr("ATENÇÃO!  Não foi possível fazer a leitura da Tag. Verifique se a carretilha "
+               "está próximo ao leitor  ou se a Tag não está danificada!"));
     VerificaTagAlocada(UltimaTag);
     GravaTagRfid(UltimaTag, 0, 0, idLoteEntrada, 0, empresa().toDouble());
     // A tag bound to another box meanwhile is refused, never left unbound.
@@ -370,7 +375,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     }();
     QString base = Q_ItemLoteDevolucao.SQL.join("\n");
     // Without the window totals the new rows are read by their index.
-    base.replace(QStringLiteral("SUM(I.PESO) OVER () AS TOTAL_PESO"), QStringLiteral("NULL::numeric AS TOTAL_PESO"));
+    base.replace(QStringLiteral("SUM(I.PESO) OVER () AS TOTAL_PESO"),
+                 QStringLiteral("NULL::numeric AS TOTAL_PESO"));
     base.replace(QStringLiteral("SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE"),
                  QStringLiteral("NULL::numeric AS TOTAL_QUANTIDADE"));
     base.replace(QStringLiteral("ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC"), QString());
@@ -383,7 +389,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     for (qlonglong id : itensGravados_) proprios << QString::number(id);
     qlonglong ultimo = ultimoItemMostrado_;
     for (int i = 0; i < Q_ItemLoteDevolucao.RecordCount(); ++i)
-        ultimo = std::max(ultimo, Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong());
+        ultimo =
+            std::max(ultimo, Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong());
     pq::Result r = contexto_.Conexao().exec(
         sql.arg(base).toStdString(),
         {{"ID_LOTE_DEVOLUCAO", Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value()},
@@ -394,7 +401,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     itensGravados_.clear();
     Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
     for (int i = 0; i < r.rows(); ++i)
-        ultimoItemMostrado_ = std::max(ultimoItemMostrado_, r.value(i, "id_item_lote_devolucao").toLongLong());
+        ultimoItemMostrado_ =
+            std::max(ultimoItemMostrado_, r.value(i, "id_item_lote_devolucao").toLongLong());
     habilitaAlmoxarifado();
 }
 
@@ -475,22 +483,21 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
         if (cbGancheira->isChecked()) peso_item = liquido;
         if (ModoAtual() == "B") {
             if (RegistraComposicao(liquido, itemBoletim("SEQUENCIAL_PRODUTO").toDouble())) return;
-            pq::Result e = contexto_.Conexao().exec(R"SQL(
+            pq::Result e = contexto_.Conexao().exec(
+                R"SQL(
 SELECT lpad(trim(e.codigo_ean), 13, ' ') AS codigo_ean
   FROM tavro_ven.produto p, tavro_ven.produto_ean e
  WHERE p.codigo_produto = :codigo_produto
    AND p.sequencial_produto = e.sequencial_produto
    AND e.codigo_empresa = :codigo_empresa
  ORDER BY e.codigo_ean)SQL",
-                                                    {{"codigo_produto", itemBoletim("CODIGO_PRODUTO")},
-                                                     {"codigo_empresa", empresa()}});
+                {{"codigo_produto", itemBoletim("CODIGO_PRODUTO")}, {"codigo_empresa", empresa()}});
             if (!e.rows()) {
-                Dialogs::messageDlg(tr("Código EAN do produto ") +
-                                        itemBoletim("CODIGO_PRODUTO").toString() +
-                                        tr(" não cadastrado para a empresa ") +
-                                        empresa().toString() + "!" + "\r" +
-                                        tr("Acesse o cadastro de Produtos e cadastre para continuar!"),
-                                    MsgDlgType::Error, MsgDlgButtons::Ok);
+                Dialogs::messageDlg(
+                    tr("Código EAN do produto ") + itemBoletim("CODIGO_PRODUTO").toString() +
+                        tr(" não cadastrado para a empresa ") + empresa().toString() + "!" + "\r" +
+                        tr("Acesse o cadastro de Produtos e cadastre para continuar!"),
+                    MsgDlgType::Error, MsgDlgButtons::Ok);
                 abortEvent();
             }
             const QString caixa =
@@ -503,14 +510,17 @@ SELECT lpad(trim(e.codigo_ean), 13, ' ') AS codigo_ean
                 w = PesoPeca(peso_item, pecas, arredonda);
             } else {
                 Q_Produto_C_Osso.Close();
-                Q_Produto_C_Osso.ParamByName("codigo_produto").setValue(itemBoletim("CODIGO_PRODUTO").toString());
+                Q_Produto_C_Osso.ParamByName("codigo_produto")
+                    .setValue(itemBoletim("CODIGO_PRODUTO").toString());
                 Q_Produto_C_Osso.Open();
                 if (!Q_Produto_C_Osso.IsEmpty()) w = PesoPeca(liquido, 1, arredonda);
             }
             v_peso_capturado = w;
             const bool vazio = Q_ParametroNumeroEtiqueta.IsEmpty();
             const QString leitura = MontaLeituraPesagem(
-                caixa, vazio ? QString() : Q_ParametroNumeroEtiqueta.FieldByName("FORMATO_NUMERO_CAIXA").AsString(),
+                caixa,
+                vazio ? QString()
+                      : Q_ParametroNumeroEtiqueta.FieldByName("FORMATO_NUMERO_CAIXA").AsString(),
                 !vazio && Q_ParametroNumeroEtiqueta.FieldByName("IMPRIME_EMPRESA").AsInteger() != 0,
                 e.text(0, 0), w, lote("DATA").toDate());
             NumEdit4->SetValue(0);
@@ -624,7 +634,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AdicionaItem() {
             return;
         if (NumEdit4->Value() <= 0) return;
         if (ModoAtual() == "M") Edit1->clear();
-        const bool imprime = VerificaImpressaoEtiqueta(itemBoletim("SEQUENCIAL_PRODUTO").toDouble());
+        const bool imprime =
+            VerificaImpressaoEtiqueta(itemBoletim("SEQUENCIAL_PRODUTO").toDouble());
         const QVariant idioma = imprime ? idiomaEtiqueta() : QVariant();
         QString caixa;
         if (!Edit1->text().trimmed().isEmpty()) {
@@ -694,7 +705,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
     Q_LoteEntrada.Close();
     Q_LoteEntrada.ParamByName("id_lote_devolucao").setValue(lote("ID_LOTE_DEVOLUCAO"));
     Q_LoteEntrada.ParamByName("numero_caixa").setValue(numero ? QVariant(texto) : QVariant());
-    Q_LoteEntrada.ParamByName("sequencial_pedido").setValue(semPedido ? QVariant(0) : lote("SEQUENCIAL_PEDIDO"));
+    Q_LoteEntrada.ParamByName("sequencial_pedido")
+        .setValue(semPedido ? QVariant(0) : lote("SEQUENCIAL_PEDIDO"));
     Q_LoteEntrada.ParamByName("sequencial_item_pedido")
         .setValue(semPedido ? QVariant(0) : itemBoletim("SEQUENCIAL_ITEM_PEDIDO"));
     Q_LoteEntrada.Open();
@@ -723,7 +735,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
             Edit2->setText(Q_LoteEntrada.FieldByName("CODIGO_SIF").AsString());
         cxDateEdit1->setDate(Q_LoteEntrada.FieldByName("DATA_PRODUCAO").AsDateTime().date());
         const QDateTime abate = Q_LoteEntrada.FieldByName("DATA_ABATE").AsDateTime();
-        if (abate.isValid() && abate.date() > QDate(1899, 12, 30)) edtDataAbate->setDate(abate.date());
+        if (abate.isValid() && abate.date() > QDate(1899, 12, 30))
+            edtDataAbate->setDate(abate.date());
         edtDataValidade->setDate(Q_LoteEntrada.FieldByName("DATA_VALIDADE").AsDateTime().date());
         NumEdit4->SetValue(Q_LoteEntrada.FieldByName("PESO").AsFloat());
         NumEdit5->SetValue(Q_LoteEntrada.FieldByName("QUANTIDADE").AsFloat());
@@ -781,8 +794,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::NumEdit5Exit() {
     const bool abate = edtDataAbate->isVisible();
     const bool validade = edtDataValidade->isVisible();
     QObject* ultimo = validade ? static_cast<QObject*>(edtDataValidade)
-                               : abate ? static_cast<QObject*>(edtDataAbate)
-                                       : static_cast<QObject*>(NumEdit5);
+                      : abate  ? static_cast<QObject*>(edtDataAbate)
+                               : static_cast<QObject*>(NumEdit5);
     if (sender() == ultimo || (!sender() && ultimo == NumEdit5)) AdicionaItem();
 }
 
@@ -894,8 +907,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::escolheDestinoItem(const QModelInd
     // The chosen destination is what gets written, with its description.
     EditAndPost(Q_ItemLoteDevolucao, [&] {
         Q_ItemLoteDevolucao.FieldByName("ID_DESTINO_DEVOLUCAO").setValue(escolhida->data());
-        Q_ItemLoteDevolucao.FieldByName("DESC_DESTINO").setValue(r.rows() ? r.value(0, 1) : QVariant());
-        Q_ItemLoteDevolucao.FieldByName("CODIGO_DESTINO").setValue(r.rows() ? r.value(0, 0) : QVariant());
+        Q_ItemLoteDevolucao.FieldByName("DESC_DESTINO")
+            .setValue(r.rows() ? r.value(0, 1) : QVariant());
+        Q_ItemLoteDevolucao.FieldByName("CODIGO_DESTINO")
+            .setValue(r.rows() ? r.value(0, 0) : QVariant());
     });
     try {
         Q_ItemLoteDevolucao.ApplyUpdates();

@@ -60,6 +60,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         qputenv("ClientName", "DOCA01");
+        // The scales alone: no serial reader nor antenna to report missing.
+        sql("update tavro_pcp.parametro_balanca set tipo_leitor = 'L', utiliza_rfid = 0 "
+            "where estacao = 'DOCA01'");
     }
     void TearDown() override {
         tela.reset();
@@ -222,19 +225,22 @@ TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
     ASSERT_TRUE(scale.ok());
     devices::setPortOverride("COM1", scale.path());
     auto* t = abre();
+    t->Edit2->setText("1234");
+    t->edtDataAbate->setDate(QDate::currentDate().addDays(-1));
     t->cbPesoAutomatico->setChecked(true);
     t->SelecionaModo("B");
     ASSERT_TRUE(t->ComPortBalanca && t->ComPortBalanca->isOpen());
-    const QString aviso = "O registro de itens ainda não está disponível.";
     // Three weighings of eight stable readings each. The first load is not
     // armed (the scale was not seen empty before it); the others are
-    // confirmed once each.
+    // recorded once each, less the product's tare (0.850).
     EXPECT_TRUE(
         test::waitFor([&] { return scale.process().state() == QProcess::NotRunning; }, 10000));
     test::waitFor([] { return false; }, 300);
-    const QStringList vistos = dialogs->texts();
-    EXPECT_EQ(vistos.count(aviso), 2);
-    EXPECT_FALSE(vistos.contains(QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:")));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    EXPECT_EQ(scalar("select string_agg(peso::text || forma_entrada, ',' order by "
+                     "id_item_lote_devolucao) from tavro_ven.item_lote_devolucao "
+                     "where id_lote_devolucao = 3 and forma_entrada = 'B'"),
+              "6.400B,2.250B");
     t->close();
     EXPECT_FALSE(t->ComPortBalanca->isOpen());
     devices::clearPortOverrides();
@@ -251,6 +257,8 @@ TEST_F(Balancas, RequestDrivenScaleAnswersEachConfirmation) {
     sql("update tavro_pcp.parametro_balanca_item set protocolo_captura_peso = 1 "
         "where id_parametro_balanca_item = 1");
     auto* t = abre();
+    t->Edit2->setText("1234");
+    t->edtDataAbate->setDate(QDate::currentDate().addDays(-1));
     t->SelecionaModo("B");
     EXPECT_FALSE(t->cbPesoAutomatico->isEnabled());
     EXPECT_TRUE(t->lblAguardandoPesagem->isVisible());
@@ -259,10 +267,15 @@ TEST_F(Balancas, RequestDrivenScaleAnswersEachConfirmation) {
     test::waitFor([] { return false; }, 300);
     EXPECT_EQ(t->Label22->text(), "0.0");
     t->B_Pesagem->click();
-    EXPECT_TRUE(test::waitFor(
-        [&] { return dialogs->lastText() == "O registro de itens ainda não está disponível."; }));
+    // The scale's answer is the weighing recorded, less the product's tare.
+    EXPECT_TRUE(test::waitFor([&] {
+        return scalar(
+                   "select count(*) from tavro_ven.item_lote_devolucao where "
+                   "id_lote_devolucao = 3 and forma_entrada = 'B' and peso = 3.65") == "1";
+    }));
     EXPECT_EQ(t->Label22->text(), "4,500");
-    EXPECT_TRUE(t->lblAguardandoPesagem->isVisible());
+    EXPECT_TRUE(test::waitFor([&] { return t->lblAguardandoPesagem->isVisible(); }, 5000));
+    EXPECT_EQ(dialogs->texts(), QStringList());
     devices::clearPortOverrides();
 }
 

@@ -82,15 +82,18 @@ TEST(Decodifica, DecimalsWeightsQuantitiesAndTares) {
         EXPECT_DOUBLE_EQ(ExtraiQuantidade(c.leitura, l, 1), c.quantidade);
     }
     // Damaged fields are refused, never read as something else.
-    EXPECT_EQ(erroDe([] { ExtraiDecimais("1000000100178912345000140020150X26110101", layout40()); }),
-              "Problema ao Obter os \"Decimais\" dos pesos !");
+    EXPECT_EQ(
+        erroDe([] { ExtraiDecimais("1000000100178912345000140020150X26110101", layout40()); }),
+        "Problema ao Obter os \"Decimais\" dos pesos !");
     EXPECT_EQ(erroDe([] { ExtraiPeso("1000000100178912345000140000000326110101", layout40(), 3); }),
               "Peso do produto deve ser maior que zero!");
     EXPECT_EQ(erroDe([] { ExtraiPeso("10000001001789123450001400201E0326110101", layout40(), 3); }),
               "Peso do produto deve ser maior que zero!");
     // A quantity field that is not a number keeps the default.
-    EXPECT_DOUBLE_EQ(ExtraiQuantidade("10000001001789123450001400201503261101XX", layout40(), 2), 2);
-    EXPECT_DOUBLE_EQ(ExtraiQuantidade("1000000100178912345000140020150326110100", layout40(), 2), 1);
+    EXPECT_DOUBLE_EQ(ExtraiQuantidade("10000001001789123450001400201503261101XX", layout40(), 2),
+                     2);
+    EXPECT_DOUBLE_EQ(ExtraiQuantidade("1000000100178912345000140020150326110100", layout40(), 2),
+                     1);
 
     TLayoutCodigoBarras t;
     t.Adiciona("TARA_EMBALAGEM", 1, 3);
@@ -110,10 +113,14 @@ TEST(Decodifica, Dates) {
         QDate esperada;  // invalid: "Data inválida!"
     };
     const Caso casos[] = {
-        {"240131", QDate(2024, 1, 31)}, {"991231", QDate(1999, 12, 31)},
-        {"751231", QDate(2075, 12, 31)}, {"760101", QDate(1976, 1, 1)},
-        {"240230", QDate()},             {"24AB31", QDate()},  // letters are not month 1
-        {"241301", QDate()},             {"2401", QDate()},
+        {"240131", QDate(2024, 1, 31)},
+        {"991231", QDate(1999, 12, 31)},
+        {"751231", QDate(2075, 12, 31)},
+        {"760101", QDate(1976, 1, 1)},
+        {"240230", QDate()},
+        {"24AB31", QDate()},  // letters are not month 1
+        {"241301", QDate()},
+        {"2401", QDate()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.seis.toStdString());
@@ -122,9 +129,9 @@ TEST(Decodifica, Dates) {
         else
             EXPECT_EQ(erroDe([&] { DataYYMMDD(c.seis, kHoje); }), "Data inválida!");
     }
-    EXPECT_EQ(ExtraiData("1000000100178912345000140020150326110101", layout40(), "DATA_PRODUCAO",
-                         kHoje),
-              QDate(2026, 11, 1));
+    EXPECT_EQ(
+        ExtraiData("1000000100178912345000140020150326110101", layout40(), "DATA_PRODUCAO", kHoje),
+        QDate(2026, 11, 1));
     EXPECT_FALSE(ExtraiData("x", layout40(), "DATA_VALIDADE", kHoje).has_value());
 }
 
@@ -143,8 +150,8 @@ TEST(Decodifica, GeneratedBoxNumbersAndTheWeighingReading) {
     EXPECT_EQ(FormataNumeroCaixa(42, "000000", false, ""), "000042");
     EXPECT_EQ(FormataNumeroCaixa(0, "", false, ""), "");
 
-    const QString r = MontaLeituraPesagem("20000001001", "00000000", true, "  7891234500014",
-                                          20.15, QDate(2026, 12, 15));
+    const QString r = MontaLeituraPesagem("20000001001", "00000000", true, "  7891234500014", 20.15,
+                                          QDate(2026, 12, 15));
     EXPECT_EQ(r, "2000000100178912345000140020150326121501");
     // The reading decodes back through the demo's layout.
     const TLayoutCodigoBarras l = layout40();

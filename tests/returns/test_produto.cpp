@@ -183,27 +183,13 @@ TEST_F(Produto, HiddenDateRowsMoveTheStoreRoomUp) {
     EXPECT_LT(t->Label4->y(), comDatas);
 }
 
-TEST_F(Produto, RecordingSaysItIsNotAvailable) {
-    auto* t = abre(3, 50061);
-    t->SelecionaModo("B");
-    t->activateWindow();
-    QApplication::processEvents();
-    // F5 confirms once, whichever way the key arrives.
-    QTest::keyClick(t->Edit2, Qt::Key_F5);
-    EXPECT_EQ(dialogs->texts(), QStringList{"O registro de itens ainda não está disponível."});
-    EXPECT_FALSE(t->v_registrando_peso);
-    EXPECT_EQ(
-        scalar("select count(*) from tavro_ven.item_lote_devolucao where id_lote_devolucao = 3"),
-        "1");
-}
-
 TEST_F(Produto, BoneInItemTakesOnlyPartsOfItsComposition) {
     // A bone-in product received split into its cuts, with a reason to confirm.
     sql("insert into tavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
         "id_boletim_ocorrencia_dev, sequencial_produto, codigo_motivo_devolucao_venda) values "
         "(50062, 5006, 3005, 2), (50063, 5006, 3006, 2)");
     sql("insert into tavro_ven.produto (sequencial_produto, codigo_produto, descricao, "
-        "tipo_classificacao, codigo_material) values (3008, 1008, 'COSTELA SUINA COM OSSO', 'CCO', "
+        "tipo_classificacao, codigo_material) values (3010, 1010, 'COSTELA SUINA COM OSSO', 'CCO', "
         "900)");
     auto* t = abre(3, 50062);
     EXPECT_TRUE(t->EdtProduto->isVisible());
@@ -217,7 +203,7 @@ TEST_F(Produto, BoneInItemTakesOnlyPartsOfItsComposition) {
     };
     for (const Caso& c :
          {Caso{"1002", "Produto não cadastrado como carne com osso!"},
-          Caso{"1008", "O Produto escolhido não é um Produto de Composição!"}, Caso{"1007", ""}}) {
+          Caso{"1010", "O Produto escolhido não é um Produto de Composição!"}, Caso{"1007", ""}}) {
         dialogs->clear();
         t->EdtProduto->setText(c.codigo);
         t->EdtProduto->editingFinished();
