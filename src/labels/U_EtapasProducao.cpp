@@ -100,7 +100,8 @@ QString situacaoOrdem(pq::Connection& conn, const QVariant& idTabelaPcp) {
 }  // namespace
 
 QString FormataPicture(qint64 valor, const QString& picture) {
-    QString digitos = QString::number(valor < 0 ? -valor : valor);
+    // Zero has no significant digit: only the "0" places show one.
+    QString digitos = valor == 0 ? QString() : QString::number(valor < 0 ? -valor : valor);
     QString out;
     qsizetype d = digitos.size();
     qsizetype primeiro = -1;
@@ -372,7 +373,7 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
               :especie_movimento, :id_parametro_lote, :data_validade, :quantidade, :tipo_embalagem,
               :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa,
               :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp, :data_impressa, :data_abate,
-              :id_lote_anterior, :data_congelamento, :sexo, NULLIF(TRIM(:codigo_sif), ''), :id_local_producao,
+              :id_lote_anterior, :data_congelamento, :sexo, NULLIF(TRIM(:codigo_sif), '')::integer, :id_local_producao,
               :id_linha_producao, :id_ordem_venda, :sequencial_pedido, :id_pallet, :nome_terminal,
               :peso_padrao_real, :id_processo, :agruparprocesso, :utiliza_processo_producao, :qtde_vara,
               :id_recipiente_industrial, :tara_total_vara, :peso_recipiente, :id_recepcao_origem,
