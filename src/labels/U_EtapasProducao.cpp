@@ -14,10 +14,6 @@ namespace doca {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ProductionLabelSteps", text);
-}
-
 QVariant nulo() {
     return {};
 }
@@ -81,7 +77,10 @@ public:
         }
     }
     void naoDisponivel(const QString& verificacao) {
-        falha(tr("Verificação da etiqueta não disponível nesta versão: ") + verificacao, 20);
+        falha(QCoreApplication::translate("ProductionLabelSteps",
+                                          "Verificação da etiqueta não disponível nesta versão: ") +
+                  verificacao,
+              20);
     }
 
 private:
@@ -179,12 +178,15 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
     const bool retorno = etq.etiquetaRetornoMateriaPrima;
 
     if (etq.validaPcPrdRastreabilidade)
-        v.naoDisponivel(tr("peças restantes da rastreabilidade da ordem"));
+        v.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
+                                                    "peças restantes da rastreabilidade da ordem"));
 
     if (etq.origemProcessoLinha == QLatin1String("T")) {
         if (etq.imprimeCodigoFabricaCodBar && etq.codigoFabricaCodBar.isEmpty())
-            v.falha(tr("É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de "
-                       "Produção! Linha código => ") +
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de "
+                        "Produção! Linha código => ") +
                         FormatLayoutId(double(etq.idLinhaProducao)),
                     20);
     } else if (etq.operacaoProcessoTela != QLatin1String("RE") &&
@@ -194,28 +196,44 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                                               QStringLiteral("ID_TABELA_PCP"),
                                               QStringLiteral("ID_TABELA_PCP"), {}, etq.idTabelaPcp);
             if (vazio(ordem))
-                v.falha(tr("Ordem de Produção não informada!\rÉ necessário Informar!"), 24);
+                v.falha(QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            "Ordem de Produção não informada!\rÉ necessário Informar!"),
+                        24);
         });
         v.verifica([&] {
             const QVariant lote = BuscaValor(conn, QStringLiteral("tavro_pcp.PARAMETRO_LOTE"),
                                              QStringLiteral("Numero_Lote"),
                                              QStringLiteral("Numero_Lote"), {}, etq.numeroLote);
-            if (vazio(lote)) v.falha(tr("Informe o Lote!"), 35);
+            if (vazio(lote))
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Lote!"), 35);
         });
-        if (etq.codigoProduto.trimmed().isEmpty()) v.falha(tr("Informe o Produto!"), 35);
-        if (etq.qtdPC == 0) v.falha(tr("Informe a Quantidade de Peças!"), 35);
+        if (etq.codigoProduto.trimmed().isEmpty())
+            v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Produto!"), 35);
+        if (etq.qtdPC == 0)
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Informe a Quantidade de Peças!"),
+                    35);
         if (etq.validaTara && etq.tara < 0)
-            v.falha(tr("Tara inválida, não pode ser negativa!"), 30);
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Tara inválida, não pode ser negativa!"),
+                    30);
         if (etq.validaPeso && etq.pesoLiquido == 0)
-            v.falha(tr("Peso inválido!\rPeso 0(zerado)!"), 30);
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Peso inválido!\rPeso 0(zerado)!"),
+                    30);
         if (etq.validaQtdMinima && etq.qtdPC < etq.qtdPcMinima)
-            v.falha(tr("Quantidade inferior à quantidade mínima exigida para cada caixa!\r( "
-                       "Mínimo: ") +
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Quantidade inferior à quantidade mínima exigida para cada caixa!\r( "
+                        "Mínimo: ") +
                         QString::number(etq.qtdPcMinima) + QStringLiteral(" )"),
                     20);
         if (etq.validaQtdMaxima && etq.qtdPC > etq.qtdPcMaxima)
-            v.falha(tr("Quantidade superior à quantidade máxima permitida para cada caixa! ( "
-                       "Máximo: ") +
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Quantidade superior à quantidade máxima permitida para cada caixa! ( "
+                        "Máximo: ") +
                         QString::number(etq.qtdPcMaxima) + QStringLiteral(" )"),
                     20);
         v.verifica([&] {
@@ -231,14 +249,18 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             if (!r.rows()) return;
             const QString situacao = r.text(0, 0);
             if (situacao == QLatin1String("P"))
-                v.falha(tr("Item em Pausa!"), 35);
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item em Pausa!"), 35);
             else if (situacao == QLatin1String("C"))
-                v.falha(tr("Item já concluído!"), 35);
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item já concluído!"),
+                        35);
             else if (r.value(0, 1).toDouble() > 0)
-                v.falha(tr("Operação não permitida! Já existe lançamento de produção manual para "
-                           "este produto ") +
-                            etq.codigoProduto + tr(" e OP ") + etq.idTabelaPcp.toString() +
-                            QStringLiteral(" !"),
+                v.falha(QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            "Operação não permitida! Já existe lançamento de produção manual para "
+                            "este produto ") +
+                            etq.codigoProduto +
+                            QCoreApplication::translate("ProductionLabelSteps", " e OP ") +
+                            etq.idTabelaPcp.toString() + QStringLiteral(" !"),
                         18);
         });
         if (etq.OrdemProducaoGenerica)
@@ -277,8 +299,10 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                               {{"id_item_tabela_pcp", etq.idItemTabelaPcp},
                                {"sequencial_produto", etq.sequencialProduto}});
                     if (retorno)
-                        v.falha(tr("Peso do retorno Matéria-Prima, ultrapassou o item programado "
-                                   "na OP!"),
+                        v.falha(QCoreApplication::translate(
+                                    "ProductionLabelSteps",
+                                    "Peso do retorno Matéria-Prima, ultrapassou o item programado "
+                                    "na OP!"),
                                 35);
                 }
             });
@@ -292,12 +316,17 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                 )SQL",
                     {{"SEQUENCIAL_PRODUTO", etq.sequencialProduto}, {"ID_IDIOMA", etq.idIdioma}});
                 if (!r.rows() || r.isNull(0, 0))
-                    v.falha(tr("Idioma não cadastrado para o produto selecionado!"), 20);
+                    v.falha(QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "Idioma não cadastrado para o produto selecionado!"),
+                            20);
             });
         if (etq.validaPesoMinimoMaximo &&
             (etq.pesoLiquido > etq.pesoMaximo || etq.pesoLiquido < etq.pesoMinimo))
-            v.falha(tr("Peso inválido!\rDeve estar entre ") +
-                        formataReal(double(etq.pesoMinimo), 3, false) + tr(" Kg e ") +
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Peso inválido!\rDeve estar entre ") +
+                        formataReal(double(etq.pesoMinimo), 3, false) +
+                        QCoreApplication::translate("ProductionLabelSteps", " Kg e ") +
                         formataReal(double(etq.pesoMaximo), 3, false) + QStringLiteral(" Kg"),
                     23);
     }
@@ -315,19 +344,29 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             if (!r.rows()) return;
             const QDate limite = agora.date().addDays(r.value(0, 0).toLongLong());
             if (etq.dataProducao.date() > limite)
-                v.falha(tr("Data de Produção(") + dataCurta(etq.dataProducao) + tr(") inválida!!") +
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Data de Produção(") +
+                            dataCurta(etq.dataProducao) +
+                            QCoreApplication::translate("ProductionLabelSteps", ") inválida!!") +
                             QStringLiteral("\r") +
-                            tr("A maior data possível setada nos parâmetros de Materiais "
-                               "(parâmetro \"Dias Futuro Estoque\") é ") +
+                            QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "A maior data possível setada nos parâmetros de Materiais "
+                                "(parâmetro \"Dias Futuro Estoque\") é ") +
                             FormatShortDate(limite) + QStringLiteral(".") + QStringLiteral("\r") +
-                            tr("Altere o parâmetro ou modifique a data de produção na Ordem de "
-                               "Produção."),
+                            QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "Altere o parâmetro ou modifique a data de produção na Ordem de "
+                                "Produção."),
                         20);
         });
     if (!etq.dataValidade.isValid() || etq.dataValidade < agora)
-        v.falha(tr("Data de Validade(") + dataCurta(etq.dataValidade) + tr(") inválida!!"), 20);
+        v.falha(QCoreApplication::translate("ProductionLabelSteps", "Data de Validade(") +
+                    dataCurta(etq.dataValidade) +
+                    QCoreApplication::translate("ProductionLabelSteps", ") inválida!!"),
+                20);
 
-    const QString naoIniciada = tr("Ordem de Produção não Iniciada pelo Controle de Produção!");
+    const QString naoIniciada = QCoreApplication::translate(
+        "ProductionLabelSteps", "Ordem de Produção não Iniciada pelo Controle de Produção!");
     if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") &&
         etq.operacaoProcessoTela != QLatin1String("RE"))
         v.verifica([&] {
@@ -335,8 +374,11 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                 v.falha(naoIniciada, 25);
         });
     if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
-        v.naoDisponivel(tr("parâmetro de rendimento do produto"));
-    if (!vazio(etq.idRastreioOrigem)) v.naoDisponivel(tr("saldo a produzir da recepção"));
+        v.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
+                                                    "parâmetro de rendimento do produto"));
+    if (!vazio(etq.idRastreioOrigem))
+        v.naoDisponivel(
+            QCoreApplication::translate("ProductionLabelSteps", "saldo a produzir da recepção"));
     if (retorno) {
         v.verifica([&] {
             if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
@@ -344,7 +386,8 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
         });
         // Shown also after an earlier failure.
         Validacao saldo(msg);
-        saldo.naoDisponivel(tr("saldo de retorno de matéria-prima"));
+        saldo.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
+                                                        "saldo de retorno de matéria-prima"));
         return false;
     }
     return v.ok();
@@ -521,7 +564,10 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
                        {"id_tabela_pcp", etq.idTabelaPcp}});
         }
     } catch (const std::exception& e) {
-        const QString texto = tr("Problemas ao gerar Etiqueta Testeira! \r") + messageOf(e);
+        const QString texto =
+            QCoreApplication::translate("ProductionLabelSteps",
+                                        "Problemas ao gerar Etiqueta Testeira! \r") +
+            messageOf(e);
         msg.Mensagem(texto, 12);
         CancelaEtiqueta(conn, etq, QStringLiteral("05-") + texto);
         throw FimDoTrabalho{};
@@ -563,7 +609,10 @@ void ProductionLabelSteps::AtualizaLoteAbate(pq::Connection& conn, TEtiqueta& et
         }
     } catch (const std::exception& e) {
         lista.reset();
-        const QString texto = tr("Problemas ao gerar Etiqueta Testeira! \r") + messageOf(e);
+        const QString texto =
+            QCoreApplication::translate("ProductionLabelSteps",
+                                        "Problemas ao gerar Etiqueta Testeira! \r") +
+            messageOf(e);
         msg.Mensagem(texto, 12);
         CancelaEtiqueta(conn, etq, QStringLiteral("06-") + texto);
         throw FimDoTrabalho{};
