@@ -352,6 +352,36 @@ TEST_F(Etapas, FailedShelfAllocationCancelsTheBoxAndItsLabelDoesNotPrint) {
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
+// A second copy is marked before printing and unmarked when it did not
+// print; the copy's request row stays either way.
+TEST_F(Etapas, SecondCopyIsUnmarkedWhenItDoesNotPrint) {
+    PrinterServer printer;
+    ASSERT_TRUE(printer.ok());
+    sql("insert into tavro_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout, "
+        "layout_etiqueta) values (7, 'Caixa', 'select :NUMERO_CAIXA as \"C\"', 1, 1, '<<C>>')");
+    caixa(700, 4244);
+    const auto imprime = [&](const QString& porta) {
+        TEtiqueta e;
+        e.imprimeTesteira = true;
+        e.qtdEtiquetas = 1;
+        e.numeroCaixa = "4244";
+        e.idLoteEntrada = 700;
+        e.seta2ViaImpressa = true;
+        e.idMotivoSegundaVia = 3;
+        e.nomeTerminal = "TESTE01";
+        e.idLayoutImpressao = 7;
+        e.portaImpressora = porta;
+        QPointer<TGeraEtiquetaTesteira> w = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }));
+        return scalar("select segunda_via from tavro_pcp.lote_entrada where id_lote_entrada = 700");
+    };
+    EXPECT_EQ(imprime(printer.port()), "1");
+    EXPECT_EQ(imprime("socket://127.0.0.1:1"), "0");  // nobody listens there
+    EXPECT_EQ(scalar("select count(*) || ':' || min(id_motivo_segunda_via) || ':' || min(estacao) "
+                     "from tavro_pcp.segunda_via where id_lote_entrada = 700"),
+              "2:3:TESTE01");
+}
+
 TEST_F(Etapas, SlaughterRegisterMarkedPrintedOrSecondCopy) {
     sql(R"(insert into tavro_pec.registro_abate (id_registro_abate, cracha, data_abate, codigo_empresa, imprimiu)
            values (1, '0042A', '2026-12-10', 1, 1), (2, '0042B', '2026-12-10', 1, null),

@@ -124,7 +124,13 @@ TEST_F(EtiquetaTest, WorkerPrintsOnItsOwnConnectionWhileTheScreenAnswers) {
     EXPECT_NE(pid, PQbackendPID(conn.raw()));
     EXPECT_EQ(printer.jobs().at(1), "^XA^FD2^FS^XZ\r\n");  // then the secondary layout
     // The worker's connection was closed at the end.
-    EXPECT_EQ(scalar("select count(*) from pg_stat_activity where pid = :p", {{"p", pid}}), "0");
+    // (the server process ends a moment after the connection is closed)
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return scalar("select count(*) from pg_stat_activity where pid = :p", {{"p", pid}}) ==
+                   "0";
+        },
+        3000));
 }
 
 TEST_F(EtiquetaTest, ScreenIsUpdatedOnItsOwnThread) {
