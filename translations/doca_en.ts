@@ -21,29 +21,129 @@
     </message>
 </context>
 <context>
-    <name>ILabelOutput</name>
-    <message>
-        <source>Problemas ao acessar o arquivo de impressão</source>
-        <translation>Problems accessing the print file</translation>
-    </message>
-    <message>
-        <source>Impressão pela fila de impressão do sistema não disponível.</source>
-        <translation>Printing through the system print queue is not available.</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problems opening the connection to port </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> of the printer !</translation>
-    </message>
-</context>
-<context>
     <name>ILabelSteps</name>
     <message>
         <source>Etapa de produção da etiqueta não disponível: </source>
         <translation>Label production step not available: </translation>
+    </message>
+</context>
+<context>
+    <name>ProductionLabelSteps</name>
+    <message>
+        <source>Verificação da etiqueta não disponível nesta versão: </source>
+        <translation>Label check not available in this version: </translation>
+    </message>
+    <message>
+        <source>peças restantes da rastreabilidade da ordem</source>
+        <translation>remaining pieces of the order&apos;s traceability</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
+        <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; </translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não informada!&#xd;É necessário Informar!</source>
+        <translation>Production Order not given!&#xd;It must be given!</translation>
+    </message>
+    <message>
+        <source>Informe o Lote!</source>
+        <translation>Enter the Lot!</translation>
+    </message>
+    <message>
+        <source>Informe o Produto!</source>
+        <translation>Enter the Product!</translation>
+    </message>
+    <message>
+        <source>Informe a Quantidade de Peças!</source>
+        <translation>Enter the Number of Pieces!</translation>
+    </message>
+    <message>
+        <source>Tara inválida, não pode ser negativa!</source>
+        <translation>Invalid tare, it cannot be negative!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!&#xd;Peso 0(zerado)!</source>
+        <translation>Invalid weight!&#xd;Weight 0 (zero)!</translation>
+    </message>
+    <message>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!&#xd;( Mínimo: </source>
+        <translation>Quantity below the minimum required for each box!&#xd;( Minimum: </translation>
+    </message>
+    <message>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
+        <translation>Quantity above the maximum allowed for each box! ( Maximum: </translation>
+    </message>
+    <message>
+        <source>Item em Pausa!</source>
+        <translation>Item paused!</translation>
+    </message>
+    <message>
+        <source>Item já concluído!</source>
+        <translation>Item already finished!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto </source>
+        <translation>Operation not allowed! There is already a manual production entry for product </translation>
+    </message>
+    <message>
+        <source> e OP </source>
+        <translation> and PO </translation>
+    </message>
+    <message>
+        <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
+        <translation>The raw-material return weight exceeded the item planned in the PO!</translation>
+    </message>
+    <message>
+        <source>Idioma não cadastrado para o produto selecionado!</source>
+        <translation>Language not registered for the selected product!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!&#xd;Deve estar entre </source>
+        <translation>Invalid weight!&#xd;It must be between </translation>
+    </message>
+    <message>
+        <source> Kg e </source>
+        <translation> Kg and </translation>
+    </message>
+    <message>
+        <source>Data de Produção(</source>
+        <translation>Production Date(</translation>
+    </message>
+    <message>
+        <source>) inválida!!</source>
+        <translation>) invalid!!</translation>
+    </message>
+    <message>
+        <source>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é </source>
+        <translation>The latest date allowed by the Materials parameters (parameter &quot;Future Stock Days&quot;) is </translation>
+    </message>
+    <message>
+        <source>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <translation>Change the parameter or the production date in the Production Order.</translation>
+    </message>
+    <message>
+        <source>Data de Validade(</source>
+        <translation>Expiry Date(</translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
+        <translation>Production Order not Started by Production Control!</translation>
+    </message>
+    <message>
+        <source>parâmetro de rendimento do produto</source>
+        <translation>the product&apos;s yield parameter</translation>
+    </message>
+    <message>
+        <source>saldo a produzir da recepção</source>
+        <translation>the reception&apos;s balance to produce</translation>
+    </message>
+    <message>
+        <source>saldo de retorno de matéria-prima</source>
+        <translation>the raw-material return balance</translation>
+    </message>
+    <message>
+        <source>Problemas ao gerar Etiqueta Testeira! &#xd;</source>
+        <translation>Problems generating the label! &#xd;</translation>
     </message>
 </context>
 <context>
@@ -1174,10 +1274,6 @@
     <message>
         <source>Problemas ao fechar a conexão com a impressora !</source>
         <translation>Problems closing the connection to the printer !</translation>
-    </message>
-    <message>
-        <source>Biblioteca de impressão (CUPS) não disponível!</source>
-        <translation>Printing library (CUPS) not available!</translation>
     </message>
     <message>
         <source>Problemas ao acessar o arquivo de impressão</source>

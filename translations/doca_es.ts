@@ -21,29 +21,129 @@
     </message>
 </context>
 <context>
-    <name>ILabelOutput</name>
-    <message>
-        <source>Problemas ao acessar o arquivo de impressão</source>
-        <translation>Problemas al acceder al archivo de impresión</translation>
-    </message>
-    <message>
-        <source>Impressão pela fila de impressão do sistema não disponível.</source>
-        <translation>La impresión por la cola de impresión del sistema no está disponible.</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problemas al abrir la conexión con el puerto </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> de la impresora !</translation>
-    </message>
-</context>
-<context>
     <name>ILabelSteps</name>
     <message>
         <source>Etapa de produção da etiqueta não disponível: </source>
         <translation>Etapa de producción de la etiqueta no disponible: </translation>
+    </message>
+</context>
+<context>
+    <name>ProductionLabelSteps</name>
+    <message>
+        <source>Verificação da etiqueta não disponível nesta versão: </source>
+        <translation>Verificación de la etiqueta no disponible en esta versión: </translation>
+    </message>
+    <message>
+        <source>peças restantes da rastreabilidade da ordem</source>
+        <translation>piezas restantes de la trazabilidad de la orden</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
+        <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; </translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não informada!&#xd;É necessário Informar!</source>
+        <translation>¡Orden de Producción no informada!&#xd;¡Es necesario informarla!</translation>
+    </message>
+    <message>
+        <source>Informe o Lote!</source>
+        <translation>¡Informe el Lote!</translation>
+    </message>
+    <message>
+        <source>Informe o Produto!</source>
+        <translation>¡Informe el Producto!</translation>
+    </message>
+    <message>
+        <source>Informe a Quantidade de Peças!</source>
+        <translation>¡Informe la Cantidad de Piezas!</translation>
+    </message>
+    <message>
+        <source>Tara inválida, não pode ser negativa!</source>
+        <translation>¡Tara inválida, no puede ser negativa!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!&#xd;Peso 0(zerado)!</source>
+        <translation>¡Peso inválido!&#xd;¡Peso 0 (en cero)!</translation>
+    </message>
+    <message>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!&#xd;( Mínimo: </source>
+        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!&#xd;( Mínimo: </translation>
+    </message>
+    <message>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
+        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: </translation>
+    </message>
+    <message>
+        <source>Item em Pausa!</source>
+        <translation>¡Ítem en Pausa!</translation>
+    </message>
+    <message>
+        <source>Item já concluído!</source>
+        <translation>¡Ítem ya concluido!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto </source>
+        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto </translation>
+    </message>
+    <message>
+        <source> e OP </source>
+        <translation> y OP </translation>
+    </message>
+    <message>
+        <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
+        <translation>¡El peso de la devolución de Materia Prima superó el ítem programado en la OP!</translation>
+    </message>
+    <message>
+        <source>Idioma não cadastrado para o produto selecionado!</source>
+        <translation>¡Idioma no registrado para el producto seleccionado!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!&#xd;Deve estar entre </source>
+        <translation>¡Peso inválido!&#xd;Debe estar entre </translation>
+    </message>
+    <message>
+        <source> Kg e </source>
+        <translation> Kg y </translation>
+    </message>
+    <message>
+        <source>Data de Produção(</source>
+        <translation>Fecha de Producción(</translation>
+    </message>
+    <message>
+        <source>) inválida!!</source>
+        <translation>) ¡¡inválida!!</translation>
+    </message>
+    <message>
+        <source>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é </source>
+        <translation>La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Días Futuro Stock&quot;) es </translation>
+    </message>
+    <message>
+        <source>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <translation>Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
+    </message>
+    <message>
+        <source>Data de Validade(</source>
+        <translation>Fecha de Vencimiento(</translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
+        <translation>¡Orden de Producción no Iniciada por el Control de Producción!</translation>
+    </message>
+    <message>
+        <source>parâmetro de rendimento do produto</source>
+        <translation>parámetro de rendimiento del producto</translation>
+    </message>
+    <message>
+        <source>saldo a produzir da recepção</source>
+        <translation>saldo a producir de la recepción</translation>
+    </message>
+    <message>
+        <source>saldo de retorno de matéria-prima</source>
+        <translation>saldo de devolución de materia prima</translation>
+    </message>
+    <message>
+        <source>Problemas ao gerar Etiqueta Testeira! &#xd;</source>
+        <translation>¡Problemas al generar la Etiqueta! &#xd;</translation>
     </message>
 </context>
 <context>
@@ -1174,10 +1274,6 @@
     <message>
         <source>Problemas ao fechar a conexão com a impressora !</source>
         <translation>¡Problemas al cerrar la conexión con la impresora !</translation>
-    </message>
-    <message>
-        <source>Biblioteca de impressão (CUPS) não disponível!</source>
-        <translation>¡Biblioteca de impresión (CUPS) no disponible!</translation>
     </message>
     <message>
         <source>Problemas ao acessar o arquivo de impressão</source>

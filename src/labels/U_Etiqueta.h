@@ -147,4 +147,7 @@ struct TEtiqueta {
     bool etiquetaRetornoMateriaPrima = false;
     double pesoRetornoMateriaPrima = 0;
     double qtdeEtiquetaRetorno = 0;
+    // The stock-account row the reprocessing of this label created, so that
+    // undoing it removes that row and no other.
+    QVariant idContaCorrenteLoteGerado;
 };

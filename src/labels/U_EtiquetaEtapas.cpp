@@ -1,7 +1,6 @@
 #include "labels/U_EtiquetaEtapas.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 #include "core/Error.h"
 
@@ -20,16 +19,16 @@ namespace {
 void ILabelSteps::NovoNumeroCaixa(pq::Connection&, TEtiqueta&) {
     naoDisponivel("NovoNumeroCaixa");
 }
-bool ILabelSteps::ValidaEtiqueta(pq::Connection&, TEtiqueta&) {
+bool ILabelSteps::ValidaEtiqueta(pq::Connection&, TEtiqueta&, TMensagensImpressao&) {
     naoDisponivel("ValidaEtiqueta");
 }
-void ILabelSteps::GeraLoteEntrada(pq::Connection&, TEtiqueta&) {
+void ILabelSteps::GeraLoteEntrada(pq::Connection&, TEtiqueta&, TMensagensImpressao&) {
     naoDisponivel("GeraLoteEntrada");
 }
-void ILabelSteps::AtualizaLoteAbate(pq::Connection&, TEtiqueta&) {
+void ILabelSteps::AtualizaLoteAbate(pq::Connection&, TEtiqueta&, TMensagensImpressao&) {
     naoDisponivel("AtualizaLoteAbate");
 }
-void ILabelSteps::AtualizaPrateleira(pq::Connection&, TEtiqueta&) {
+bool ILabelSteps::AtualizaPrateleira(pq::Connection&, TEtiqueta&) {
     naoDisponivel("AtualizaPrateleira");
 }
 void ILabelSteps::RegistraSegundaVia(pq::Connection&, TEtiqueta&) {
@@ -38,15 +37,11 @@ void ILabelSteps::RegistraSegundaVia(pq::Connection&, TEtiqueta&) {
 void ILabelSteps::DesfazSegundaVia(pq::Connection&, TEtiqueta&) {
     naoDisponivel("DesfazSegundaVia");
 }
-// The box's cancellation is not built yet: say so in the log rather than
-// stop the closing steps that follow it.
-void ILabelSteps::CancelaEtiqueta(pq::Connection&, TEtiqueta& etq, const QString& motivo) {
-    qWarning().noquote() << "label worker: cancelling box" << etq.numeroCaixa
-                         << "is not available yet; reason:" << motivo;
+void ILabelSteps::CancelaEtiqueta(pq::Connection&, TEtiqueta&, const QString&) {
+    naoDisponivel("CancelaEtiqueta");
 }
-void ILabelSteps::MarcaRegistroAbateImpresso(pq::Connection&, const TEtiqueta& etq) {
-    qWarning().noquote() << "label worker: marking the slaughter register of" << etq.cracha
-                         << "as printed is not available yet";
+void ILabelSteps::MarcaRegistroAbateImpresso(pq::Connection&, const TEtiqueta&) {
+    naoDisponivel("MarcaRegistroAbateImpresso");
 }
 
 }  // namespace doca

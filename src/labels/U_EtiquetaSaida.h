@@ -1,34 +1,32 @@
-// Where a label worker sends what it prints. The port printing routines
-// plug in here; the default below reaches a file or device path or a
-// network printer ("socket://host:port").
+// Where a label worker sends what it prints. The default is the printing
+// routines of U_ImpressaoEtiquetas (ports, devices, network printers and
+// print queues); tests and benchmarks may wrap them.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <memory>
+
+class TMensagensImpressao;
 
 namespace doca {
 
 struct ILabelOutput {
     virtual ~ILabelOutput() = default;
-    // Raw bytes to a port. False with `error` set when they did not go.
-    virtual bool Send(const QByteArray& data, const QString& port, QString& error) = 0;
-    // A label text to a port: nothing when blank, else its UTF-8 bytes and a line end.
-    virtual bool SendText(const QString& text, const QString& port, QString& error);
-    // A print file to a port.
-    virtual bool SendFile(const QString& fileName, const QString& port, QString& error);
-    // A print file into the system print queue of a printer (empty: the default one).
-    virtual bool SendFileSpool(const QString& fileName, const QString& printer, QString& error);
+    // A label text to a port (EnviaImpressora): nothing when blank; raises
+    // doca::Error with the text to show when it did not go.
+    virtual void EnviaImpressora(const QString& texto, const QString& porta);
+    // A print file to a port (EnviaArquivoPorta): reports through
+    // `mensagens`; true when the label failed.
+    virtual bool EnviaArquivoPorta(TMensagensImpressao& mensagens, const QString& arquivo,
+                                   const QString& porta);
+    // A print file into a print queue (EnviaArquivoSpool; empty name: the
+    // default queue): reports through `mensagens`; 0 when the job was taken.
+    virtual int EnviaArquivoSpool(TMensagensImpressao& mensagens, const QString& arquivo,
+                                  const QString& impressora);
 };
 
-class DefaultLabelOutput : public ILabelOutput {
-public:
-    explicit DefaultLabelOutput(int timeoutMs = 5000) : timeoutMs_(timeoutMs) {}
-    bool Send(const QByteArray& data, const QString& port, QString& error) override;
-
-private:
-    int timeoutMs_;
-};
+// The printing routines as they are.
+class DefaultLabelOutput : public ILabelOutput {};
 
 // The output new workers use unless they are given one.
 std::shared_ptr<ILabelOutput> DefaultOutput();

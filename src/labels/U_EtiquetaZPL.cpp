@@ -256,9 +256,7 @@ bool TParametrosEtiquetaList::ImprimeLayout(doca::pq::Connection& conn, doca::IL
                     QCoreApplication::translate("TParametrosEtiquetaList",
                                                 ") não retornou dados. Etiqueta não impressa."));
     for (int r = 0; r < rows.rows(); ++r) {
-        QString error;
-        if (!output.SendText(doca::PreencheTemplate(templateZpl, rows, r), portaImpressora, error))
-            throw Error(error);
+        output.EnviaImpressora(doca::PreencheTemplate(templateZpl, rows, r), portaImpressora);
         AtualizaDataUtilizacaoLayout(conn, idLayout);
     }
     return true;

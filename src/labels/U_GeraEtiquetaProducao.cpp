@@ -14,7 +14,7 @@
 #include "framework/DataSet.h"
 #include "framework/U_MensagemPadrao.h"
 #include "labels/PrintLock.h"
-#include "labels/U_EtiquetaEtapas.h"
+#include "labels/U_EtapasProducao.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "session/U_TAVRO.h"
@@ -32,7 +32,8 @@ QMutex& stepsLock() {
     return lock;
 }
 std::shared_ptr<doca::ILabelSteps>& defaultSteps() {
-    static std::shared_ptr<doca::ILabelSteps> steps = std::make_shared<doca::ILabelSteps>();
+    static std::shared_ptr<doca::ILabelSteps> steps =
+        std::make_shared<doca::ProductionLabelSteps>();
     return steps;
 }
 
@@ -169,7 +170,7 @@ QString MontaColunaLayout(const TCampoLayout& campo, const pq::Result& base, boo
 
 void TGeraEtiquetaTesteira::SetDefaultSteps(std::shared_ptr<doca::ILabelSteps> steps) {
     QMutexLocker lock(&stepsLock());
-    defaultSteps() = steps ? std::move(steps) : std::make_shared<doca::ILabelSteps>();
+    defaultSteps() = steps ? std::move(steps) : std::make_shared<doca::ProductionLabelSteps>();
 }
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna,
@@ -219,12 +220,7 @@ void TGeraEtiquetaTesteira::ExibeMensagem(const QString& texto, int tamanhoFonte
     mensagemSincronizada = texto;
     tamanhoFonteMsg = tamanhoFonte;
     disparaSomErro = somErro;
-    Sincroniza([this] {
-        try {
-            ExibeMensagemPadrao(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
-        } catch (...) {
-        }
-    });
+    MostraMensagemSincronizada();
 }
 
 void TGeraEtiquetaTesteira::run() {
@@ -237,6 +233,7 @@ void TGeraEtiquetaTesteira::run() {
         conn_ = doca::OpenConnection(params_);
         Executa();
     } catch (const Parada&) {
+    } catch (const doca::FimDoTrabalho&) {
     } catch (const std::exception& e) {
         ExibeMensagem(doca::messageOf(e), 20, true);
     }
@@ -273,7 +270,7 @@ void TGeraEtiquetaTesteira::Executa() {
         etiqueta.retornoValidacaoTesteira = true;
         etiquetaImpressa = false;
         if (etiqueta.validaTesteira) {
-            validouEtq = steps_->ValidaEtiqueta(conn_, etiqueta);
+            validouEtq = steps_->ValidaEtiqueta(conn_, etiqueta, *this);
             if (etiqueta.etiquetaRetornoMateriaPrima) {
                 etiqueta.pesoRetornoMateriaPrima -= double(etiqueta.pesoLiquido);
                 etiqueta.qtdeEtiquetaRetorno -= 1;
@@ -285,11 +282,15 @@ void TGeraEtiquetaTesteira::Executa() {
         }
         if (validouEtq && etiqueta.geraLoteEntrada) {
             etiqueta.producao = 1;
-            steps_->GeraLoteEntrada(conn_, etiqueta);
+            steps_->GeraLoteEntrada(conn_, etiqueta, *this);
         }
-        if (etiqueta.atualizaLoteAbate == 1) steps_->AtualizaLoteAbate(conn_, etiqueta);
-        if (validouEtq && etiqueta.atualizaPrateleira) steps_->AtualizaPrateleira(conn_, etiqueta);
-        if (validouEtq && etiqueta.imprimeTesteira) {
+        if (etiqueta.atualizaLoteAbate == 1 && validouEtq)
+            steps_->AtualizaLoteAbate(conn_, etiqueta, *this);
+        // A box whose shelf allocation failed was cancelled: its label must not print.
+        bool naPrateleira = true;
+        if (validouEtq && etiqueta.atualizaPrateleira)
+            naPrateleira = steps_->AtualizaPrateleira(conn_, etiqueta);
+        if (validouEtq && naPrateleira && etiqueta.imprimeTesteira) {
             if (etiqueta.seta2ViaImpressa) steps_->RegistraSegundaVia(conn_, etiqueta);
             bool impressa = ImprimeEtiqueta(false);
             if (impressa) impressa = ImprimeEtiqueta(true);
@@ -637,8 +638,7 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
                                  ? ConverteHexParaTexto(valor.toLatin1())
                                  : valor;
                 }
-            QString error;
-            if (!output_->SendText(texto, etiqueta.portaImpressora, error)) throw Error(error);
+            output_->EnviaImpressora(texto, etiqueta.portaImpressora);
             resultado = true;
         }
     } catch (const std::exception& e) {
@@ -658,14 +658,11 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
     // Only a file that was written is printed; a label that failed before
     // was cancelled already and is not cancelled again.
     if (!Impressaodll && arquivoGravado) {
-        QString error;
+        // The routines show their own messages through this worker.
         resultado = etiqueta.usaSpoolImpressora
-                        ? output_->SendFileSpool(arquivo, QString(), error)
-                        : output_->SendFile(arquivo, etiqueta.portaImpressora, error);
-        if (!resultado) {
-            if (!error.isEmpty()) ExibeMensagem(error, 20, true);
-            cancela(QStringLiteral("04-Falha na impressão"));
-        }
+                        ? output_->EnviaArquivoSpool(*this, arquivo, QString()) == 0
+                        : !output_->EnviaArquivoPorta(*this, arquivo, etiqueta.portaImpressora);
+        if (!resultado) cancela(QStringLiteral("04-Falha na impressão"));
     }
     if (!arquivo.isEmpty() && QFile::exists(arquivo)) QFile::remove(arquivo);
     Impressaodll = false;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "labels/U_Etiqueta.h"
+#include "labels/U_ImpressaoEtiquetas.h"
 #include "session/Database.h"
 #include "session/pq.h"
 
@@ -40,7 +41,9 @@ QString TrimEspacos(const QString& text);
 
 }  // namespace doca
 
-class TGeraEtiquetaTesteira : public QThread {
+// The worker's messages (mensagemSincronizada, tamanhoFonteMsg,
+// disparaSomErro) are those of the printing routines: one way of showing them.
+class TGeraEtiquetaTesteira : public QThread, public TMensagensImpressao {
     Q_OBJECT
     Q_PROPERTY(bool processoTerminado READ processoTerminado)
 public:
@@ -85,9 +88,6 @@ private:
     bool validouEtq = false;
     bool etiquetaImpressa = false;
     bool Impressaodll = false;
-    QString mensagemSincronizada;
-    int tamanhoFonteMsg = 0;
-    bool disparaSomErro = false;
     int quantidadeEtiquetasInternas = 0;
     TEtiqueta etiqueta;
     QString dataBaseNameThread;

@@ -1,12 +1,10 @@
 #include "labels/U_ImpressaoEtiquetaInternaGRF.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
@@ -121,38 +119,12 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget* parent)
     Q_ExpGRF = query(this, "Q_ExpGRF", kQ_ExpGRF, false);
     Q_GrfItem = query(this, "Q_GrfItem", kQ_GrfItem, true);
 
-    PageControl1 = new QTabWidget(ClientArea);
-    auto* pacotes = new QWidget;
-    grdGRF = new doca::TDBGrid(pacotes);
-    grdGRF->setObjectName(QStringLiteral("grdGRF"));
+    setupUi(ClientArea);
     grdGRF->setReadOnly(true);
     grdGRF->setDataSet(Q_Grf);
     ligaMarcacao(grdGRF, Q_Grf);
-    b_SelecionarTodos = new QPushButton(pacotes);
-    b_SelecionarTodos->setObjectName(QStringLiteral("b_SelecionarTodos"));
-    b_DesmarcarTodos = new QPushButton(pacotes);
-    b_DesmarcarTodos->setObjectName(QStringLiteral("b_DesmarcarTodos"));
-    b_InverterSelecao = new QPushButton(pacotes);
-    b_InverterSelecao->setObjectName(QStringLiteral("b_InverterSelecao"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(b_SelecionarTodos);
-    botoes->addWidget(b_DesmarcarTodos);
-    botoes->addWidget(b_InverterSelecao);
-    botoes->addStretch();
-    auto* colPacotes = new QVBoxLayout(pacotes);
-    colPacotes->addWidget(grdGRF);
-    colPacotes->addLayout(botoes);
-
-    auto* layouts = new QWidget;
-    grdLayout = new doca::TDBGrid(layouts);
-    grdLayout->setObjectName(QStringLiteral("grdLayout"));
     grdLayout->setReadOnly(true);
     grdLayout->setDataSet(Q_Layout);
-    (new QVBoxLayout(layouts))->addWidget(grdLayout);
-
-    PageControl1->addTab(pacotes, QString());
-    PageControl1->addTab(layouts, QString());
-    (new QVBoxLayout(ClientArea))->addWidget(PageControl1);
 
     connect(btnConfirmar, &QToolButton::clicked, this,
             doca::guard([this] { btnConfirmarClick(); }));
@@ -168,19 +140,13 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget* parent)
 
 void TF_ImpressaoEtiquetaInternaGRF::RetranslateUi() {
     TF_Single_Form5::RetranslateUi();
-    setWindowTitle(tr("Selecionar Pacotes GRF"));
+    if (!btnPorta) return;  // the base's call, before the controls exist
+    retranslateUi(ClientArea);
+    setWindowTitle(ClientArea->windowTitle());
     btnConfirmar->setText(tr("&Arquivos"));
     btnConfirmar->setToolTip(tr("Envia .GRF para a Impressora"));
     btnPorta->setText(tr("&Porta"));
     btnPorta->setToolTip(tr("Porta Impressora"));
-    PageControl1->setTabText(0, tr("Pacotes"));
-    PageControl1->setTabText(1, tr("Layouts Utilizados"));
-    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
-    b_SelecionarTodos->setText(tr("Selecionar Todos"));
-    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
-    b_DesmarcarTodos->setText(tr("Desmarcar Todos"));
-    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
-    b_InverterSelecao->setText(tr("Inverter Seleção"));
     doca::TGridColumn sel(QString(), QStringLiteral("SELECIONADO"), 30);
     sel.Alignment = Qt::AlignCenter;
     grdGRF->model()->setColumns({sel,
@@ -296,17 +262,10 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(doc
     Q_ArqGRF = query(this, "Q_ArqGRF", kQ_ArqGRF, false);
     Q_Log = query(this, "Q_Log", kQ_Log, false);
 
-    grdGRFItem = new doca::TDBGrid(ClientArea);
-    grdGRFItem->setObjectName(QStringLiteral("grdGRFItem"));
+    setupUi(ClientArea);
     grdGRFItem->setReadOnly(true);
     grdGRFItem->setDataSet(Q_GrfItem);
     ligaMarcacao(grdGRFItem, Q_GrfItem);
-    Memo1 = new QPlainTextEdit(ClientArea);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    auto* col = new QVBoxLayout(ClientArea);
-    col->addWidget(grdGRFItem, 3);
-    col->addWidget(Memo1, 1);
 
     connect(btnConfirmar, &QToolButton::clicked, this,
             doca::guard([this] { btnConfirmarClick(); }));
@@ -315,7 +274,9 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(doc
 
 void TF_ImpressaoEtiquetaInternaGRF_Enviar::RetranslateUi() {
     TF_Single_Form5::RetranslateUi();
-    setWindowTitle(tr("Selecionar Arquivos"));
+    if (!btnConfirmar) return;  // the base's call, before the controls exist
+    retranslateUi(ClientArea);
+    setWindowTitle(ClientArea->windowTitle());
     btnConfirmar->setText(tr("&Enviar"));
     btnConfirmar->setToolTip(tr("Envia .GRF para a Impressora"));
     doca::TGridColumn sel(QString(), QStringLiteral("SELECIONADO"), 30);

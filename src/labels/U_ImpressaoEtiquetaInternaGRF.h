@@ -2,28 +2,22 @@
 // layouts in use need, and sends their files to the chosen printer port.
 #pragma once
 
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 
 #include "framework/C_Global_Form5.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
+#include "ui_U_ImpressaoEtiquetaInternaGRF.h"
+#include "ui_U_ImpressaoEtiquetaInternaGRF_Enviar.h"
 
-class TF_ImpressaoEtiquetaInternaGRF : public doca::TF_Single_Form5 {
+class TF_ImpressaoEtiquetaInternaGRF : public doca::TF_Single_Form5,
+                                       public Ui::TF_ImpressaoEtiquetaInternaGRF {
     Q_OBJECT
 public:
     explicit TF_ImpressaoEtiquetaInternaGRF(QWidget* parent = nullptr);
 
     QToolButton* btnConfirmar = nullptr;
     QToolButton* btnPorta = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    doca::TDBGrid* grdGRF = nullptr;
-    doca::TDBGrid* grdLayout = nullptr;
-    QPushButton* b_SelecionarTodos = nullptr;
-    QPushButton* b_DesmarcarTodos = nullptr;
-    QPushButton* b_InverterSelecao = nullptr;
 
     doca::TQuery* Q_Grf = nullptr;
     doca::TQuery* Q_Layout = nullptr;
@@ -49,7 +43,8 @@ private:
 };
 
 // The files of the chosen packages, each sent to the port and logged.
-class TF_ImpressaoEtiquetaInternaGRF_Enviar : public doca::TF_Single_Form5 {
+class TF_ImpressaoEtiquetaInternaGRF_Enviar : public doca::TF_Single_Form5,
+                                              public Ui::TF_ImpressaoEtiquetaInternaGRF_Enviar {
     Q_OBJECT
 public:
     // `itens` is the package screen's Q_GrfItem.
@@ -57,8 +52,6 @@ public:
 
     QString sPorta;
     QToolButton* btnConfirmar = nullptr;
-    doca::TDBGrid* grdGRFItem = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
     doca::TQuery* Q_GrfItem = nullptr;
     doca::TQuery* Q_ArqGRF = nullptr;
     doca::TQuery* Q_Log = nullptr;

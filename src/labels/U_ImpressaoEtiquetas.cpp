@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLibrary>
 #include <QMetaObject>
 #include <QMutex>
 #include <QStandardPaths>
@@ -111,50 +111,31 @@ int conecta(const QString& host, quint16 numero, int ms) {
     return fd;
 }
 
-// libcups, resolved once per process. Jobs always name their queue, so no
-// process-wide printer setting is ever changed.
-struct Cups {
-    decltype(&cupsGetDests2) getDests = nullptr;
-    decltype(&cupsFreeDests) freeDests = nullptr;
-    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
-    decltype(&cupsCreateJob) createJob = nullptr;
-    decltype(&cupsStartDocument) startDocument = nullptr;
-    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
-    decltype(&cupsFinishDocument) finishDocument = nullptr;
-    decltype(&cupsCancelJob2) cancelJob = nullptr;
-    decltype(&cupsLastError) lastError = nullptr;
-    decltype(&cupsLastErrorString) lastErrorString = nullptr;
-    bool ok = false;
-
-    Cups() {
-        QLibrary lib(QStringLiteral("cups"), 2);
-        if (!lib.load()) return;
-        auto get = [&lib](auto& f, const char* name) {
-            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(lib.resolve(name));
-            return f != nullptr;
-        };
-        ok = get(getDests, "cupsGetDests2") && get(freeDests, "cupsFreeDests") &&
-             get(getNamedDest, "cupsGetNamedDest") && get(createJob, "cupsCreateJob") &&
-             get(startDocument, "cupsStartDocument") &&
-             get(writeRequestData, "cupsWriteRequestData") &&
-             get(finishDocument, "cupsFinishDocument") && get(cancelJob, "cupsCancelJob2") &&
-             get(lastError, "cupsLastError") && get(lastErrorString, "cupsLastErrorString");
+const char* descricaoEstado(doca::EstadoImpressora e) {
+    switch (e) {
+        case doca::EstadoImpressora::Pronta:
+            return "ready";
+        case doca::EstadoImpressora::SemPapel:
+            return "paper out";
+        case doca::EstadoImpressora::CabecaAberta:
+            return "head open";
+        case doca::EstadoImpressora::Pausada:
+            return "paused";
+        case doca::EstadoImpressora::SemResposta:
+            return "no answer to the status request";
+        case doca::EstadoImpressora::SemConexao:
+            return "cannot connect";
     }
-    // The error code of the last call, never 0 after a failure.
-    int codigo() const {
-        const int c = int(lastError());
-        return c == 0 ? int(IPP_STATUS_ERROR_INTERNAL) : c;
-    }
-    QString texto() const { return QString::fromUtf8(lastErrorString()); }
-};
+    return "";
+}
 
-const Cups& cups() {
-    static const Cups c;
-    if (!c.ok)
-        throw ErroPorta(Etapa::Abrir, QCoreApplication::translate(
-                                          "U_ImpressaoEtiquetas",
-                                          "Biblioteca de impressão (CUPS) não disponível!"));
-    return c;
+// CUPS's error of the last call on this thread, never 0 after a failure.
+int codigoCups() {
+    const int c = int(cupsLastError());
+    return c == 0 ? int(IPP_STATUS_ERROR_INTERNAL) : c;
+}
+QString textoCups() {
+    return QString::fromUtf8(cupsLastErrorString());
 }
 
 // A failed job step with the code CUPS gave for it.
@@ -170,13 +151,12 @@ private:
 
 // The queue's name when it exists (empty name: the default queue).
 QString filaExistente(const QString& nome) {
-    const Cups& c = cups();
     const QByteArray n = nome.toUtf8();
     cups_dest_t* d =
-        c.getNamedDest(CUPS_HTTP_DEFAULT, nome.isEmpty() ? nullptr : n.constData(), nullptr);
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, nome.isEmpty() ? nullptr : n.constData(), nullptr);
     if (!d) return {};
     const QString encontrada = QString::fromUtf8(d->name);
-    c.freeDests(1, d);
+    cupsFreeDests(1, d);
     return encontrada;
 }
 
@@ -184,31 +164,30 @@ QString filaExistente(const QString& nome) {
 // data over in pieces and returns false when reading them failed.
 template <class Ler>
 void jobCups(const QString& fila, const char* formato, const QString& titulo, Ler ler) {
-    const Cups& c = cups();
     const QByteArray nome = fila.toUtf8();
     const int job =
-        c.createJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.toUtf8().constData(), 0, nullptr);
-    if (job <= 0) throw ErroFila(Etapa::Abrir, c.codigo(), c.texto());
-    if (c.startDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, titulo.toUtf8().constData(),
-                        formato, 1) != HTTP_STATUS_CONTINUE) {
-        const int codigo = c.codigo();
-        c.cancelJob(CUPS_HTTP_DEFAULT, nome.constData(), job, 1);
-        throw ErroFila(Etapa::Enviar, codigo, c.texto());
+        cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.toUtf8().constData(), 0, nullptr);
+    if (job <= 0) throw ErroFila(Etapa::Abrir, codigoCups(), textoCups());
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, titulo.toUtf8().constData(),
+                          formato, 1) != HTTP_STATUS_CONTINUE) {
+        const int codigo = codigoCups();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 1);
+        throw ErroFila(Etapa::Enviar, codigo, textoCups());
     }
     int erroLeitura = 0;
     const bool escrito = ler(
         [&](const char* dados, size_t n) {
-            return c.writeRequestData(CUPS_HTTP_DEFAULT, dados, n) == HTTP_STATUS_CONTINUE;
+            return cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados, n) == HTTP_STATUS_CONTINUE;
         },
         &erroLeitura);
     if (!escrito) {
-        const int codigo = erroLeitura ? erroLeitura : c.codigo();
-        c.finishDocument(CUPS_HTTP_DEFAULT, nome.constData());
-        c.cancelJob(CUPS_HTTP_DEFAULT, nome.constData(), job, 1);
+        const int codigo = erroLeitura ? erroLeitura : codigoCups();
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), job, 1);
         throw ErroFila(Etapa::Enviar, codigo, msgEnviar());
     }
-    if (c.finishDocument(CUPS_HTTP_DEFAULT, nome.constData()) != IPP_STATUS_OK)
-        throw ErroFila(Etapa::Fechar, c.codigo(), c.texto());
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) != IPP_STATUS_OK)
+        throw ErroFila(Etapa::Fechar, codigoCups(), textoCups());
 }
 
 // Reads a whole file as 8-bit lines (CR LF, LF or CR ends a line).
@@ -233,12 +212,39 @@ void TMensagensImpressao::MostraMensagemSincronizada() {
     const QString texto = mensagemSincronizada;
     const int fonte = tamanhoFonteMsg;
     const bool som = disparaSomErro;
-    auto mostra = [texto, fonte, som] { ExibeMensagemPadrao(texto, fonte, som); };
+    // Nothing may escape into the event loop the worker waits on.
+    auto mostra = [texto, fonte, som] {
+        try {
+            ExibeMensagemPadrao(texto, fonte, som);
+        } catch (const std::exception& e) {
+            qWarning("label message not shown: %s", e.what());
+        }
+    };
     if (doca::OnUiThread() || !qApp) {
         mostra();
         return;
     }
     QMetaObject::invokeMethod(qApp, mostra, Qt::BlockingQueuedConnection);
+}
+
+void TMensagensImpressao::NaTela(const std::function<void()>& work) {
+    if (doca::OnUiThread() || !qApp) {
+        work();
+        return;
+    }
+    // An error there is raised again here, never into the event loop.
+    std::exception_ptr erro;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            try {
+                work();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (erro) std::rethrow_exception(erro);
 }
 
 void TMensagensImpressao::Mensagem(const QString& texto, int tamanhoFonte) {
@@ -271,13 +277,57 @@ QString PortaSaida::Destino(const QString& porta) {
     return destino;
 }
 
+EstadoImpressora ConsultaEstadoImpressora(const QString& host, quint16 numero) {
+    const TemposLimiteImpressora t = temposLimiteImpressora();
+    const int fd = conecta(host, numero, t.conexaoMs);
+    if (fd < 0) return EstadoImpressora::SemConexao;
+    // The answer is three framed strings (STX ... ETX CR LF); the flags are
+    // in the first two.
+    QByteArray resposta;
+    bool ok = ::send(fd, "~HS", 3, MSG_NOSIGNAL) == 3;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (ok && resposta.count('\x03') < 2) {
+        const int resta = t.respostaMs - int(relogio.elapsed());
+        if (resta <= 0 || !aguarda(fd, POLLIN, resta)) {
+            ok = false;
+            break;
+        }
+        char buf[256];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n > 0)
+            resposta.append(buf, n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            ok = false;
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+    if (!ok) return EstadoImpressora::SemResposta;
+    QList<QList<QByteArray>> quadros;
+    for (const QByteArray& q : resposta.split('\x03')) {
+        const qsizetype stx = q.indexOf('\x02');
+        if (stx >= 0) quadros << q.mid(stx + 1).split(',');
+    }
+    if (quadros.size() < 2 || quadros[0].size() < 3 || quadros[1].size() < 3)
+        return EstadoImpressora::SemResposta;
+    if (quadros[0][1].trimmed() == "1") return EstadoImpressora::SemPapel;
+    if (quadros[1][2].trimmed() == "1") return EstadoImpressora::CabecaAberta;
+    if (quadros[0][2].trimmed() == "1") return EstadoImpressora::Pausada;
+    return EstadoImpressora::Pronta;
+}
+
 void PortaSaida::Abre(const QString& porta) {
     porta_ = porta;
     QString host;
     quint16 numero = 0;
     if (enderecoRede(porta, &host, &numero)) {
-        fd_ = conecta(host, numero, temposLimiteImpressora().conexaoMs);
         socket_ = true;
+        const EstadoImpressora estado = ConsultaEstadoImpressora(host, numero);
+        if (estado != EstadoImpressora::Pronta) {
+            qWarning("printer port %s: %s", qPrintable(porta), descricaoEstado(estado));
+            throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta));
+        }
+        fd_ = conecta(host, numero, temposLimiteImpressora().conexaoMs);
     } else {
         const QByteArray caminho = QFile::encodeName(Destino(porta));
         // Non-blocking, so a serial line without carrier cannot hang the
@@ -360,13 +410,12 @@ void ImprimeCups(const QString& destino, const QByteArray& dados, const char* fo
 }
 
 QStringList FilasImpressao() {
-    const Cups& c = cups();
     cups_dest_t* dests = nullptr;
-    const int n = c.getDests(CUPS_HTTP_DEFAULT, &dests);
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     QStringList nomes;
     for (int i = 0; i < n; ++i)
         if (!dests[i].instance) nomes << QString::fromUtf8(dests[i].name);
-    c.freeDests(n, dests);
+    cupsFreeDests(n, dests);
     return nomes;
 }
 

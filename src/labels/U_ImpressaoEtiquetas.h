@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "core/Error.h"
 
@@ -29,6 +30,10 @@ public:
 
     // Sets the three fields (the sound always on) and shows the message.
     void Mensagem(const QString& texto, int tamanhoFonte);
+
+    // Runs `work` on the user-interface thread and waits for it (a screen's
+    // dataset a step must touch).
+    virtual void NaTela(const std::function<void()>& work);
 };
 
 // A label text to a port; a blank text sends nothing. Raises doca::Error.
@@ -57,7 +62,10 @@ private:
 };
 
 // One output port, opened, written and closed by the rules above (never the
-// CUPS names). Writes and connects are bounded by the time limits.
+// CUPS names). Writes and connects are bounded by the time limits. A network
+// printer is asked for its status first, on a connection of its own: one
+// that is out of paper, has its head open, is paused or does not answer
+// fails the opening, since it would take the job and print nothing.
 class PortaSaida {
 public:
     PortaSaida() = default;
@@ -85,11 +93,16 @@ private:
 struct TemposLimiteImpressora {
     int conexaoMs = 5000;   // connecting to a network printer
     int escritaMs = 30000;  // each write, and the printer's close at the end
+    int respostaMs = 3000;  // a network printer's answer to the status request
 };
+
+// What a network label printer says of itself when asked ("~HS").
+enum class EstadoImpressora { Pronta, SemPapel, CabecaAberta, Pausada, SemResposta, SemConexao };
+EstadoImpressora ConsultaEstadoImpressora(const QString& host, quint16 numero);
 TemposLimiteImpressora temposLimiteImpressora();
 void setTemposLimiteImpressora(const TemposLimiteImpressora& t);
 
-// CUPS, loaded when first used. Raise ErroPorta.
+// Print-queue jobs through CUPS. Raise ErroPorta.
 // A job on the queue `destino` (empty: the default queue); `formato` is a
 // MIME type, "application/vnd.cups-raw" for label data.
 void ImprimeCups(const QString& destino, const QByteArray& dados, const char* formato);

@@ -129,7 +129,7 @@ class Despacho : public ::testing::Test {
 protected:
     void SetUp() override {
         doca::devices::clearPortOverrides();
-        doca::setTemposLimiteImpressora({2000, 2000});
+        doca::setTemposLimiteImpressora({2000, 2000, 1000});
     }
     void TearDown() override {
         doca::devices::clearPortOverrides();
@@ -218,21 +218,28 @@ TEST_F(Despacho, PrinterFailuresAreReportedAndTheLabelFails) {
         QStringList args;
         QByteArray arquivo;
         QString mensagem;  // empty: the port's own "cannot open" message
+        bool ausente = false;
     };
+    // A network printer that is not ready, or does not answer its status
+    // request, fails before any data goes.
     const std::vector<Caso> casos = {
         {"drops the connection mid-job",
          {"--drop-after", "10"},
          kZpl,
          "Problemas ao enviar dados para a impressora !"},
-        {"never reads", {"--stall"}, grande, "Problemas ao enviar dados para a impressora !"},
-        {"not there", {}, kZpl, {}},
+        {"paper out", {"--state", "paper-out"}, kZpl, {}},
+        {"head open", {"--state", "head-open"}, kZpl, {}},
+        {"paused", {"--state", "paused"}, kZpl, {}},
+        {"never answers", {"--silent"}, kZpl, {}},
+        {"never reads", {"--stall"}, grande, {}},
+        {"not there", {}, kZpl, {}, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Impressora imp(QStringList(c.args) << "--no-pty");
         ASSERT_TRUE(imp.ok());
         QString porta = imp.socket();
-        if (c.mensagem.isEmpty()) porta = "socket://127.0.0.1:1";  // nobody listens there
+        if (c.ausente) porta = "socket://127.0.0.1:1";  // nobody listens there
         gravaArquivo(arquivo, c.arquivo);
         Mensagens m;
         EXPECT_TRUE(EnviaArquivoPorta(m, arquivo, porta));
@@ -249,6 +256,10 @@ TEST_F(Despacho, PrinterFailuresAreReportedAndTheLabelFails) {
         } catch (const doca::Error& e) {
             EXPECT_EQ(e.message(),
                       "Problemas ao abrir conexão com a porta " + porta + " da impressora !");
+        }
+        // Not even the status request counts as a job.
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(jobs(imp.pasta()).isEmpty());
         }
     }
 }

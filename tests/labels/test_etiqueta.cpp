@@ -12,6 +12,7 @@
 #include "labels/U_EtiquetaEtapas.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_GeraEtiquetaProducao.h"
+#include "labels/U_ImpressaoEtiquetas.h"
 #include "support/DbTest.h"
 #include "test_etiqueta_support.h"
 
@@ -35,10 +36,11 @@ struct RecordingSteps : doca::ILabelSteps {
 // The network printer, keeping a copy of each print file as it was written.
 struct FileKeepingOutput : doca::DefaultLabelOutput {
     QList<QByteArray> files;
-    bool SendFile(const QString& fileName, const QString& port, QString& error) override {
-        QFile f(fileName);
+    bool EnviaArquivoPorta(TMensagensImpressao& m, const QString& arquivo,
+                           const QString& porta) override {
+        QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly)) files << f.readAll();
-        return DefaultLabelOutput::SendFile(fileName, port, error);
+        return DefaultLabelOutput::EnviaArquivoPorta(m, arquivo, porta);
     }
 };
 
@@ -122,7 +124,13 @@ TEST_F(EtiquetaTest, WorkerPrintsOnItsOwnConnectionWhileTheScreenAnswers) {
     EXPECT_NE(pid, PQbackendPID(conn.raw()));
     EXPECT_EQ(printer.jobs().at(1), "^XA^FD2^FS^XZ\r\n");  // then the secondary layout
     // The worker's connection was closed at the end.
-    EXPECT_EQ(scalar("select count(*) from pg_stat_activity where pid = :p", {{"p", pid}}), "0");
+    // (the server process ends a moment after the connection is closed)
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return scalar("select count(*) from pg_stat_activity where pid = :p", {{"p", pid}}) ==
+                   "0";
+        },
+        3000));
 }
 
 TEST_F(EtiquetaTest, ScreenIsUpdatedOnItsOwnThread) {
@@ -285,8 +293,9 @@ TEST_F(RegistroTest, PrintFileHasOneLinePerRecord) {
     EXPECT_EQ(output->files[0], QByteArray("AB  1,50    15/12/2026\r\nALCATRA \xC7\xC3"
                                            "123\r\n"));
     ASSERT_TRUE(WaitUntil([&] { return printer.jobs().size() == 1; }, 3000));
+    // On a port the lines are joined into one, with one line end.
     EXPECT_EQ(printer.jobs()[0], QByteArray("AB  1,50    15/12/2026ALCATRA \xC7\xC3"
-                                            "123"));
+                                            "123\r\n"));
     EXPECT_TRUE(steps->cancelled.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/TAVRO/etiqueta_123"));
 }

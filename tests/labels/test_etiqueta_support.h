@@ -1,51 +1,65 @@
-// A network label printer on loopback: every connection is one job, kept
-// in the order the jobs arrived.
+// The label printer emulator (tools/printer) as a child process, listening
+// on a free loopback port (and on a pseudo-terminal when asked), with a job
+// folder of its own.
 #pragma once
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <functional>
-#include <map>
-#include <memory>
 
 namespace doca::test {
 
 class PrinterServer {
 public:
-    PrinterServer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                const int job = next_++;
-                data_[job];
-                QObject::connect(s, &QTcpSocket::readyRead,
-                                 [this, s, job] { data_[job] += s->readAll(); });
-                QObject::connect(s, &QTcpSocket::disconnected, [this, s, job] {
-                    data_[job] += s->readAll();
-                    done_.push_back(job);
-                    s->deleteLater();
-                });
-            }
-        });
+    // `args`: the emulator's options (state, --silent, --drop-after, --stall).
+    explicit PrinterServer(const QStringList& args = {}, bool withPty = false) {
+        proc_.setProgram(QCoreApplication::applicationDirPath() + "/../tools/printer/doca-printer");
+        QStringList a = args;
+        a << "--tcp"
+          << "0"
+          << "--jobs" << dir_.path() << "--timeout"
+          << "600";
+        if (!withPty) a << "--no-pty";
+        proc_.setArguments(a);
+        proc_.start();
+        if (!proc_.waitForStarted(5000)) return;
+        while (tcp_ == 0 || (withPty && pty_.isEmpty())) {
+            if (!proc_.canReadLine() && !proc_.waitForReadyRead(5000)) break;
+            const QString line = QString::fromLatin1(proc_.readLine()).trimmed();
+            if (line.startsWith("TCP ")) tcp_ = line.section(':', -1).toUShort();
+            if (line.startsWith("PTY ")) pty_ = line.mid(4);
+        }
     }
-    QString port() const {
-        return QStringLiteral("socket://127.0.0.1:%1").arg(server_.serverPort());
+    ~PrinterServer() {
+        proc_.terminate();  // our own child only
+        if (!proc_.waitForFinished(3000)) proc_.kill();
+        proc_.waitForFinished(3000);
     }
-    // Finished jobs in the order they ended.
-    QList<QByteArray> jobs() const {
-        QList<QByteArray> out;
-        for (int j : done_) out << data_.at(j);
-        return out;
+    bool ok() const { return tcp_ != 0; }
+    QString port() const { return QStringLiteral("socket://127.0.0.1:%1").arg(tcp_); }
+    const QString& pty() const { return pty_; }
+    // Finished jobs in the order they were stored.
+    QList<QByteArray> jobs() {
+        proc_.waitForReadyRead(0);
+        while (proc_.canReadLine()) {
+            const QString line = QString::fromLatin1(proc_.readLine()).trimmed();
+            if (!line.startsWith("JOB ")) continue;
+            QFile f(line.mid(4));
+            jobs_ << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        }
+        return jobs_;
     }
 
 private:
-    QTcpServer server_;
-    int next_ = 0;
-    std::map<int, QByteArray> data_;
-    QList<int> done_;
+    QTemporaryDir dir_;
+    QProcess proc_;
+    quint16 tcp_ = 0;
+    QString pty_;
+    QList<QByteArray> jobs_;
 };
 
 // Processes events (deferred deletes too) until `done` or the time is up.

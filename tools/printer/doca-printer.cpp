@@ -8,7 +8,8 @@
 // A job on TCP is what one connection sends until the host closes its side;
 // the printer then closes too. A job on the pseudo-terminal is what arrives
 // until the host closes the port or sends nothing for half a second. Each job
-// is written to DIR/job-NNNN.prn and announced as "JOB <path>" on stdout.
+// is written to DIR/job-NNNN.prn and announced as "JOB <path>" on stdout;
+// one that holds nothing but status requests is not a job.
 // "~HS" (host status) is answered with three framed status strings carrying
 // --state, unless --silent. --drop-after resets a TCP connection once that
 // many bytes of a job arrived (the job is stored cut short); --stall accepts
@@ -37,6 +38,10 @@ struct Settings {
 int jobCount = 0;
 
 void storeJob(const Settings& s, const std::string& bytes) {
+    // A connection that only asked for the status printed nothing.
+    std::string rest = bytes;
+    for (size_t at; (at = rest.find("~HS")) != std::string::npos;) rest.erase(at, 3);
+    if (rest.find_first_not_of(" \r\n") == std::string::npos) return;
     char name[64];
     snprintf(name, sizeof name, "/job-%04d.prn", ++jobCount);
     const std::string path = s.jobs + name;

@@ -1,0 +1,264 @@
+// Label output, two figures, with the printer emulator (tools/printer) on a
+// free loopback port and the worker's default output:
+//  - latency: from CriarEtq of the demo box label (layout 101) to the
+//    emulator announcing the stored job (the last byte arrived and the
+//    connection closed), one label after the other (median, 99th
+//    percentile, max);
+//  - stall: 200 pallet and box labels (layouts 102 and 101) queued at once
+//    from the user-interface thread; the longest gap between two turns of
+//    its event loop until all have printed, timestamped by a 1 ms timer,
+//    offscreen. The queuing itself counts as a turn.
+//   scripts/db load; eval "$(scripts/db env)"
+//   build/bench/labels/bench_labels_saida [--count N] [--queue N] [--keep]
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Dialogs.h"
+#include "labels/U_GeraEtiquetaProducao.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/pq.h"
+
+using namespace doca;
+
+namespace {
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string conninfo(const std::string& db) {
+    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
+           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
+}
+
+void adminExec(const std::string& sql) {
+    auto admin = pq::Connection::open(conninfo("postgres"));
+    admin.exec(sql);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t k = size_t(std::ceil(p / 100.0 * double(v.size())));  // nearest rank
+    return v[std::clamp<size_t>(k, 1, v.size()) - 1];
+}
+
+void result(const char* name, double value, const char* unit) {
+    std::printf("RESULT %s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+struct Options {
+    int count = 500;
+    int queue = 200;
+    bool keep = false;
+};
+
+class Bench {
+public:
+    explicit Bench(const Options& o) : o_(o) {}
+    ~Bench() {
+        printer_.terminate();  // our own child only
+        if (!printer_.waitForFinished(3000)) printer_.kill();
+        DataModule_Library = nullptr;
+        dm_.reset();
+        conn_.reset();
+        if (!db_.empty() && !o_.keep) {
+            try {
+                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
+            }
+        }
+    }
+
+    void prepare() {
+        db_ = "bench_labels_saida_" + std::to_string(getpid());
+        adminExec("CREATE DATABASE " + db_ + " TEMPLATE " + env("DOCA_PGTEMPLATE", "doca_tpl") +
+                  " STRATEGY FILE_COPY");
+        conn_ = pq::Connection::open(conninfo(db_));
+        conn_.exec("CALL tavro.set_nls_parameters()");
+        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
+        conn_.exec(
+            "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, situacao) "
+            "SELECT 9000 + n, 1, 'C' FROM generate_series(0, 3) n");
+        dm_ = std::make_unique<TDataModule_Library>();
+        DataModule_Library = dm_.get();
+        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
+                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
+        dm_->Database1.AttachHandle(conn_.raw());
+        Dialogs::setResponder([this](const DialogRecord& r) {
+            ++dialogos_;
+            std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+            return acceptAll(r);
+        });
+        qputenv("ClientName", "DOCA01");
+
+        printer_.setProgram(QCoreApplication::applicationDirPath() +
+                            "/../../tools/printer/doca-printer");
+        printer_.setArguments(
+            {"--tcp", "0", "--no-pty", "--jobs", jobs_.path(), "--timeout", "3600"});
+        printer_.start();
+        if (!printer_.waitForStarted(5000) || !printer_.waitForReadyRead(5000))
+            throw std::runtime_error("the printer emulator did not start (build doca-printer)");
+        const QString line = QString::fromLatin1(printer_.readLine()).trimmed();
+        porta_ = "socket://127.0.0.1:" + line.section(':', -1);
+        if (!line.startsWith("TCP ")) throw std::runtime_error("unexpected emulator output");
+    }
+
+    TEtiqueta etiqueta(bool pallet, int n) const {
+        TEtiqueta e;
+        e.imprimeTesteira = true;
+        e.qtdEtiquetas = 1;
+        e.idLayoutImpressao = pallet ? 102 : 101;
+        // A demo box; a pallet of our own.
+        e.numeroCaixa = pallet ? QStringLiteral("ISENTO") : QStringLiteral("880006");
+        e.idPallet = pallet ? QVariant(9000 + n % 4) : QVariant();
+        e.codigoEmpresa = 1;
+        e.idIdioma = 1;
+        e.portaImpressora = porta_;
+        return e;
+    }
+
+    // Jobs the emulator has announced so far.
+    int jobs() {
+        while (printer_.canReadLine())
+            if (printer_.readLine().startsWith("JOB ")) ++jobs_vistos_;
+        return jobs_vistos_;
+    }
+
+    template <class F>
+    bool waitFor(F cond, int timeoutMs) {
+        QElapsedTimer t;
+        t.start();
+        while (!cond()) {
+            if (t.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
+    }
+
+    void latency() {
+        std::vector<double> v;
+        for (int i = 0; i < o_.count; ++i) {
+            const int antes = jobs();
+            QElapsedTimer t;
+            t.start();
+            QPointer<TGeraEtiquetaTesteira> w =
+                TGeraEtiquetaTesteira::CriarEtq(etiqueta(false, i), false);
+            if (!waitFor([&] { return jobs() > antes; }, 10000))
+                throw std::runtime_error("a label did not reach the emulator");
+            v.push_back(double(t.nsecsElapsed()) / 1e6);
+            waitFor([&] { return w.isNull(); }, 10000);  // the worker gone before the next
+        }
+        result("labels.criaretq_to_printer_median_ms", percentile(v, 50), "ms");
+        result("labels.criaretq_to_printer_p99_ms", percentile(v, 99), "ms");
+        result("labels.criaretq_to_printer_max_ms", *std::max_element(v.begin(), v.end()), "ms");
+    }
+
+    void stall() {
+        const int antes = jobs();
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 ultimo = 0, maior = 0, fila = 0, maiorDepois = 0, ultimoDepois = 0;
+        bool enfileirado = false;
+        QTimer tique;
+        tique.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tique, &QTimer::timeout, [&] {
+            const qint64 agora = relogio.nsecsElapsed();
+            maior = std::max(maior, agora - ultimo);
+            if (enfileirado) maiorDepois = std::max(maiorDepois, agora - ultimoDepois);
+            ultimo = ultimoDepois = agora;
+        });
+        tique.start(1);
+        std::vector<QPointer<TGeraEtiquetaTesteira>> workers;
+        // One turn of the loop queues them all, as a screen's handler would.
+        QTimer::singleShot(0, [&] {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < o_.queue; ++i)
+                workers.push_back(TGeraEtiquetaTesteira::CriarEtq(etiqueta(i % 2 == 0, i), false));
+            fila = t.nsecsElapsed();
+            enfileirado = true;
+            ultimoDepois = relogio.nsecsElapsed();
+        });
+        const bool ok = waitFor(
+            [&] {
+                return jobs() - antes >= o_.queue &&
+                       std::all_of(workers.begin(), workers.end(),
+                                   [](const auto& w) { return w.isNull(); }) &&
+                       workers.size() == size_t(o_.queue);
+            },
+            120000);
+        tique.stop();
+        if (!ok) throw std::runtime_error("the queued labels did not all print");
+        result("labels.queue200_longest_stall_ms", double(maior) / 1e6, "ms");
+        result("labels.queue200_queueing_ms", double(fila) / 1e6, "ms");
+        result("labels.queue200_longest_stall_while_printing_ms", double(maiorDepois) / 1e6, "ms");
+        result("labels.queue200_total_ms", double(relogio.nsecsElapsed()) / 1e6, "ms");
+    }
+
+    int dialogos() const { return dialogos_; }
+
+private:
+    Options o_;
+    std::string db_;
+    pq::Connection conn_;
+    std::unique_ptr<TDataModule_Library> dm_;
+    QTemporaryDir jobs_;
+    QProcess printer_;
+    QString porta_;
+    int jobs_vistos_ = 0;
+    int dialogos_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--count" && i + 1 < argc)
+            o.count = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--queue" && i + 1 < argc)
+            o.queue = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--keep")
+            o.keep = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--count N] [--queue N] [--keep]\n", argv[0]);
+            return 2;
+        }
+    }
+    QApplication app(argc, argv);
+    try {
+        Bench b(o);
+        b.prepare();
+        b.latency();
+        b.stall();
+        if (b.dialogos()) {
+            std::fprintf(stderr, "bench_labels_saida: %d messages shown\n", b.dialogos());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_labels_saida: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

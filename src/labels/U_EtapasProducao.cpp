@@ -1,0 +1,781 @@
+#include "labels/U_EtapasProducao.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "core/Error.h"
+#include "core/Formatters.h"
+#include "framework/DataSet.h"
+#include "labels/U_EtiquetaZPL.h"
+#include "labels/U_ImpressaoEtiquetas.h"
+#include "session/U_TAVRO.h"
+
+namespace doca {
+
+namespace {
+
+QVariant nulo() {
+    return {};
+}
+QVariant dataSo(const QDateTime& v) {
+    return v.isValid() ? QVariant(QDateTime(v.date(), QTime(0, 0))) : nulo();
+}
+QVariant dataSo(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return nulo();
+    return dataSo(v.toDateTime());
+}
+// NULL for 0 (and for null), as the stock row wants some keys.
+QVariant nuloSeZero(double v) {
+    return v == 0 ? nulo() : QVariant(v);
+}
+QVariant nuloSeZero(const QVariant& v) {
+    if (v.isNull() || !v.isValid() || v.toDouble() == 0) return nulo();
+    return v;
+}
+QVariant real(long double v) {
+    return double(v);
+}
+bool vazio(const QVariant& v) {
+    return v.isNull() || !v.isValid() || v.toString().isEmpty();
+}
+
+// The system's short date; a record date never set is the platform's day zero.
+QString dataCurta(const QDateTime& v) {
+    return v.isValid() ? FormatShortDate(v.date()) : FormatShortDate(QDate(1899, 12, 30));
+}
+// "0.000", "#,##0.000", "#####0.00" as the system writes them: a comma
+// before the decimals, a full stop between thousands when asked.
+QString formataReal(double v, int decimais, bool milhares) {
+    QString s = QString::number(std::fabs(v), 'f', decimais);
+    QString inteiro = s.section(QLatin1Char('.'), 0, 0);
+    const QString fracao = s.section(QLatin1Char('.'), 1);
+    if (milhares)
+        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
+    QString out = (v < 0 && s.toDouble() != 0 ? QStringLiteral("-") : QString()) + inteiro;
+    if (decimais) out += QLatin1Char(',') + fracao;
+    return out;
+}
+
+// One check's outcome: the first failure is shown and ends the validation.
+class Validacao {
+public:
+    explicit Validacao(TMensagensImpressao& msg) : msg_(msg) {}
+    bool ok() const { return ok_; }
+    void falha(const QString& texto, int fonte) {
+        if (!ok_) return;
+        ok_ = false;
+        msg_.Mensagem(texto, fonte);
+    }
+    // A check whose statement fails does not pass: the database's text is shown.
+    template <class F>
+    void verifica(F check) {
+        if (!ok_) return;
+        try {
+            check();
+        } catch (const std::exception& e) {
+            falha(messageOf(e), 20);
+        }
+    }
+    void naoDisponivel(const QString& verificacao) {
+        falha(QCoreApplication::translate("ProductionLabelSteps",
+                                          "Verificação da etiqueta não disponível nesta versão: ") +
+                  verificacao,
+              20);
+    }
+
+private:
+    TMensagensImpressao& msg_;
+    bool ok_ = true;
+};
+
+QString situacaoOrdem(pq::Connection& conn, const QVariant& idTabelaPcp) {
+    const pq::Result r = conn.exec(R"SQL(
+        SELECT SUBSTR(tavro_pcp.pkg_historico_horas_tabela_pcp__situacao_tabela_pcp(:id_tabela_pcp), 1, 30) situacao
+    )SQL",
+                                   {{"id_tabela_pcp", idTabelaPcp}});
+    return r.rows() ? r.text(0, 0) : QString();
+}
+
+}  // namespace
+
+QString FormataPicture(qint64 valor, const QString& picture) {
+    // Zero has no significant digit: only the "0" places show one.
+    QString digitos = valor == 0 ? QString() : QString::number(valor < 0 ? -valor : valor);
+    QString out;
+    qsizetype d = digitos.size();
+    qsizetype primeiro = -1;
+    for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+        const QChar c = picture.at(i);
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            primeiro = i;
+            if (d > 0)
+                out.prepend(digitos.at(--d));
+            else if (c == QLatin1Char('0'))
+                out.prepend(QLatin1Char('0'));
+        } else {
+            out.prepend(c);
+        }
+    }
+    // Digits beyond the picture go before its first digit.
+    if (d > 0) {
+        const qsizetype literais = primeiro < 0 ? picture.size() : primeiro;
+        out.insert(literais, digitos.left(d));
+    }
+    return (valor < 0 ? QStringLiteral("-") : QString()) + out;
+}
+
+// ------------------------------------------------------------- box number
+
+QString ProductionLabelSteps::GeraNumeroCaixa(pq::Connection& conn, TEtiqueta& etq) {
+    try {
+        const pq::Result r = conn.exec(R"SQL(
+            SELECT codigo_fabrica FROM tavro_pcp.linha_producao WHERE id_linha_producao = :id_linha_producao
+        )SQL",
+                                       {{"id_linha_producao", double(etq.idLinhaProducao)}});
+        etq.codigoFabricaCodBar = r.rows() && !r.isNull(0, 0) ? r.text(0, 0) : QString();
+    } catch (const std::exception& e) {
+        qWarning("box number: factory code: %s", e.what());
+    }
+    try {
+        const QVariant empresa = BuscaValor(
+            conn, QStringLiteral("tavro_pcp.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+            QStringLiteral("ID_LINHA_PRODUCAO"), {}, double(etq.idLinhaProducao));
+        const pq::Result p = conn.exec(R"SQL(
+            SELECT p.*, e.sif, p.imprime_empresa
+              FROM tavro_pcp.parametro_numero_etiqueta p
+              JOIN tavro_fis.empresa e ON e.codigo_empresa = p.codigo_empresa
+             WHERE e.codigo_empresa = :codigo_empresa
+        )SQL",
+                                       {{"codigo_empresa", empresa}});
+        const qint64 sequencia =
+            qint64(ProximoSequencial(conn, QStringLiteral("tavro_pcp.SQ_NUMERO_CAIXA")));
+        QString picture = p.rows() ? p.value(0, "formato_numero_caixa").toString() : QString();
+        if (picture.isEmpty()) picture = QStringLiteral("00000000");
+        QString numero = FormataPicture(sequencia, picture);
+        if (p.rows() && p.value(0, "imprime_empresa").toInt() == 1) {
+            bool ok = false;
+            const qint64 fabrica = etq.codigoFabricaCodBar.trimmed().toLongLong(&ok);
+            if (!ok) return {};
+            numero += FormataPicture(fabrica, QStringLiteral("000"));
+        }
+        return numero;
+    } catch (const std::exception& e) {
+        qWarning("box number: %s", e.what());
+        return {};
+    }
+}
+
+void ProductionLabelSteps::NovoNumeroCaixa(pq::Connection& conn, TEtiqueta& etq) {
+    etq.numeroCaixa = GeraNumeroCaixa(conn, etq);
+}
+
+// ------------------------------------------------------------- validation
+
+bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
+                                          TMensagensImpressao& msg) {
+    const QDateTime agora = DataHoraServidor(conn);
+    Validacao v(msg);
+    const bool retorno = etq.etiquetaRetornoMateriaPrima;
+
+    if (etq.validaPcPrdRastreabilidade)
+        v.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
+                                                    "peças restantes da rastreabilidade da ordem"));
+
+    if (etq.origemProcessoLinha == QLatin1String("T")) {
+        if (etq.imprimeCodigoFabricaCodBar && etq.codigoFabricaCodBar.isEmpty())
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de "
+                        "Produção! Linha código => ") +
+                        FormatLayoutId(double(etq.idLinhaProducao)),
+                    20);
+    } else if (etq.operacaoProcessoTela != QLatin1String("RE") &&
+               etq.operacaoProcessoTela != QLatin1String("RP")) {
+        v.verifica([&] {
+            const QVariant ordem = BuscaValor(conn, QStringLiteral("tavro_pcp.TABELA_PCP"),
+                                              QStringLiteral("ID_TABELA_PCP"),
+                                              QStringLiteral("ID_TABELA_PCP"), {}, etq.idTabelaPcp);
+            if (vazio(ordem))
+                v.falha(QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            "Ordem de Produção não informada!\rÉ necessário Informar!"),
+                        24);
+        });
+        v.verifica([&] {
+            const QVariant lote = BuscaValor(conn, QStringLiteral("tavro_pcp.PARAMETRO_LOTE"),
+                                             QStringLiteral("Numero_Lote"),
+                                             QStringLiteral("Numero_Lote"), {}, etq.numeroLote);
+            if (vazio(lote))
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Lote!"), 35);
+        });
+        if (etq.codigoProduto.trimmed().isEmpty())
+            v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Produto!"), 35);
+        if (etq.qtdPC == 0)
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Informe a Quantidade de Peças!"),
+                    35);
+        if (etq.validaTara && etq.tara < 0)
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Tara inválida, não pode ser negativa!"),
+                    30);
+        if (etq.validaPeso && etq.pesoLiquido == 0)
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Peso inválido!\rPeso 0(zerado)!"),
+                    30);
+        if (etq.validaQtdMinima && etq.qtdPC < etq.qtdPcMinima)
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Quantidade inferior à quantidade mínima exigida para cada caixa!\r( "
+                        "Mínimo: ") +
+                        QString::number(etq.qtdPcMinima) + QStringLiteral(" )"),
+                    20);
+        if (etq.validaQtdMaxima && etq.qtdPC > etq.qtdPcMaxima)
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Quantidade superior à quantidade máxima permitida para cada caixa! ( "
+                        "Máximo: ") +
+                        QString::number(etq.qtdPcMaxima) + QStringLiteral(" )"),
+                    20);
+        v.verifica([&] {
+            const pq::Result r = conn.exec(R"SQL(
+                SELECT i.situacao, i.quantidade_produzida
+                  FROM tavro_pcp.item_tabela_pcp i
+                  JOIN tavro_ven.produto p ON p.sequencial_produto = i.sequencial_produto
+                 WHERE i.id_item_tabela_pcp = :id_item_tabela_pcp
+                   AND p.codigo_produto = :codigo_produto
+            )SQL",
+                                           {{"id_item_tabela_pcp", etq.idItemTabelaPcp},
+                                            {"codigo_produto", etq.codigoProduto}});
+            if (!r.rows()) return;
+            const QString situacao = r.text(0, 0);
+            if (situacao == QLatin1String("P"))
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item em Pausa!"), 35);
+            else if (situacao == QLatin1String("C"))
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item já concluído!"),
+                        35);
+            else if (r.value(0, 1).toDouble() > 0)
+                v.falha(QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            "Operação não permitida! Já existe lançamento de produção manual para "
+                            "este produto ") +
+                            etq.codigoProduto +
+                            QCoreApplication::translate("ProductionLabelSteps", " e OP ") +
+                            etq.idTabelaPcp.toString() + QStringLiteral(" !"),
+                        18);
+        });
+        if (etq.OrdemProducaoGenerica)
+            v.verifica([&] {
+                const pq::Result r = conn.exec(R"SQL(
+                    SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,
+                           i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia, 0)) / 100) quantidade_produzir
+                      FROM tavro_ven.produto p, tavro_pcp.lote_entrada l, tavro_pcp.item_tabela_pcp i
+                     WHERE l.id_tabela_pcp = i.id_tabela_pcp
+                       AND p.sequencial_produto = l.sequencial_produto
+                       AND p.sequencial_produto = i.sequencial_produto
+                       AND l.id_tabela_pcp = :id_tabela_pcp
+                       AND p.codigo_produto = :codigo_produto
+                       AND l.id_item_tabela_pcp = :id_item_tabela_pcp
+                       AND i.id_item_tabela_pcp = :id_item_tabela_pcp
+                     GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia
+                )SQL",
+                                               {{"id_tabela_pcp", etq.idTabelaPcp},
+                                                {"codigo_produto", etq.codigoProduto},
+                                                {"id_item_tabela_pcp", etq.idItemTabelaPcp}});
+                if (!r.rows() || r.text(0, 2) != QLatin1String("A")) return;
+                double produzido;
+                if (etq.unidadeMedidaProduto != QLatin1String("U"))
+                    produzido = r.value(0, "peso").toDouble() +
+                                (retorno ? etq.pesoRetornoMateriaPrima : double(etq.pesoLiquido));
+                else
+                    produzido = r.value(0, "quantidade").toDouble() +
+                                (retorno ? double(etq.qtdEtiquetas) : 1.0);
+                if (r.value(0, "quantidade_produzir").toDouble() < produzido) {
+                    // This box completes the item.
+                    conn.exec(R"SQL(
+                        UPDATE tavro_pcp.item_tabela_pcp SET situacao = 'C'
+                         WHERE id_item_tabela_pcp = :id_item_tabela_pcp
+                           AND sequencial_produto = :sequencial_produto
+                    )SQL",
+                              {{"id_item_tabela_pcp", etq.idItemTabelaPcp},
+                               {"sequencial_produto", etq.sequencialProduto}});
+                    if (retorno)
+                        v.falha(QCoreApplication::translate(
+                                    "ProductionLabelSteps",
+                                    "Peso do retorno Matéria-Prima, ultrapassou o item programado "
+                                    "na OP!"),
+                                35);
+                }
+            });
+        if (etq.validaIdiomaProduto)
+            v.verifica([&] {
+                // The language is bound, never spliced into the statement.
+                const pq::Result r = conn.exec(
+                    R"SQL(
+                    SELECT DESCRICAO FROM tavro_ven.PRODUTO_PCP
+                     WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND ID_IDIOMA = :ID_IDIOMA
+                )SQL",
+                    {{"SEQUENCIAL_PRODUTO", etq.sequencialProduto}, {"ID_IDIOMA", etq.idIdioma}});
+                if (!r.rows() || r.isNull(0, 0))
+                    v.falha(QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "Idioma não cadastrado para o produto selecionado!"),
+                            20);
+            });
+        if (etq.validaPesoMinimoMaximo &&
+            (etq.pesoLiquido > etq.pesoMaximo || etq.pesoLiquido < etq.pesoMinimo))
+            v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                "Peso inválido!\rDeve estar entre ") +
+                        formataReal(double(etq.pesoMinimo), 3, false) +
+                        QCoreApplication::translate("ProductionLabelSteps", " Kg e ") +
+                        formataReal(double(etq.pesoMaximo), 3, false) + QStringLiteral(" Kg"),
+                    23);
+    }
+
+    if (etq.validarDataValidade)
+        v.verifica([&] {
+            const pq::Result r = conn.exec(R"SQL(
+                SELECT COALESCE(dias_futuros_estoque, 0) dias_futuros_estoque
+                  FROM tavro_ven.produto pr, tavro_mat.almoxarifado a, tavro_mat.parametro_materiais p
+                 WHERE p.codigo_empresa = a.codigo_empresa
+                   AND a.codigo_almoxarifado = pr.codigo_almoxarifado
+                   AND pr.codigo_produto = :codigo_produto
+            )SQL",
+                                           {{"codigo_produto", etq.codigoProduto}});
+            if (!r.rows()) return;
+            const QDate limite = agora.date().addDays(r.value(0, 0).toLongLong());
+            if (etq.dataProducao.date() > limite)
+                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Data de Produção(") +
+                            dataCurta(etq.dataProducao) +
+                            QCoreApplication::translate("ProductionLabelSteps", ") inválida!!") +
+                            QStringLiteral("\r") +
+                            QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "A maior data possível setada nos parâmetros de Materiais "
+                                "(parâmetro \"Dias Futuro Estoque\") é ") +
+                            FormatShortDate(limite) + QStringLiteral(".") + QStringLiteral("\r") +
+                            QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "Altere o parâmetro ou modifique a data de produção na Ordem de "
+                                "Produção."),
+                        20);
+        });
+    if (!etq.dataValidade.isValid() || etq.dataValidade < agora)
+        v.falha(QCoreApplication::translate("ProductionLabelSteps", "Data de Validade(") +
+                    dataCurta(etq.dataValidade) +
+                    QCoreApplication::translate("ProductionLabelSteps", ") inválida!!"),
+                20);
+
+    const QString naoIniciada = QCoreApplication::translate(
+        "ProductionLabelSteps", "Ordem de Produção não Iniciada pelo Controle de Produção!");
+    if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") &&
+        etq.operacaoProcessoTela != QLatin1String("RE"))
+        v.verifica([&] {
+            if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
+                v.falha(naoIniciada, 25);
+        });
+    if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
+        v.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
+                                                    "parâmetro de rendimento do produto"));
+    if (!vazio(etq.idRastreioOrigem))
+        v.naoDisponivel(
+            QCoreApplication::translate("ProductionLabelSteps", "saldo a produzir da recepção"));
+    if (retorno) {
+        v.verifica([&] {
+            if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
+                v.falha(naoIniciada, 25);
+        });
+        // Shown also after an earlier failure.
+        Validacao saldo(msg);
+        saldo.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
+                                                        "saldo de retorno de matéria-prima"));
+        return false;
+    }
+    return v.ok();
+}
+
+// -------------------------------------------------------- stock row
+
+void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
+                                           TMensagensImpressao& msg) {
+    try {
+        etq.idLoteEntradaGerado =
+            ProximoSequencial(conn, QStringLiteral("tavro_pcp.sq_lote_entrada"));
+        conn.exec(R"SQL(
+            INSERT INTO tavro_pcp.lote_entrada (
+              id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tipo_movimento,
+              especie_movimento, id_parametro_lote, data_validade, quantidade, tipo_embalagem,
+              tara_total, reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa,
+              id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate,
+              id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao,
+              id_linha_producao, id_ordem_venda, sequencial_pedido, id_pallet, nome_terminal,
+              peso_padrao_real, id_processo, agruparprocesso, utiliza_processo_producao, qtde_vara,
+              id_recipiente_industrial, tara_total_vara, peso_recipiente, id_recepcao_origem,
+              id_rastreio_origem)
+            VALUES (
+              :id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso, :tipo_movimento,
+              :especie_movimento, :id_parametro_lote, :data_validade, :quantidade, :tipo_embalagem,
+              :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa,
+              :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp, :data_impressa, :data_abate,
+              :id_lote_anterior, :data_congelamento, :sexo, NULLIF(TRIM(:codigo_sif), '')::integer, :id_local_producao,
+              :id_linha_producao, :id_ordem_venda, :sequencial_pedido, :id_pallet, :nome_terminal,
+              :peso_padrao_real, :id_processo, :agruparprocesso, :utiliza_processo_producao, :qtde_vara,
+              :id_recipiente_industrial, :tara_total_vara, :peso_recipiente, :id_recepcao_origem,
+              :id_rastreio_origem)
+        )SQL",
+                  {{"id_lote_entrada", etq.idLoteEntradaGerado},
+                   {"numero_caixa", etq.numeroCaixa},
+                   {"data_producao", dataSo(etq.dataProducao)},
+                   {"sequencial_produto", etq.sequencialProduto},
+                   {"peso", real(etq.pesoLiquido)},
+                   {"tipo_movimento", etq.tipoMovimento},
+                   {"especie_movimento", etq.especieMovimento},
+                   {"id_parametro_lote", etq.idParametroLote},
+                   {"data_validade", dataSo(etq.dataValidade)},
+                   {"quantidade", etq.qtdPC},
+                   {"tipo_embalagem",
+                    vazio(etq.tipoEmbalagem) ? nulo() : QVariant(etq.tipoEmbalagem.toDouble())},
+                   {"tara_total", real(etq.tara)},
+                   {"reimpressao", etq.reimpressao},
+                   {"producao", etq.producao},
+                   {"reprocessamento", etq.reprocessamento},
+                   {"tara_embalagem", real(etq.taraEmbalagem)},
+                   {"tara_caixa", real(etq.taraCaixa)},
+                   {"id_tabela_pcp", etq.idTabelaPcp},
+                   {"id_idioma", etq.idIdioma},
+                   {"id_item_tabela_pcp", etq.idItemTabelaPcp},
+                   {"data_impressa", dataSo(etq.dataImpressa)},
+                   {"data_abate", dataSo(etq.dataAbate)},
+                   {"id_lote_anterior", etq.idLoteAnteriorRep},
+                   {"data_congelamento", dataSo(etq.dataCongelamento)},
+                   {"sexo", vazio(etq.sexo) ? nulo() : QVariant(etq.sexo.toString())},
+                   {"codigo_sif", etq.codigoSif},
+                   {"id_local_producao", etq.idLocalProducao},
+                   {"id_linha_producao", real(etq.idLinhaProducao)},
+                   {"id_ordem_venda", etq.idOrdemVenda},
+                   {"sequencial_pedido", etq.sequencialPedido},
+                   {"id_pallet", etq.idPallet},
+                   {"nome_terminal", etq.nomeTerminal},
+                   {"peso_padrao_real", nuloSeZero(etq.pesoPadraoReal)},
+                   {"id_processo", nuloSeZero(etq.idProcesso)},
+                   {"agruparprocesso", etq.agruparProcesso},
+                   {"utiliza_processo_producao", etq.utilizaProcessoProducao ? 1 : 0},
+                   {"qtde_vara", etq.qtdeVara},
+                   {"id_recipiente_industrial", nuloSeZero(etq.idRecipienteIndustrial)},
+                   {"tara_total_vara", etq.taraTotalVara},
+                   {"peso_recipiente", etq.pesoRecipiente},
+                   {"id_recepcao_origem", nuloSeZero(etq.idRecepcaoOrigem)},
+                   {"id_rastreio_origem", nuloSeZero(etq.idRastreioOrigem)}});
+
+        if (etq.reprocessamento == 1) {
+            pq::Transaction bloco(conn);
+            const pq::Result anterior = conn.exec(R"SQL(
+                SELECT l.id_lote_entrada, l.sequencial_produto,
+                       COALESCE(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado,
+                       l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento
+                  FROM tavro_pcp.lote_entrada l
+                  JOIN tavro_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+                  JOIN tavro_mat.material m ON m.codigo_material = p.codigo_material
+                 WHERE l.id_lote_entrada = :id_lote_entrada
+            )SQL",
+                                                  {{"id_lote_entrada", etq.idLoteAnteriorRep}});
+            if (anterior.rows()) {
+                const auto col = [&](const char* c) { return anterior.value(0, c); };
+                conn.exec(R"SQL(
+                    UPDATE tavro_pcp.lote_entrada SET reprocessamento = 1, cancelado = 1
+                     WHERE id_lote_entrada = :id_lote_entrada
+                )SQL",
+                          {{"id_lote_entrada", col("id_lote_entrada")}});
+                conn.exec(R"SQL(
+                    CALL tavro_pcp.pkg_conta_corrente_lote__incluir(
+                      :id_lote_entrada, NULL, NULL, NULL, NULL, NULL, :sequencial_produto,
+                      :codigo_almoxarifado, :numero_caixa, :data_producao, :peso, :id_lote_entrada,
+                      :tipo_movimento, :especie_movimento, NULL, 'S', 0)
+                )SQL",
+                          {{"id_lote_entrada", col("id_lote_entrada")},
+                           {"sequencial_produto", col("sequencial_produto")},
+                           {"codigo_almoxarifado", col("codigo_almoxarifado")},
+                           {"numero_caixa", col("numero_caixa")},
+                           {"data_producao", col("data_producao")},
+                           {"peso", col("peso")},
+                           {"tipo_movimento", col("tipo_movimento")},
+                           {"especie_movimento", col("especie_movimento")}});
+                // The row just entered, by the key it took in this session.
+                etq.idContaCorrenteLoteGerado =
+                    conn.exec("SELECT currval('tavro_pcp.sq_conta_corrente_lote')").value(0, 0);
+            }
+            bloco.commit();
+        }
+
+        if (etq.Q_EtiquetaInterna) {
+            // The dataset belongs to the screen: read and reopen it there.
+            QList<QVariant> ids;
+            msg.NaTela([&] {
+                TQuery* q = etq.Q_EtiquetaInterna;
+                if (!q || !q->Active()) return;
+                q->First();
+                while (!q->Eof()) {
+                    ids << q->FieldByName(QStringLiteral("ID")).Value();
+                    q->Next();
+                }
+            });
+            for (const QVariant& id : ids)
+                conn.exec(
+                    R"SQL(
+                    UPDATE tavro_pcp.ETIQUETA_INTERNA SET ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
+                     WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA
+                )SQL",
+                    {{"ID_LOTE_ENTRADA", etq.idLoteEntradaGerado}, {"ID_ETIQUETA_INTERNA", id}});
+            if (!ids.isEmpty())
+                msg.NaTela([&] {
+                    if (TQuery* q = etq.Q_EtiquetaInterna) {
+                        q->Close();
+                        q->Open();
+                    }
+                });
+        }
+
+        if (etq.geraProducaoAutomatica) {
+            const QVariant id =
+                conn.exec(
+                        "SELECT nextval('tavro_pcp.sq_producao_automatica') id_producao_automatica")
+                    .value(0, 0);
+            const QString plc = etq.PreEtiquetasLeitura + QLatin1Char('%') +
+                                FormataPicture(qRound64(etq.PreEtiquetaQtdePecas), "00") +
+                                QLatin1Char('%') + FormatLayoutId(double(etq.pesoLiquido) * 1000) +
+                                QLatin1Char('g');
+            conn.exec(R"SQL(
+                INSERT INTO tavro_pcp.producao_automatica (
+                  id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,
+                  data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,
+                  id_tabela_pcp, origem_automatica)
+                VALUES (
+                  :id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, :id_lote_entrada,
+                  :data_producao, LOCALTIMESTAMP(0), session_user, :string_plc, :mensagem_erro,
+                  :id_tabela_pcp, 0)
+            )SQL",
+                      {{"id_producao_automatica", id},
+                       {"id_linha_producao", real(etq.idLinhaProducao)},
+                       {"id_pre_etiqueta", etq.PreEtiquetaID},
+                       {"id_lote_entrada", etq.idLoteEntradaGerado},
+                       {"data_producao",
+                        etq.dataProducao.isValid() ? QVariant(etq.dataProducao) : nulo()},
+                       {"string_plc", plc},
+                       {"mensagem_erro", QStringLiteral("Gerado Lote Entrada (Saída de Produção)")},
+                       {"id_tabela_pcp", etq.idTabelaPcp}});
+        }
+    } catch (const std::exception& e) {
+        const QString texto =
+            QCoreApplication::translate("ProductionLabelSteps",
+                                        "Problemas ao gerar Etiqueta Testeira! \r") +
+            messageOf(e);
+        msg.Mensagem(texto, 12);
+        CancelaEtiqueta(conn, etq, QStringLiteral("05-") + texto);
+        throw FimDoTrabalho{};
+    }
+}
+
+// ------------------------------------------------------- slaughter lots
+
+void ProductionLabelSteps::AtualizaLoteAbate(pq::Connection& conn, TEtiqueta& etq,
+                                             TMensagensImpressao& msg) {
+    std::shared_ptr<TListaLoteAbate> lista = std::move(etq.listaLoteAbate);
+    etq.listaLoteAbate.reset();
+    if (!lista) return;
+    try {
+        for (auto& [nome, lote] : *lista) {
+            if (!lote) continue;
+            // A key is taken for every entry, also when the row exists already.
+            const double id =
+                ProximoSequencial(conn, QStringLiteral("tavro_pcp.SQ_LOTE_ENTRADA_LOTE_ABATE"));
+            const pq::Result u = conn.exec(R"SQL(
+                UPDATE tavro_pcp.lote_entrada_lote_abate
+                   SET quantidade_peca = quantidade_peca + :quantidade_peca
+                 WHERE id_lote_entrada = :id_lote_entrada AND id_lote_abate = :id_lote_abate
+            )SQL",
+                                           {{"quantidade_peca", lote->quantidadePeca},
+                                            {"id_lote_entrada", etq.idLoteEntradaGerado},
+                                            {"id_lote_abate", lote->idLoteAbate}});
+            if (u.affected() == 0)
+                conn.exec(R"SQL(
+                    INSERT INTO tavro_pcp.lote_entrada_lote_abate
+                      (quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate)
+                    VALUES (:quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, :id_lote_abate)
+                )SQL",
+                          {{"quantidade_peca", lote->quantidadePeca},
+                           {"id_lote_entrada_lote_abate", id},
+                           {"id_lote_entrada", etq.idLoteEntradaGerado},
+                           {"id_lote_abate", lote->idLoteAbate}});
+            lote.reset();
+        }
+    } catch (const std::exception& e) {
+        lista.reset();
+        const QString texto =
+            QCoreApplication::translate("ProductionLabelSteps",
+                                        "Problemas ao gerar Etiqueta Testeira! \r") +
+            messageOf(e);
+        msg.Mensagem(texto, 12);
+        CancelaEtiqueta(conn, etq, QStringLiteral("06-") + texto);
+        throw FimDoTrabalho{};
+    }
+}
+
+// ------------------------------------------------------------- shelves
+
+bool ProductionLabelSteps::AtualizaPrateleira(pq::Connection& conn, TEtiqueta& etq) {
+    try {
+        pq::Transaction bloco(conn);
+        conn.exec(R"SQL(
+            WITH pr AS (
+              SELECT id_prateleira, numero_prateleira, corredor
+                FROM tavro_pcp.prateleira
+               WHERE (:tipo_prateleira = 'P' AND sequencial_produto = :sequencial_produto)
+                  OR (:tipo_prateleira = 'A' AND sequencial_produto IS NULL)
+            ), slots AS (
+              SELECT i.id_item_prateleira, i.ordem, i.id_lote_entrada, pr.numero_prateleira, pr.corredor
+                FROM tavro_pcp.item_prateleira i
+                JOIN pr ON pr.id_prateleira = i.id_prateleira
+            ), ultimo AS (
+              -- a number is full when its last slot is taken
+              SELECT DISTINCT ON (numero_prateleira) numero_prateleira, id_lote_entrada
+                FROM slots
+               ORDER BY numero_prateleira, id_item_prateleira DESC
+            ), cheio AS (
+              SELECT EXISTS (SELECT 1 FROM ultimo WHERE id_lote_entrada IS NOT NULL) algum
+            ), menor AS (
+              SELECT numero_prateleira,
+                     COALESCE(MIN(ordem) FILTER (WHERE id_lote_entrada IS NULL), 0) ordem
+                FROM slots
+               GROUP BY numero_prateleira
+            ), proxima AS (
+              SELECT COALESCE(MAX(ordem) FILTER (WHERE id_lote_entrada IS NOT NULL), 0) + 1 ordem
+                FROM slots
+            ), escolhido AS (
+              SELECT s.id_item_prateleira
+                FROM slots s, cheio
+               WHERE s.id_lote_entrada IS NULL
+                 AND ((cheio.algum AND EXISTS (SELECT 1 FROM menor m
+                                                WHERE m.numero_prateleira = s.numero_prateleira
+                                                  AND m.ordem = s.ordem))
+                      OR (NOT cheio.algum AND s.ordem = (SELECT ordem FROM proxima)))
+               ORDER BY s.corredor, s.numero_prateleira, s.id_item_prateleira
+               LIMIT 1
+            )
+            UPDATE tavro_pcp.item_prateleira i
+               SET id_lote_entrada = (SELECT l.id_lote_entrada FROM tavro_pcp.lote_entrada l
+                                       WHERE l.numero_caixa = :numero_caixa)
+              FROM escolhido e
+             WHERE i.id_item_prateleira = e.id_item_prateleira
+        )SQL",
+                  {{"tipo_prateleira", etq.tipoPrateleira},
+                   {"sequencial_produto", etq.sequencialProduto},
+                   {"numero_caixa", etq.numeroCaixa}});
+        bloco.commit();
+        return true;
+    } catch (const std::exception& e) {
+        CancelaEtiqueta(conn, etq, QStringLiteral("01-") + messageOf(e));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------- second copy
+
+void ProductionLabelSteps::RegistraSegundaVia(pq::Connection& conn, TEtiqueta& etq) {
+    conn.exec(R"SQL(
+        UPDATE tavro_pcp.lote_entrada SET segunda_via = 1 WHERE numero_caixa = :numero_caixa
+    )SQL",
+              {{"numero_caixa", etq.numeroCaixa}});
+    conn.exec(
+        R"SQL(
+        INSERT INTO tavro_pcp.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO)
+        VALUES (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)
+    )SQL",
+        {{"ID_LOTE_ENTRADA",
+          vazio(etq.idLoteEntrada) ? nulo() : QVariant(etq.idLoteEntrada.toDouble())},
+         {"ID_MOTIVO_SEGUNDA_VIA",
+          vazio(etq.idMotivoSegundaVia) ? nulo() : QVariant(etq.idMotivoSegundaVia.toDouble())},
+         {"ESTACAO", etq.nomeTerminal}});
+}
+
+void ProductionLabelSteps::DesfazSegundaVia(pq::Connection& conn, TEtiqueta& etq) {
+    // The SEGUNDA_VIA row stays: the copy was asked for.
+    conn.exec(R"SQL(
+        UPDATE tavro_pcp.lote_entrada SET segunda_via = 0 WHERE numero_caixa = :numero_caixa
+    )SQL",
+              {{"numero_caixa", etq.numeroCaixa}});
+}
+
+// ---------------------------------------------------- slaughter register
+
+void ProductionLabelSteps::MarcaRegistroAbateImpresso(pq::Connection& conn, const TEtiqueta& etq) {
+    const pq::Params p{{"CRACHA", etq.cracha},
+                       {"DATA_ABATE", dataSo(etq.dataAbate)},
+                       {"CODIGO_EMPRESA", etq.codigoEmpresa}};
+    const char* imprimiu = R"SQL(
+        UPDATE tavro_pec.REGISTRO_ABATE SET IMPRIMIU = 1
+         WHERE SUBSTR(CRACHA, 1, 4) = SUBSTR(:CRACHA, 1, 4)
+           AND DATA_ABATE = :DATA_ABATE AND CODIGO_EMPRESA = :CODIGO_EMPRESA
+    )SQL";
+    if (!etq.seta2ViaImpressa) {
+        conn.exec(imprimiu, p);
+        return;
+    }
+    pq::Transaction bloco(conn);
+    const pq::Result r = conn.exec(R"SQL(
+        UPDATE tavro_pec.REGISTRO_ABATE SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(session_user)
+         WHERE SUBSTR(CRACHA, 1, 4) = SUBSTR(:CRACHA, 1, 4)
+           AND DATA_ABATE = :DATA_ABATE AND CODIGO_EMPRESA = :CODIGO_EMPRESA
+           AND COALESCE(IMPRIMIU, 0) = 1
+    )SQL",
+                                   p);
+    if (r.affected() == 0) conn.exec(imprimiu, p);
+    bloco.commit();
+}
+
+// --------------------------------------------------------- cancellation
+
+void ProductionLabelSteps::CancelaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
+                                           const QString& motivo) {
+    // Each statement commits by itself: nothing is left to commit at the end.
+    if (etq.atualizaPrateleira)
+        conn.exec(R"SQL(
+            UPDATE tavro_pcp.item_prateleira SET id_lote_entrada = NULL
+             WHERE id_lote_entrada = :id_lote_entrada
+        )SQL",
+                  {{"id_lote_entrada", etq.idLoteEntradaGerado}});
+    if (etq.geraLoteEntrada) {
+        // The stock row's deletion knows it is a label that did not print, and why.
+        conn.exec(R"SQL(
+            SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '1', false),
+                   set_config('pkg_lote_entrada.v_motivo_nao_impressao', :motivo, false)
+        )SQL",
+                  {{"motivo", motivo}});
+        try {
+            conn.exec(R"SQL(
+                DELETE FROM tavro_pcp.lote_entrada WHERE id_lote_entrada = :id_lote_entrada
+            )SQL",
+                      {{"id_lote_entrada", etq.idLoteEntradaGerado}});
+        } catch (...) {
+            conn.exec("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
+            throw;
+        }
+        conn.exec("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
+    }
+    if (etq.reprocessamento == 1) {
+        pq::Transaction bloco(conn);
+        conn.exec(R"SQL(
+            UPDATE tavro_pcp.LOTE_ENTRADA SET REPROCESSAMENTO = 0, CANCELADO = 0
+             WHERE ID_LOTE_ENTRADA = :id_lote_entrada
+        )SQL",
+                  {{"id_lote_entrada", etq.idLoteAnteriorRep}});
+        // Exactly the stock-account row this label's reprocessing entered.
+        if (!vazio(etq.idContaCorrenteLoteGerado))
+            conn.exec(R"SQL(
+                DELETE FROM tavro_pcp.conta_corrente_lote
+                 WHERE id_conta_corrente_lote = :id_conta_corrente_lote
+            )SQL",
+                      {{"id_conta_corrente_lote", etq.idContaCorrenteLoteGerado}});
+        bloco.commit();
+    }
+}
+
+}  // namespace doca
