@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         qputenv("ClientName", "TESTE01");
+        // The demo's pallets of the lot stay out of the way.
+        sql("DELETE FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3");
         sql("UPDATE tavro_ven.produto SET quantidade_caixa_pallet = 2 WHERE sequencial_produto = "
             "3001");
         sql("UPDATE tavro_pcp.parametros SET layout_pallet_homogeneo = 102, "
