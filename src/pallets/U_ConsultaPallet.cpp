@@ -29,6 +29,7 @@ SELECT E.DESCRICAO ENDERECO
 TF_ConsultaPallet::TF_ConsultaPallet(QWidget* parent) : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_ConsultaPallet"));
     setupUi(ClientArea);
+    pronto_ = true;
     for (TNumEdit* e : {NumEdit1, NumEdit2}) {
         e->SetDecimals(0);
         e->SetShowSeparator(true);
@@ -45,7 +46,7 @@ TF_ConsultaPallet::TF_ConsultaPallet(QWidget* parent) : TF_Single_Form5(parent) 
 
 void TF_ConsultaPallet::RetranslateUi() {
     TF_Single_Form5::RetranslateUi();
-    if (!B_Sair || !DBGrid1) return;
+    if (!pronto_) return;  // the base's call, before the controls exist
     retranslateUi(ClientArea);
     setWindowTitle(ClientArea->windowTitle());
     B_Sair->setText(tr("F2-&Sair"));

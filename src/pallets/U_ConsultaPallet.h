@@ -24,4 +24,5 @@ protected:
 
 private:
     void AbreConsulta();
+    bool pronto_ = false;  // the .ui controls exist
 };

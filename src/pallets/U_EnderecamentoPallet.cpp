@@ -403,7 +403,8 @@ bool TF_EnderecamentoPallet::FormKeyPress(QKeyEvent* e) {
             B_Sair->click();
             return true;
         case Qt::Key_F2:
-            b_consulta->click();
+            // The button stays hidden (and so disabled) on the tool bar.
+            B_ConsultaClick();
             return true;
         case Qt::Key_F4:
             if (pnlCamara->isVisible() && nEdtCamara->isEnabled()) nEdtCamara->setFocus();

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <thread>
 
 #include "core/EventGuard.h"
+#include "devices/Emulators.h"
+#include "devices/Rotinas.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/DataSetModel.h"
 #include "pallets/U_ConsultaPallet.h"
 #include "pallets/U_EnderecamentoPallet.h"
 #include "support/DbTest.h"
+#include "support/ModalDriver.h"
 
 using namespace doca;
 
@@ -322,6 +328,89 @@ TEST_F(Enderecamento, FailedReleaseResetsTheList) {
     le("P9002");
     EXPECT_EQ(endereco(9002), "/");
     EXPECT_EQ(lista(), QStringList({"9002"}));
+}
+
+TEST_F(Enderecamento, LabelsFromTheSerialReader) {
+    // Terminal DOCA01 has its reader on COM2.
+    test::TempDirGuard temp;
+    test::Emulator leitor("doca-barcode-reader", {"--labels", "C1,E13,P9001,P9002", "--interval",
+                                                  "50", "--settle", "150"});
+    ASSERT_TRUE(leitor.ok());
+    devices::setPortOverride("COM2", leitor.path());
+    qputenv("ClientName", "DOCA01");
+    TF_EnderecamentoPallet serial(nullptr);
+    serial.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(serial.pnlCodBar->isEnabled());
+    EXPECT_TRUE(serial.B_CodBarManual->isVisible());
+    EXPECT_TRUE(test::waitFor([&] { return endereco(9002) == "13/1"; }))
+        << dialogs->lastText().toStdString();
+    EXPECT_EQ(endereco(9001), "13/1");
+    EXPECT_EQ(serial.Q_EnderecamentoPallet.RecordCount(), 2);
+    serial.close();
+    devices::clearPortOverrides();
+}
+
+TEST_F(Enderecamento, KeysAndTypedReadings) {
+    tela->activateWindow();
+    QApplication::setActiveWindow(tela.get());
+    tela->EdtCodBar->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tela->EdtCodBar);
+    QTest::keyClick(tela->EdtCodBar, Qt::Key_F7);
+    EXPECT_EQ(tela->Operacao(), "S");
+    EXPECT_FALSE(tela->pnlEndereco->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(tela->Operacao(), "E");
+    EXPECT_TRUE(tela->pnlCamara->isVisible());
+
+    // Typed text is read in upper case.
+    tela->EdtCodBar->setFocus();
+    QTest::keyClicks(tela->EdtCodBar, "c1");
+    QTest::keyClick(tela->EdtCodBar, Qt::Key_Return);
+    EXPECT_EQ(tela->lblCamara->text(), "CÂMARA 01 - RESFRIADOS");
+    EXPECT_TRUE(tela->EdtCodBar->text().isEmpty());
+
+    QString aberta;
+    test::whenModal([&](QWidget* w) {
+        aberta = w->objectName();
+        w->close();
+    });
+    tela->EdtCodBar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tela->EdtCodBar);
+    QTest::keyClick(tela->EdtCodBar, Qt::Key_F2);
+    EXPECT_EQ(aberta, "F_ConsultaPallet");
+}
+
+// The searches list what the company may use and hand the choice over.
+TEST_F(Enderecamento, SearchesForChamberAndAddress) {
+    const auto escolhe = [](QStringList& listados, const QString& escolha) {
+        test::whenModal([&listados, escolha](QWidget* w) {
+            auto* d = qobject_cast<TF_PesquisaGlobal5*>(w);
+            ASSERT_NE(d, nullptr);
+            int linha = -1;
+            for (int r = 0; r < d->Query.RecordCount(); ++r) {
+                listados << d->Query.ValueAt(r, 0).toString();
+                if (listados.last() == escolha) linha = r;
+            }
+            listados.sort();
+            d->DBGrid1->view()->setCurrentIndex(d->DBGrid1->model()->index(linha, 0));
+            d->B_OK->click();
+        });
+    };
+    QStringList camaras, enderecos;
+    escolhe(camaras, "1");
+    tela->b_CamaraClick();
+    EXPECT_EQ(camaras, QStringList({"1", "2"}));
+    EXPECT_EQ(tela->lblCamara->text(), "CÂMARA 01 - RESFRIADOS");
+
+    escolhe(enderecos, "104");
+    tela->b_enderecoClick();
+    // Chamber 1's available addresses: not the inactive one nor chamber 2's.
+    EXPECT_EQ(enderecos, QStringList({"101", "102", "103", "104", "105", "107", "108"}));
+    EXPECT_EQ(tela->nEdtEndereco->Value(), 104);
+    EXPECT_EQ(tela->V_ID_ENDERECO.toInt(), 13);
+    EXPECT_EQ(tela->lblEndereco->text(), "C01-LIVRE");
 }
 
 // Two terminals storing into the last place of one address at the same

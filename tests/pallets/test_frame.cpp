@@ -9,6 +9,7 @@
 #include "labels/test_etiqueta_support.h"
 #include "pallets/U_FramePaletizar.h"
 #include "support/DbTest.h"
+#include "support/ModalDriver.h"
 
 using namespace doca;
 using doca::test::PrinterServer;
@@ -200,6 +201,19 @@ TEST_F(Frame, LabelRefusals) {
     EXPECT_THROW(frame->ImprimeEtiquetaPallet(900, 1, "LPT1"), Abort);
     EXPECT_EQ(dialogs->lastText(), "O Layout (102) encontra-se inativo! Por favor, verifique! ");
     EXPECT_TRUE(frame->UltimaEtiqueta.isNull());
+}
+
+TEST_F(Frame, AddressingOpensModally) {
+    pallet(900, "C");
+    frame->AtualizaGridPallet(kProduto, 0, 1, kLote);
+    ASSERT_TRUE(frame->btnEnderecarPallet->isEnabled());
+    QString aberta;
+    test::whenModal([&](QWidget* w) {
+        aberta = w->objectName();
+        w->close();
+    });
+    frame->btnEnderecarPallet->click();
+    EXPECT_EQ(aberta, "F_EnderecamentoPallet");
 }
 
 TEST(PortasPallet, TheTerminalsConfiguredPortIsOffered) {
