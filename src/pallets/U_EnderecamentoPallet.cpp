@@ -136,23 +136,24 @@ SELECT M.DESCRICAO
  LIMIT 1
 )SQL";
 
+// Both mixing rules in one round trip: a product already stored at a no-mix
+// address, and whether the read pallet is a mixed one headed for such an address.
 const char* const kSqlMisturaProdutos = R"SQL(
-SELECT QTDE_PALLETS, CODIGO_PRODUTO, DESCRICAO_PRODUTO
-  FROM TAVRO_PCP.PKG_PALLET__PRODUTO_CONFLITANTE(:ID_PALLET, :ID_ENDERECO, :ID_CAMARA)
-)SQL";
-
-const char* const kSqlPalletMisto = R"SQL(
-SELECT 1
-  FROM TAVRO_PCP.PALLET PA
- WHERE PA.ID_PALLET = :ID_PALLET
-   AND PA.SEQUENCIAL_PRODUTO IS NULL
-   AND EXISTS (SELECT 1
-                 FROM TAVRO_MAT.ENDERECO_ALMOXARIFADO E
-                WHERE E.PERMITE_MISTURAR_PRODUTOS = 0
-                  AND ((CAST(:ID_ENDERECO AS bigint) <> 0
-                        AND E.ID_ENDERECO_ALMOXARIFADO = CAST(:ID_ENDERECO AS bigint))
-                       OR (CAST(:ID_ENDERECO AS bigint) = 0
-                           AND E.ID_CAMARA = CAST(:ID_CAMARA AS bigint))))
+SELECT C.QTDE_PALLETS, C.CODIGO_PRODUTO, C.DESCRICAO_PRODUTO,
+       EXISTS (SELECT 1
+                 FROM TAVRO_PCP.PALLET PA
+                WHERE PA.ID_PALLET = CAST(:ID_PALLET AS bigint)
+                  AND PA.SEQUENCIAL_PRODUTO IS NULL
+                  AND EXISTS (SELECT 1
+                                FROM TAVRO_MAT.ENDERECO_ALMOXARIFADO E
+                               WHERE E.PERMITE_MISTURAR_PRODUTOS = 0
+                                 AND ((CAST(:ID_ENDERECO AS bigint) <> 0
+                                       AND E.ID_ENDERECO_ALMOXARIFADO = CAST(:ID_ENDERECO AS bigint))
+                                      OR (CAST(:ID_ENDERECO AS bigint) = 0
+                                          AND E.ID_CAMARA = CAST(:ID_CAMARA AS bigint))))) MISTO
+  FROM (SELECT 1) UM
+  LEFT JOIN TAVRO_PCP.PKG_PALLET__PRODUTO_CONFLITANTE(:ID_PALLET, :ID_ENDERECO, :ID_CAMARA) C
+    ON TRUE
 )SQL";
 
 const char* const kSqlPesquisaCamara = R"SQL(
@@ -628,7 +629,7 @@ bool TF_EnderecamentoPallet::ValidaMisturaProdutos(const QVariant& pallet, const
     const QVariant cam = camara.isNull() ? QVariant() : QVariant(camara.toLongLong());
     const pq::Result r = conn.exec(
         kSqlMisturaProdutos, {{"ID_PALLET", pallet}, {"ID_ENDERECO", end}, {"ID_CAMARA", cam}});
-    if (r.rows() > 0) {
+    if (!r.isNull(0, 1)) {
         Mensagem(tr("Já existem ") + r.text(0, 0) + tr(" Pallets do Produto ") + r.text(0, 1) +
                      " - " + r.text(0, 2) +
                      tr(" endereçadas neste endereço, e não é permitido misturar Produtos! Por "
@@ -636,9 +637,7 @@ bool TF_EnderecamentoPallet::ValidaMisturaProdutos(const QVariant& pallet, const
                  false);
         return false;
     }
-    const pq::Result m = conn.exec(
-        kSqlPalletMisto, {{"ID_PALLET", pallet}, {"ID_ENDERECO", end}, {"ID_CAMARA", cam}});
-    if (m.rows() > 0) {
+    if (r.value(0, "MISTO").toBool()) {
         Mensagem(tr("Em endereços que não permitem misturar produtos, não é permitido endereçar "
                     "pallets mistos! Por favor, verifique"),
                  false);
