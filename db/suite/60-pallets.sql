@@ -123,6 +123,7 @@ DECLARE
   ocupados bigint;
   anterior bigint;
   c        record;
+  motivo   varchar;
 BEGIN
   SELECT * INTO e FROM tavro_mat.endereco_almoxarifado
    WHERE id_endereco_almoxarifado = p_id_endereco_almoxarifado
@@ -131,7 +132,15 @@ BEGIN
     RAISE EXCEPTION 'Endereço não encontrado ou não disponível!';
   END IF;
   IF e.situacao = 'B' THEN
-    RAISE EXCEPTION 'Endereço não pode ser utilizado porque ele está bloqueado!';
+    SELECT m.descricao INTO motivo
+      FROM tavro_mat.historico_bloqueio_endereco h
+      JOIN tavro_mat.motivo_bloqueio_endereco m
+        ON m.id_motivo_bloqueio_endereco = h.id_motivo_bloqueio_endereco
+     WHERE h.id_endereco_almoxarifado = e.id_endereco_almoxarifado AND h.tipo = 'B'
+     ORDER BY h.data DESC
+     LIMIT 1;
+    RAISE EXCEPTION 'Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: "%" !',
+      COALESCE(motivo, '');
   END IF;
   SELECT * INTO pa FROM tavro_pcp.pallet WHERE id_pallet = p_id_pallet FOR UPDATE;
   IF NOT FOUND THEN

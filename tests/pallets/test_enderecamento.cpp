@@ -429,6 +429,7 @@ TEST_P(Corridas, OneTerminalWins) {
     sql("BEGIN");
     sql("CALL tavro_pcp.pkg_pallet__alocar_pallet(9001, :E, 1)", {{"E", c.endereco}});
     outro.exec("BEGIN");
+    const QString pid = outro.exec("SELECT pg_backend_pid()").text(0, 0);
     std::string erro;
     std::thread segundo([&] {
         try {
@@ -441,8 +442,15 @@ TEST_P(Corridas, OneTerminalWins) {
         }
     });
     // The second waits for the first one's lock.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(scalar("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"), "1");
+    bool esperando = false;
+    for (int i = 0; i < 500 && !esperando; ++i) {
+        esperando = scalar(
+                        "SELECT count(*) FROM pg_stat_activity WHERE pid = :PID "
+                        "AND wait_event_type = 'Lock'",
+                        {{"PID", pid}}) == "1";
+        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(esperando);
     sql("COMMIT");
     segundo.join();
     EXPECT_EQ(QString::fromStdString(erro), c.texto);
@@ -461,6 +469,53 @@ INSTANTIATE_TEST_SUITE_P(
                               "OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Coletivo "
                               "com Capacidade para 2 Pallets\re já existe(m) 2 Pallets "
                               "endereçados."}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// What the database refuses by itself, whoever calls it.
+struct Recusa {
+    const char* nome;
+    const char* preparo;
+    int pallet, endereco;
+    QString texto;
+};
+
+class Recusas : public test::DbTest, public ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(Recusas, LeaveThePalletWhereItWas) {
+    const Recusa& r = GetParam();
+    if (*r.preparo) sql(r.preparo);
+    try {
+        sql("CALL tavro_pcp.pkg_pallet__alocar_pallet(:P, :E, NULL)",
+            {{"P", r.pallet}, {"E", r.endereco}});
+        ADD_FAILURE() << "stored";
+    } catch (const pq::DbError& e) {
+        EXPECT_EQ(e.primary(), r.texto);
+    }
+    EXPECT_EQ(scalar("SELECT coalesce(id_endereco_almoxarifado, 0) FROM tavro_pcp.pallet "
+                     "WHERE id_pallet = :P",
+                     {{"P", r.pallet}}),
+              "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Banco, Recusas,
+    ::testing::Values(
+        Recusa{"Inativo", "", 9001, 15, "Endereço não encontrado ou não disponível!"},
+        Recusa{"Bloqueado", "", 9001, 14,
+               "Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: "
+               "\"MANUTENÇÃO DO PISO\" !"},
+        Recusa{"PalletAberto", "", 9004, 13,
+               "Operação não permitida! O Pallet \"9004\" está \"A\" !"},
+        Recusa{"Misto", "", 9006, 17,
+               "Em endereços que não permitem misturar produtos, não é permitido endereçar pallets "
+               "mistos! Por favor, verifique"},
+        Recusa{
+            "OutroProduto",
+            "UPDATE tavro_pcp.pallet SET id_endereco_almoxarifado = 17, id_camara = 1 "
+            "WHERE id_pallet = 9002",
+            9001, 17,
+            "Já existem 1 Pallets do Produto 1002 - ALCATRA BOVINA RESFRIADA CX 20KG endereçadas "
+            "neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 class Consulta : public test::DbTest {};
