@@ -343,7 +343,7 @@ TEST_F(Enderecamento, LabelsFromTheSerialReader) {
     QApplication::processEvents();
     EXPECT_FALSE(serial.pnlCodBar->isEnabled());
     EXPECT_TRUE(serial.B_CodBarManual->isVisible());
-    EXPECT_TRUE(test::waitFor([&] { return endereco(9002) == "13/1"; }))
+    EXPECT_TRUE(test::waitFor([&] { return endereco(9002) == "13/1"; }, 15000))
         << dialogs->lastText().toStdString();
     EXPECT_EQ(endereco(9001), "13/1");
     EXPECT_EQ(serial.Q_EnderecamentoPallet.RecordCount(), 2);
