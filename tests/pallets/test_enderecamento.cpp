@@ -264,6 +264,23 @@ TEST_F(Enderecamento, EntradaThenSaidaOfSeveralPallets) {
               "0");
 }
 
+TEST_F(Enderecamento, WithoutChamberEntryTheAddressBringsItsChamber) {
+    sql("UPDATE tavro_pcp.parametros SET informa_camara_enderecamento = 0 WHERE codigo_empresa = "
+        "1");
+    TF_EnderecamentoPallet semCamara(nullptr);
+    semCamara.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(semCamara.pnlCamara->isVisible());
+    semCamara.ComDataPacketLeitorPacket("C2");  // ignored
+    EXPECT_EQ(semCamara.nEdtCamara->Value(), 0);
+    semCamara.ComDataPacketLeitorPacket("E21");
+    EXPECT_EQ(semCamara.nEdtCamara->Value(), 2);
+    EXPECT_EQ(semCamara.lblEndereco->text(), "C02-A01");
+    semCamara.ComDataPacketLeitorPacket("P9001");
+    EXPECT_EQ(endereco(9001), "21/2");
+    semCamara.close();
+}
+
 TEST_F(Enderecamento, AddressOfAMarketTakesItsOwnAndUnmarkedPallets) {
     le(QStringList{"C1", "E16", "P9007", "P9001"});
     EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
