@@ -46,8 +46,8 @@ protected:
         sql("BEGIN");
         const double pallet = frame->RetornaPallet(kProduto, 10, 0, kLote);
         sql("INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet, sequencial_produto) "
-            "VALUES (nextval('tavro_pcp.sq_pallet') + 100000, :P, 3001)",
-            {{"P", qlonglong(pallet)}});
+            "VALUES (:ID, :P, 3001)",
+            {{"ID", 5000000 + ++caixas}, {"P", qlonglong(pallet)}});
         sql("COMMIT");
         frame->AtualizaGridPallet(kProduto, 0, 1, kLote);
         return pallet;
@@ -58,6 +58,7 @@ protected:
             {{"ID", id}, {"S", situacao}, {"L", lote}});
     }
     std::unique_ptr<TF_FramePaletizar> frame;
+    int caixas = 0;
 };
 
 TEST_F(Frame, FirstBoxOpensAPalletInsideTheCallersTransaction) {
