@@ -177,6 +177,8 @@ const char* const kSqlPesquisaEndereco =
     "   AND (CAST(:INFORMA_CAMARA AS integer) = 0\n"
     "        OR C.CODIGO_CAMARA = CAST(:CODIGO_CAMARA AS bigint))";
 
+#undef DOCA_ENDERECO_DISPONIVEL
+
 const char* const kSqlAlocar = R"SQL(
 CALL TAVRO_PCP.PKG_PALLET__ALOCAR_PALLET(:P_ID_PALLET, :P_ID_ENDERECO_ALMOXARIFADO, :P_ID_CAMARA)
 )SQL";
