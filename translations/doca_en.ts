@@ -1512,4 +1512,321 @@
         <translation>Close the screen</translation>
     </message>
 </context>
+<context>
+    <name>TF_ConsultaPallet</name>
+    <message>
+        <source>Consulta Pallet</source>
+        <translation>Pallet Query</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Search</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>F2-&amp;Sair</source>
+        <translation>F2-&amp;Exit</translation>
+    </message>
+    <message>
+        <source>ENDEREÇO</source>
+        <translation>ADDRESS</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EnderecamentoPallet</name>
+    <message>
+        <source>Endereçamento Pallets</source>
+        <translation>Pallet Addressing</translation>
+    </message>
+    <message>
+        <source>Operação - F7</source>
+        <translation>Operation - F7</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Search</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Código de Barras</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>CodBar &amp;Manual</source>
+        <translation>&amp;Manual Barcode</translation>
+    </message>
+    <message>
+        <source>&lt;F8&gt; Configurar</source>
+        <translation>&lt;F8&gt; Set up</translation>
+    </message>
+    <message>
+        <source>&lt;F2&gt; &amp;Consulta</source>
+        <translation>&lt;F2&gt; &amp;Query</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contract</translation>
+    </message>
+    <message>
+        <source>Endereço Almoxarifado</source>
+        <translation>Warehouse Address</translation>
+    </message>
+    <message>
+        <source>Qtde Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
+        <translation>Attention!<byte value="xd"/>Workstation </translation>
+    </message>
+    <message>
+        <source> não configurada nos Parâmetros de Produção!</source>
+        <translation> is not set up in the Production Parameters!</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o leitor na porta: </source>
+        <translation>Could not start the reader on port: </translation>
+    </message>
+    <message>
+        <source>CodBar Manual - Código de Barras</source>
+        <translation>Manual Barcode - Barcode</translation>
+    </message>
+    <message>
+        <source>Código de Barras:</source>
+        <translation>Barcode:</translation>
+    </message>
+    <message>
+        <source>Código de Barras - Manual</source>
+        <translation>Barcode - Manual</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
+        <translation>Attention!<byte value="xd"/>The Address must be given before reading the Pallet.</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
+        <translation>Label is not a Pallet label!<byte value="xd"/>The 1st position must be &quot;P&quot; but read &quot;</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
+        <translation>Label is not a Pallet label!<byte value="xd"/>The Pallet No. read &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; deve ser numérico!</source>
+        <translation>&quot; must be a number!</translation>
+    </message>
+    <message>
+        <source>Pallet &quot;</source>
+        <translation>Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; não encontrado!</source>
+        <translation>&quot; not found!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Pallet &quot;</source>
+        <translation>Operation not allowed! Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; está &quot;</source>
+        <translation>&quot; is &quot;</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
+        <translation>The Pallet's Destination Market differs from the Address's Destination Market.</translation>
+    </message>
+    <message>
+        <source>Já existem </source>
+        <translation>There are already </translation>
+    </message>
+    <message>
+        <source> Pallets do Produto </source>
+        <translation> Pallets of Product </translation>
+    </message>
+    <message>
+        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation> stored at this address, and mixing Products is not allowed! Please check!</translation>
+    </message>
+    <message>
+        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
+        <translation>Addresses that do not allow mixing products cannot take mixed pallets! Please check</translation>
+    </message>
+    <message>
+        <source>Pallet não informado!</source>
+        <translation>No pallet given!</translation>
+    </message>
+    <message>
+        <source>Necessário informar a Operação!</source>
+        <translation>The Operation must be given!</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet: </source>
+        <translation>Destination Market of Pallet: </translation>
+    </message>
+    <message>
+        <source> difere do Mercado de Destino do Endereço.</source>
+        <translation> differs from the Address's Destination Market.</translation>
+    </message>
+    <message>
+        <source>Operação cancelada!</source>
+        <translation>Operation cancelled!</translation>
+    </message>
+    <message>
+        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
+        <translation>Attention! Chamber not found or not of the connected Company. Please check!</translation>
+    </message>
+    <message>
+        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
+        <translation>The address cannot be used because it is blocked for the Reason: &quot;</translation>
+    </message>
+    <message>
+        <source>Endereço não encontrado ou não disponível!</source>
+        <translation>Address not found or not available!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Single and already holds a pallet.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>Warehouse Address already allocated.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Collective with Capacity for </translation>
+    </message>
+    <message>
+        <source> Pallets</source>
+        <translation> Pallets</translation>
+    </message>
+    <message>
+        <source>e já existe(m) </source>
+        <translation>and there are already </translation>
+    </message>
+    <message>
+        <source> Pallets endereçados.</source>
+        <translation> Pallets stored.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FramePaletizar</name>
+    <message>
+        <source>Paletização</source>
+        <translation>Palletizing</translation>
+    </message>
+    <message>
+        <source>F3 - Encerrar</source>
+        <translation>F3 - Close</translation>
+    </message>
+    <message>
+        <source>F7 - Endereçar</source>
+        <translation>F7 - Store</translation>
+    </message>
+    <message>
+        <source>F8 - Etiqueta</source>
+        <translation>F8 - Label</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Cap.</translation>
+    </message>
+    <message>
+        <source>Qntd</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>Restante</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!</source>
+        <translation>Attention! A pallet that has not started yet cannot be closed!</translation>
+    </message>
+    <message>
+        <source>Deseja encerrar o Pallet: </source>
+        <translation>Close Pallet: </translation>
+    </message>
+    <message>
+        <source> e emitir a etiqueta do mesmo?</source>
+        <translation> and print its label?</translation>
+    </message>
+    <message>
+        <source>O Layout (</source>
+        <translation>Layout (</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique! </source>
+        <translation>) is inactive! Please check! </translation>
+    </message>
+    <message>
+        <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
+        <translation>Attention! Only Complete/Closed Pallets can be printed.</translation>
+    </message>
+</context>
 </TS>

@@ -1512,4 +1512,321 @@
         <translation>Cerrar la pantalla</translation>
     </message>
 </context>
+<context>
+    <name>TF_ConsultaPallet</name>
+    <message>
+        <source>Consulta Pallet</source>
+        <translation>Consulta de Pallet</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Consulta</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>F2-&amp;Sair</source>
+        <translation>F2-&amp;Salir</translation>
+    </message>
+    <message>
+        <source>ENDEREÇO</source>
+        <translation>DIRECCIÓN</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EnderecamentoPallet</name>
+    <message>
+        <source>Endereçamento Pallets</source>
+        <translation>Ubicación de Pallets</translation>
+    </message>
+    <message>
+        <source>Operação - F7</source>
+        <translation>Operación - F7</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Consulta</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Código de Barras</source>
+        <translation>Código de Barras</translation>
+    </message>
+    <message>
+        <source>CodBar &amp;Manual</source>
+        <translation>CodBar &amp;Manual</translation>
+    </message>
+    <message>
+        <source>&lt;F8&gt; Configurar</source>
+        <translation>&lt;F8&gt; Configurar</translation>
+    </message>
+    <message>
+        <source>&lt;F2&gt; &amp;Consulta</source>
+        <translation>&lt;F2&gt; &amp;Consulta</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Endereço Almoxarifado</source>
+        <translation>Dirección Almacén</translation>
+    </message>
+    <message>
+        <source>Qtde Etiquetas</source>
+        <translation>Cant. Etiquetas</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
+        <translation>¡Atención!<byte value="xd"/>Estación de trabajo </translation>
+    </message>
+    <message>
+        <source> não configurada nos Parâmetros de Produção!</source>
+        <translation> no configurada en los Parámetros de Producción!</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o leitor na porta: </source>
+        <translation>No fue posible iniciar el lector en el puerto: </translation>
+    </message>
+    <message>
+        <source>CodBar Manual - Código de Barras</source>
+        <translation>CodBar Manual - Código de Barras</translation>
+    </message>
+    <message>
+        <source>Código de Barras:</source>
+        <translation>Código de Barras:</translation>
+    </message>
+    <message>
+        <source>Código de Barras - Manual</source>
+        <translation>Código de Barras - Manual</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
+        <translation>¡Atención!<byte value="xd"/>Es necesario informar la Dirección antes de leer el Pallet.</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
+        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>La 1° posición debe ser &quot;P&quot; y se leyó &quot;</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
+        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>El N° de Pallet leído &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; deve ser numérico!</source>
+        <translation>&quot; debe ser numérico!</translation>
+    </message>
+    <message>
+        <source>Pallet &quot;</source>
+        <translation>Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; não encontrado!</source>
+        <translation>&quot; no encontrado!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Pallet &quot;</source>
+        <translation>¡Operación no permitida! El Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; está &quot;</source>
+        <translation>&quot; está &quot;</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
+        <translation>El Mercado de Destino del Pallet difiere del Mercado de Destino de la Dirección.</translation>
+    </message>
+    <message>
+        <source>Já existem </source>
+        <translation>Ya existen </translation>
+    </message>
+    <message>
+        <source> Pallets do Produto </source>
+        <translation> Pallets del Producto </translation>
+    </message>
+    <message>
+        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation> ubicados en esta dirección, y no se permite mezclar Productos! Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
+        <translation>En direcciones que no permiten mezclar productos, no se permite ubicar pallets mixtos! Por favor, verifique</translation>
+    </message>
+    <message>
+        <source>Pallet não informado!</source>
+        <translation>¡Pallet no informado!</translation>
+    </message>
+    <message>
+        <source>Necessário informar a Operação!</source>
+        <translation>¡Es necesario informar la Operación!</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet: </source>
+        <translation>Mercado de Destino del Pallet: </translation>
+    </message>
+    <message>
+        <source> difere do Mercado de Destino do Endereço.</source>
+        <translation> difiere del Mercado de Destino de la Dirección.</translation>
+    </message>
+    <message>
+        <source>Operação cancelada!</source>
+        <translation>¡Operación cancelada!</translation>
+    </message>
+    <message>
+        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
+        <translation>¡Atención! Cámara no encontrada o no pertenece a la Empresa conectada. Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
+        <translation>La dirección no puede utilizarse porque está bloqueada por el Motivo: &quot;</translation>
+    </message>
+    <message>
+        <source>Endereço não encontrado ou não disponível!</source>
+        <translation>¡Dirección no encontrada o no disponible!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Única y ya tiene un pallet ubicado.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>Dirección de Almacén ya ocupada.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Colectiva con Capacidad para </translation>
+    </message>
+    <message>
+        <source> Pallets</source>
+        <translation> Pallets</translation>
+    </message>
+    <message>
+        <source>e já existe(m) </source>
+        <translation>y ya existe(n) </translation>
+    </message>
+    <message>
+        <source> Pallets endereçados.</source>
+        <translation> Pallets ubicados.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FramePaletizar</name>
+    <message>
+        <source>Paletização</source>
+        <translation>Paletización</translation>
+    </message>
+    <message>
+        <source>F3 - Encerrar</source>
+        <translation>F3 - Cerrar</translation>
+    </message>
+    <message>
+        <source>F7 - Endereçar</source>
+        <translation>F7 - Ubicar</translation>
+    </message>
+    <message>
+        <source>F8 - Etiqueta</source>
+        <translation>F8 - Etiqueta</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Cap.</translation>
+    </message>
+    <message>
+        <source>Qntd</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Restante</source>
+        <translation>Restante</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!</source>
+        <translation>¡Atención! No es posible cerrar un pallet que aún no comenzó a producirse!</translation>
+    </message>
+    <message>
+        <source>Deseja encerrar o Pallet: </source>
+        <translation>¿Desea cerrar el Pallet: </translation>
+    </message>
+    <message>
+        <source> e emitir a etiqueta do mesmo?</source>
+        <translation> y emitir su etiqueta?</translation>
+    </message>
+    <message>
+        <source>O Layout (</source>
+        <translation>¡El Layout (</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique! </source>
+        <translation>) está inactivo! Por favor, verifique! </translation>
+    </message>
+    <message>
+        <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
+        <translation>¡Atención! Solo es posible imprimir Pallets Completos/Cerrados.</translation>
+    </message>
+</context>
 </TS>

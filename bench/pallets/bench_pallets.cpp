@@ -1,0 +1,282 @@
+// Palletizing and pallet addressing on a clone of the demo database:
+//   - a pallet of 200 boxes filled box by box: what each box costs the
+//     receiving with palletizing on (finding the pallet in the box's
+//     transaction, refreshing the grid after its commit) against the same
+//     box without it, and closing the full pallet until its label bytes
+//     reach a loopback printer;
+//   - "Entrada" of 100 pallets read one by one into the list: the time of
+//     the confirmation that stores the whole list.
+//   scripts/db load; eval "$(scripts/db env)"; build/bench/pallets/bench_pallets [--caixas N]
+//   [--pallets N] [--keep]
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Dialogs.h"
+#include "labels/U_GeraEtiquetaProducao.h"
+#include "pallets/U_EnderecamentoPallet.h"
+#include "pallets/U_FramePaletizar.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/pq.h"
+
+using namespace doca;
+
+namespace {
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string conninfo(const std::string& db) {
+    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
+           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
+}
+
+void adminExec(const std::string& sql) {
+    auto admin = pq::Connection::open(conninfo("postgres"));
+    admin.exec(sql);
+}
+
+void result(const char* name, double value, const char* unit) {
+    std::printf("RESULT %s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double percentil(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+double ms(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+// A network label printer on loopback: counts the bytes of finished jobs.
+class Impressora {
+public:
+    Impressora() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] { bytes_ += s->readAll(); });
+                QObject::connect(s, &QTcpSocket::disconnected, [this, s] {
+                    bytes_ += s->readAll();
+                    ++jobs_;
+                    s->deleteLater();
+                });
+            }
+        });
+    }
+    QString porta() const {
+        return QStringLiteral("socket://127.0.0.1:%1").arg(server_.serverPort());
+    }
+    int jobs() const { return jobs_; }
+
+private:
+    QTcpServer server_;
+    QByteArray bytes_;
+    int jobs_ = 0;
+};
+
+bool espera(const std::function<bool()>& feito, int limiteMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!feito()) {
+        if (t.elapsed() > limiteMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+struct Options {
+    int caixas = 200;
+    int pallets = 100;
+    bool keep = false;
+};
+
+class Bench {
+public:
+    explicit Bench(const Options& o) : o_(o) {}
+    ~Bench() {
+        DataModule_Library = nullptr;
+        dm_.reset();
+        conn_.reset();
+        if (!db_.empty() && !o_.keep) {
+            try {
+                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
+            }
+        }
+    }
+
+    void prepare() {
+        db_ = "bench_pallets_" + std::to_string(getpid());
+        adminExec("CREATE DATABASE " + db_ + " TEMPLATE " + env("DOCA_PGTEMPLATE", "doca_tpl") +
+                  " STRATEGY FILE_COPY");
+        conn_ = pq::Connection::open(conninfo(db_));
+        conn_.exec("CALL tavro.set_nls_parameters()");
+        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
+        conn_.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
+        dm_ = std::make_unique<TDataModule_Library>();
+        DataModule_Library = dm_.get();
+        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
+                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
+        dm_->Database1.AttachHandle(conn_.raw());
+        Dialogs::setResponder([](const DialogRecord& r) {
+            std::fprintf(stderr, "dialog: %s\n", qPrintable(r.text));
+            return acceptAll(r);
+        });
+        qputenv("ClientName", "TESTE01");
+        conn_.exec("DELETE FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3");
+        conn_.exec("CREATE SEQUENCE bench_caixa START 5000000");
+    }
+
+    // One box as the receiving records it: its row, in its own transaction.
+    void gravaCaixa(TF_FramePaletizar* frame) {
+        pq::Transaction t(conn_);
+        QVariant pallet;
+        if (frame) pallet = qlonglong(frame->RetornaPallet(3001, 10, 0, 3));
+        conn_.exec(
+            "INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet, sequencial_produto) "
+            "VALUES (nextval('bench_caixa'), :P, 3001)",
+            {{"P", pallet}});
+        t.commit();
+        if (frame) {
+            frame->AtualizaGridPallet(3001, 0, 1, 3);
+            (void)frame->PalletCompleto();
+        }
+    }
+
+    void paletizacao() {
+        conn_.exec(
+            "UPDATE tavro_ven.produto SET quantidade_caixa_pallet = :C "
+            "WHERE sequencial_produto = 3001",
+            {{"C", o_.caixas}});
+        TF_FramePaletizar frame(nullptr);
+        frame.PrepararFrame(1, 3001, 0, 1, 3, "R");
+        std::vector<double> sem, com;
+        for (int i = 0; i < o_.caixas; ++i) {
+            QElapsedTimer t;
+            t.start();
+            gravaCaixa(nullptr);
+            sem.push_back(ms(t));
+            t.restart();
+            gravaCaixa(&frame);
+            com.push_back(ms(t));
+        }
+        if (!frame.PalletCompleto()) throw std::runtime_error("the pallet did not fill");
+        const double medSem = percentil(sem, 0.5), medCom = percentil(com, 0.5);
+        std::printf("box: median %.3f ms without palletizing, %.3f ms with it; p95 %.3f / %.3f\n",
+                    medSem, medCom, percentil(sem, 0.95), percentil(com, 0.95));
+        result("pallet_box_added_median", medCom - medSem, "ms");
+        result("pallet_box_added_p95", percentil(com, 0.95) - percentil(sem, 0.95), "ms");
+
+        // The host's close at capacity: state, label, grid.
+        Impressora impressora;
+        const double pallet = frame.Q_Pallet.FieldByName("ID_PALLET").AsFloat();
+        QElapsedTimer t;
+        t.start();
+        conn_.exec("UPDATE tavro_pcp.pallet SET situacao = 'C' WHERE id_pallet = :P",
+                   {{"P", qlonglong(pallet)}});
+        frame.ImprimeEtiquetaPallet(pallet, 1, impressora.porta());
+        frame.AtualizaGridPallet(3001, 0, 1, 3);
+        const double fechado = ms(t);
+        if (!espera([&] { return impressora.jobs() == 1; }))
+            throw std::runtime_error("the label did not reach the printer");
+        result("pallet_close_ms", fechado, "ms");
+        result("pallet_close_label_at_printer_ms", ms(t), "ms");
+        espera([&] { return frame.UltimaEtiqueta.isNull(); });
+    }
+
+    void enderecamento() {
+        conn_.exec(
+            "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, "
+            "situacao, origem, tipo) SELECT 700000 + g, 1, 3001, 'C', 'E', 'N' "
+            "FROM generate_series(1, :N) g",
+            {{"N", o_.pallets}});
+        TF_EnderecamentoPallet tela(nullptr);
+        tela.show();
+        QApplication::processEvents();
+        tela.ComDataPacketLeitorPacket("C1");
+        tela.ComDataPacketLeitorPacket("E13");  // a free address
+        double ultimo = 0;
+        QElapsedTimer total;
+        total.start();
+        for (int i = 1; i <= o_.pallets; ++i) {
+            if (i == o_.pallets) {
+                // The last reading's own checks, then the confirmation of the whole list.
+                tela.DadosEntrada = QStringLiteral("P%1").arg(700000 + i);
+                QElapsedTimer t;
+                t.start();
+                tela.ProcessaLeituraPallet();
+                ultimo = ms(t);
+            } else {
+                tela.ComDataPacketLeitorPacket(QStringLiteral("P%1").arg(700000 + i));
+            }
+        }
+        const double todos = ms(total);
+        const QString guardados = QString::fromStdString(
+            std::string(conn_
+                            .exec("SELECT count(*) FROM tavro_pcp.pallet "
+                                  "WHERE id_endereco_almoxarifado = 13 AND id_pallet > 700000")
+                            .raw(0, 0)));
+        if (guardados.toInt() != o_.pallets)
+            throw std::runtime_error("only " + guardados.toStdString() + " pallets stored");
+        result("enderecamento_confirm_list_of_100_ms", ultimo, "ms");
+        result("enderecamento_read_100_pallets_total_ms", todos, "ms");
+        tela.close();
+    }
+
+private:
+    Options o_;
+    std::string db_;
+    pq::Connection conn_;
+    std::unique_ptr<TDataModule_Library> dm_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--caixas" && i + 1 < argc)
+            o.caixas = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--pallets" && i + 1 < argc)
+            o.pallets = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--keep")
+            o.keep = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--caixas N] [--pallets N] [--keep]\n", argv[0]);
+            return 2;
+        }
+    }
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (!m.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(m));
+    });
+    QApplication app(argc, argv);
+    try {
+        Bench b(o);
+        b.prepare();
+        b.paletizacao();
+        b.enderecamento();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_pallets: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+// "Endereçamento Pallets": stores pallets into storage addresses of cold
+// chambers ("Entrada") and takes them out again ("Saída"), from labels read
+// by a barcode reader or typed.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+
+#include "devices/PacketSplitter.h"
+#include "devices/Rotinas.h"
+#include "framework/C_Global_Form5.h"
+#include "framework/DataSet.h"
+#include "ui_U_EnderecamentoPallet.h"
+
+class QSerialPort;
+
+class TF_EnderecamentoPallet : public doca::TF_Single_Form5, public Ui::TF_EnderecamentoPallet {
+    Q_OBJECT
+public:
+    explicit TF_EnderecamentoPallet(QWidget* parent = nullptr);
+    ~TF_EnderecamentoPallet() override;
+
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* B_CodBarManual = nullptr;
+    QToolButton* b_consulta = nullptr;
+
+    doca::TQuery Q_Parametros{this};
+    doca::TQuery Q_EnderecamentoPallet{this};
+    doca::TUpdateSQL UpdEnderecamentoPallet;
+    doca::TQuery Q_BuscaPallet{this};
+    doca::TQuery Q_Camara{this};
+    doca::TQuery Q_Endereco{this};
+    doca::TQuery Q_BuscaEndereco{this};
+
+    QSerialPort* ComPort3 = nullptr;
+    doca::PacketSplitter ComDataPacketLeitor{this};
+
+    // State of the screen.
+    QString DadosEntrada;
+    QStringList sqlEnderecamentoPallet;
+    QString clausula_in;  // the kept pallets, "1, 5"
+    QString ultimo_pallet_lido;
+    QVariant V_ID_CAMARA;
+    QVariant V_ID_ENDERECO = 0;
+    double V_ID_DESTINO_ABATE_ENDERECO = 0;
+    TParametrizacaoPeriferico parametroPeriferico;
+    double v_old_camara = 0, v_old_endereco = 0, v_new_endereco = 0;
+    bool montando_pallet = false;
+
+    // "E" or "S".
+    QString Operacao() const;
+    void SelecionaOperacao(const QString& valor);
+    bool InformaCamara() const;
+
+    // One reading, from the reader, the bar-code edit or a manual entry.
+    void ComDataPacketLeitorPacket(const QString& str);
+    void EdtCodBarExit();
+    void B_CodBarManualClick();
+    void SpeedButton3Click();
+    void B_ConsultaClick();
+    void cxRadioGroup1PropertiesChange();
+    void nEdtCamaraEnter();
+    void nEdtEnderecoEnter();
+    void nEdtCamaraExit();
+    void edtEnderecoExit();
+    void b_CamaraClick();
+    void b_enderecoClick();
+    void b_confirmaClick();
+    void ProcessaLeituraPallet();
+    bool ValidaMisturaProdutos(const QVariant& pallet, const QVariant& endereco,
+                               const QVariant& camara);
+    void VerificaBloqueioEndereco(const QString& tipoMensagem, const QVariant& endereco);
+    [[noreturn]] void RecusaEndereco(QLineEdit* campo, const QString& mensagem,
+                                     const QString& tipoMensagem);
+    void CarregaPallets();
+    void LimpaPallets();
+    void PausaLeitor();
+    void RetomaLeitor();
+
+protected:
+    void FormShow() override;
+    bool FormClose() override;
+    bool FormKeyPress(QKeyEvent* e) override;
+    void RetranslateUi() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool LeitorSerial() const;
+    void Mensagem(const QString& texto, bool painel);
+    // The address row's description and key, from an accepted address.
+    void AceitaEndereco(const QVariant& id, const QString& descricao, const QVariant& destino);
+    QStringList pallets_;  // the kept pallet numbers, digits only
+};

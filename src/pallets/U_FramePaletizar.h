@@ -1,0 +1,70 @@
+// The palletizing panel of the product receiving screen: the pallets of the
+// product and lot being received, the pallet the next box goes onto, and
+// closing, labelling and addressing a pallet.
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "framework/DataSet.h"
+#include "ui_U_FramePaletizar.h"
+
+class TGeraEtiquetaTesteira;
+
+class TF_FramePaletizar : public QFrame, public Ui::TF_FramePaletizar {
+    Q_OBJECT
+public:
+    explicit TF_FramePaletizar(QWidget* parent = nullptr);
+    ~TF_FramePaletizar() override;
+
+    doca::TQuery Q_Pallet{this};
+    doca::TQuery Q_BuscaPallet{this};
+    doca::TQuery Q_Parametros{this};
+    doca::TQuery Q_LayoutPallet{this};
+    doca::TQuery Q_Arquivos{this};
+
+    // Printer port of pallet labels; the host keeps it in step with its combo box.
+    QString porta_impressora;
+    QString origem;
+
+    void PrepararFrame(double codigo_empresa, double sequencial_produto, double recepcao,
+                       double devolucao, double vId, const QString& vOrigem);
+    void AtualizaGridPallet(double sequencial_produto, double recepcao, double devolucao,
+                            double vId);
+    // Both run on the screen's connection inside the caller's transaction
+    // (the box being recorded): they never commit nor roll back.
+    double RetornaPallet(double SequencialProduto, double CodigoAlmoxarifado,
+                         double id_recepcao_produto, double id_lote_devolucao);
+    double NovoPallet(double SequencialProduto, double CodigoAlmoxarifado,
+                      double id_recepcao_produto, double id_lote_devolucao, const QString& Origem);
+    void EncerrarPallet(double id_pallet, double codigo_empresa, const QString& porta);
+    void ImprimeEtiquetaPallet(double id_pallet, double codigo_empresa,
+                               const QString& porta_impressora);
+
+    void btnEncerrarPalletClick();
+    void btnEnderecarPalletClick();
+    void btnEtiquetaPalletClick();
+    void Q_PalletAfterScroll();
+
+    // Whether the first pallet of the grid is full and still to be closed:
+    // a product without a boxes-per-pallet figure never fills one.
+    bool PalletCompleto() const;
+
+    // The label worker of the last pallet label (null once it ended).
+    QPointer<TGeraEtiquetaTesteira> UltimaEtiqueta;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void RetranslateUi();
+    void AbrePallet(double sequencial_produto, double recepcao, double devolucao, double vId);
+};
+
+// What the pallet printer port box offers: the fixed port names and, when
+// the terminal has one that is not among them (a path, socket://...), its
+// configured port, so that closing by hand and closing at capacity print on
+// the same printer.
+QStringList PortasImpressoraPallet(const QString& portaTerminal);
