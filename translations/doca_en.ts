@@ -1416,4 +1416,27 @@
         <translation>Close the screen</translation>
     </message>
 </context>
+<context>
+    <name>TF_VisualizaEtiqueta</name>
+    <message>
+        <source>Visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Leave</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
+        <translation>No label (^XA ... ^XZ) in the text.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
+        <translation>%1 label(s), %2 copy(ies), %3 dpi</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Commands not drawn: %1</translation>
+    </message>
+</context>
 </TS>

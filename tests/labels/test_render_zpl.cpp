@@ -11,12 +11,16 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "labels/U_RenderizaZPL.h"
+#include "labels/U_VisualizaEtiqueta.h"
 #include "returns/U_LeituraGS1.h"
 #include "support/DbTest.h"
+#include "support/ModalDriver.h"
 
 using namespace doca;
 
@@ -317,6 +321,27 @@ TEST(RenderizaZPL, BrokenInputNeverCrashes) {
     const TRenderizacaoZPL r = RenderizaZPL("^XA^FO10,10^BEN,50^FDABC^FS^XZ", 203);
     ASSERT_EQ(r.avisos.size(), 1);
     EXPECT_TRUE(r.avisos[0].startsWith("^BE \"ABC\" não desenhado")) << r.avisos[0].toStdString();
+}
+
+TEST(VisualizaEtiqueta, ShowsEachLabelAndWhatWasLeftOut) {
+    const QByteArray zpl =
+        "^XA^MMT^FO20,20^BY2^BCN,60,Y,N,N^FD880006^FS^PQ2^XZ^XA^FO20,20^GB40,40,40^FS^XZ";
+    bool viu = false;
+    test::whenModal([&](QWidget* w) {
+        auto* f = qobject_cast<TF_VisualizaEtiqueta*>(w);
+        ASSERT_NE(f, nullptr);
+        viu = true;
+        EXPECT_EQ(f->windowTitle(), "Visualizar");
+        // At 300 dpi the 4-inch label shows at the width it has at 203 dpi.
+        const QList<QLabel*> imagens = f->pnlEtiquetas->findChildren<QLabel*>();
+        ASSERT_EQ(imagens.size(), 2);
+        EXPECT_EQ(imagens[0]->pixmap().width(), 812);
+        EXPECT_EQ(f->lblEtiquetas->text(), "2 etiqueta(s), 3 cópia(s), 300 dpi");
+        EXPECT_EQ(f->lblAvisos->text(), "Comandos não desenhados: ^MM");
+        f->B_Sair->click();
+    });
+    VisualizaEtiqueta(nullptr, zpl, 300);
+    EXPECT_TRUE(viu);
 }
 
 }  // namespace
