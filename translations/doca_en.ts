@@ -1424,7 +1424,7 @@
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation>&amp;Leave</translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
