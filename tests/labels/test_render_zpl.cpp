@@ -9,10 +9,15 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_EtiquetaZPL.h"
@@ -342,6 +347,62 @@ TEST(VisualizaEtiqueta, ShowsEachLabelAndWhatWasLeftOut) {
     });
     VisualizaEtiqueta(nullptr, zpl, 300);
     EXPECT_TRUE(viu);
+}
+
+// The printer emulator draws each job it receives beside its raw bytes.
+TEST(ImpressoraEmulada, SavesEachLabelAsAPicture) {
+    QTemporaryDir pasta;
+    QProcess emulador;
+    emulador.setProgram(QCoreApplication::applicationDirPath() + "/../tools/printer/doca-printer");
+    emulador.setArguments({"--tcp", "0", "--no-pty", "--jobs", pasta.path(), "--timeout", "60"});
+    emulador.start();
+    ASSERT_TRUE(emulador.waitForStarted(5000));
+    QStringList saida;
+    // Lines of the emulator until one starts with `prefixo`.
+    auto espera = [&](const QString& prefixo) -> QString {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            while (emulador.canReadLine()) {
+                const QString linha = QString::fromUtf8(emulador.readLine()).trimmed();
+                saida << linha;
+                if (linha.startsWith(prefixo)) return linha.mid(prefixo.size());
+            }
+            emulador.waitForReadyRead(100);
+        }
+        return {};
+    };
+    const quint16 porta = espera("TCP 127.0.0.1:").toUShort();
+    ASSERT_NE(porta, 0);
+    auto envia = [&](const QByteArray& job) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, porta);
+        ASSERT_TRUE(s.waitForConnected(3000));
+        s.write(job);
+        ASSERT_TRUE(s.waitForBytesWritten(3000));
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState) s.waitForDisconnected(3000);
+    };
+
+    envia("^XA^FO40,40^BY2^BCN,80,Y,N,N^FD880006^FS^XZ^XA^FO40,40^BY2^BCN,80,Y,N,N^FD880007^FS^XZ");
+    const QString job = espera("JOB ");
+    const QString png1 = espera("PNG "), png2 = espera("PNG ");
+    EXPECT_EQ(png1, job.chopped(4) + ".png") << saida.join('\n').toStdString();
+    EXPECT_EQ(png2, job.chopped(4) + "-2.png");
+    EXPECT_EQ(Texto(LeCodigos(QImage(png1)), "Code128"), "880006");
+    EXPECT_EQ(Texto(LeCodigos(QImage(png2)), "Code128"), "880007");
+
+    // Bytes that hold no label are kept all the same, without a picture.
+    envia("~HS sem etiqueta");
+    const QString outro = espera("JOB ");
+    ASSERT_FALSE(outro.isEmpty());
+    QFile f(outro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "~HS sem etiqueta");
+    emulador.terminate();  // our own child
+    emulador.waitForFinished(3000);
+    EXPECT_EQ(QDir(pasta.path()).entryList({"*.png"}, QDir::Files),
+              (QStringList{"job-0001-2.png", "job-0001.png"}));
 }
 
 }  // namespace
