@@ -1,5 +1,6 @@
 #include "returns/U_LeituraGS1.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cmath>
 
@@ -246,26 +247,33 @@ const DefinicaoAI* BuscaAI(QStringView s, qsizetype pos, int& tamanho) {
 }
 
 QString ErroTruncada(const QString& ai) {
-    return QStringLiteral("Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.")
+    return QCoreApplication::translate(
+               "TLeituraGS1", "Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.")
         .arg(ai);
 }
 
 QString ErroMalformada(const QString& detalhe) {
-    return QStringLiteral("Leitura GS1 inválida: %1.").arg(detalhe);
+    return QCoreApplication::translate("TLeituraGS1", "Leitura GS1 inválida: %1.").arg(detalhe);
 }
 
 // Checks one element's value against its definition; an error text or empty.
 QString ValidaElemento(const DefinicaoAI& d, const QString& ai, QStringView valor) {
     if (valor.size() < d.minDados) {
-        if (valor.isEmpty()) return ErroMalformada(QStringLiteral("o AI (%1) está vazio").arg(ai));
+        if (valor.isEmpty())
+            return ErroMalformada(
+                QCoreApplication::translate("TLeituraGS1", "o AI (%1) está vazio").arg(ai));
         return ErroTruncada(ai);
     }
     if (valor.size() > d.maxDados)
         return ErroMalformada(
-            QStringLiteral("o AI (%1) passa de %2 caracteres").arg(ai).arg(d.maxDados));
+            QCoreApplication::translate("TLeituraGS1", "o AI (%1) passa de %2 caracteres")
+                .arg(ai)
+                .arg(d.maxDados));
     for (QChar c : valor) {
         if (d.numerico ? !Digito(c) : !CaractereGS1(c))
-            return ErroMalformada(QStringLiteral("caractere não permitido no AI (%1)").arg(ai));
+            return ErroMalformada(
+                QCoreApplication::translate("TLeituraGS1", "caractere não permitido no AI (%1)")
+                    .arg(ai));
     }
     return {};
 }
@@ -275,7 +283,9 @@ QString Guarda(QMap<QString, QString>& ais, const QString& ai, const QString& va
     auto it = ais.constFind(ai);
     if (it != ais.cend() && *it != valor)
         return ErroMalformada(
-            QStringLiteral("o AI (%1) aparece duas vezes com valores diferentes").arg(ai));
+            QCoreApplication::translate("TLeituraGS1",
+                                        "o AI (%1) aparece duas vezes com valores diferentes")
+                .arg(ai));
     ais.insert(ai, valor);
     return {};
 }
@@ -310,13 +320,18 @@ QString LeElementos(QStringView s, QMap<QString, QString>& ais) {
             qsizetype n = 0;
             while (pos + n < s.size() && n < 4 && Digito(s[pos + n])) ++n;
             if (n < 2 && pos + n == s.size())
-                return ErroMalformada(QStringLiteral("a leitura termina no meio de um AI"));
+                return ErroMalformada(QCoreApplication::translate(
+                    "TLeituraGS1", "a leitura termina no meio de um AI"));
             if (n < 2)
-                return ErroMalformada(QStringLiteral("esperava um AI na posição %1").arg(pos + 1));
+                return ErroMalformada(
+                    QCoreApplication::translate("TLeituraGS1", "esperava um AI na posição %1")
+                        .arg(pos + 1));
             // Digits enough for a family member that did not fit: cut short.
             if (pos + n == s.size() && n < 4)
-                return ErroMalformada(QStringLiteral("a leitura termina no meio de um AI"));
-            return QStringLiteral("AI (%1) desconhecido na leitura GS1.")
+                return ErroMalformada(QCoreApplication::translate(
+                    "TLeituraGS1", "a leitura termina no meio de um AI"));
+            return QCoreApplication::translate("TLeituraGS1",
+                                               "AI (%1) desconhecido na leitura GS1.")
                 .arg(s.mid(pos, n).toString());
         }
         const QString ai = s.mid(pos, tamanhoAI).toString();
@@ -328,7 +343,9 @@ QString LeElementos(QStringView s, QMap<QString, QString>& ais) {
             if (const qsizetype gs = valor.indexOf(kGS); gs >= 0) valor = valor.left(gs);
             if (valor.size() < dados)
                 return valor.isEmpty() && pos + tamanhoAI < s.size()
-                           ? ErroMalformada(QStringLiteral("o AI (%1) está vazio").arg(ai))
+                           ? ErroMalformada(
+                                 QCoreApplication::translate("TLeituraGS1", "o AI (%1) está vazio")
+                                     .arg(ai))
                            : ErroTruncada(ai);
             pos += fixo;
         } else {
@@ -340,7 +357,8 @@ QString LeElementos(QStringView s, QMap<QString, QString>& ais) {
         if (QString e = ValidaElemento(*d, ai, valor); !e.isEmpty()) return e;
         if (QString e = Guarda(ais, ai, valor.toString()); !e.isEmpty()) return e;
     }
-    if (ais.isEmpty()) return ErroMalformada(QStringLiteral("nenhum AI na leitura"));
+    if (ais.isEmpty())
+        return ErroMalformada(QCoreApplication::translate("TLeituraGS1", "nenhum AI na leitura"));
     return {};
 }
 
@@ -356,13 +374,17 @@ QString LeParenteses(QStringView s, QMap<QString, QString>& ais) {
     while (pos < t.size()) {
         if (!FormaComParenteses(t.mid(pos)))
             return ErroMalformada(
-                QStringLiteral("esperava um AI entre parênteses na posição %1").arg(pos + 1));
+                QCoreApplication::translate("TLeituraGS1",
+                                            "esperava um AI entre parênteses na posição %1")
+                    .arg(pos + 1));
         const qsizetype fecha = t.indexOf(u')', pos);
         const QStringView ai = t.mid(pos + 1, fecha - pos - 1);
         int tamanhoAI = 0;
         const DefinicaoAI* d = BuscaAI(ai, 0, tamanhoAI);
         if (!d || tamanhoAI != ai.size())
-            return QStringLiteral("AI (%1) desconhecido na leitura GS1.").arg(ai.toString());
+            return QCoreApplication::translate("TLeituraGS1",
+                                               "AI (%1) desconhecido na leitura GS1.")
+                .arg(ai.toString());
         // The value ends where the next "(AI)" of the table starts.
         qsizetype fim = fecha + 1;
         for (;;) {
@@ -418,7 +440,8 @@ QDate DataGS1(const QString& s, const QDate& hoje, bool dia00UltimoDia, bool ace
 }
 
 QString ErroData(const QString& ai) {
-    return ErroMalformada(QStringLiteral("data inexistente no AI (%1)").arg(ai));
+    return ErroMalformada(
+        QCoreApplication::translate("TLeituraGS1", "data inexistente no AI (%1)").arg(ai));
 }
 
 // The values we use, taken from the elements read.
@@ -426,14 +449,16 @@ QString Preenche(TLeituraGS1& l, const QDate& hoje) {
     const auto& ais = l.ais;
     if (auto it = ais.constFind(QStringLiteral("01")); it != ais.cend()) {
         if (!DigitoConfere(*it))
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "TLeituraGS1",
                        "Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.")
                 .arg(*it);
         l.gtin = *it;
     }
     if (auto it = ais.constFind(QStringLiteral("00")); it != ais.cend()) {
         if (!DigitoConfere(*it))
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "TLeituraGS1",
                        "Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.")
                 .arg(*it);
         l.sscc = *it;
@@ -466,7 +491,8 @@ QString Preenche(TLeituraGS1& l, const QDate& hoje) {
         if (it == ais.cend()) continue;
         // 7007 holds one date or a range of two; both must exist.
         if (it->size() != 6 && it->size() != 12)
-            return ErroMalformada(QStringLiteral("data incompleta no AI (%1)").arg(ai));
+            return ErroMalformada(
+                QCoreApplication::translate("TLeituraGS1", "data incompleta no AI (%1)").arg(ai));
         const QDate data = DataGS1(*it, hoje, d.ultimoDia, d.aceita00);
         if (!data.isValid()) return ErroData(ai);
         if (it->size() == 12 && !DataGS1(it->mid(6), hoje, d.ultimoDia, d.aceita00).isValid())
@@ -505,7 +531,7 @@ TResultadoGS1 DecodificaGS1(const QString& leitura, const QDate& hoje) {
     TLeituraGS1 l;
     QString erro;
     if (corpo.isEmpty())
-        erro = ErroMalformada(QStringLiteral("leitura vazia"));
+        erro = ErroMalformada(QCoreApplication::translate("TLeituraGS1", "leitura vazia"));
     else if (corpo.size() == s.size() && FormaComParenteses(corpo))
         erro = LeParenteses(corpo, l.ais);
     else
