@@ -32,6 +32,7 @@ printf '\2^XA^FO10,10^BQN,2,4^FDQA,880006^FS^FO200,10^BXN,6,200^FD880006^FS^XZ' 
 printf '\0^XA^FO10,10^BCN,80,Y,N,N,D^FD(01)07891234567895(3102)002000(21)880006^FS^XZ' > "$OUT/corpus/gs1"
 
 export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 cd "$OUT"
 # Qt and fontconfig keep caches to the end: leaks are not what this looks for.
 exec ./fuzz_zpl corpus -max_total_time="$SECONDS_TO_RUN" -detect_leaks=0 -timeout=10 -rss_limit_mb=2048 -max_len=2048 \

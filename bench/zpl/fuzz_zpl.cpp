@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    // The first byte picks the resolution.
-    const int dpi = data[0] % 3 == 0 ? 203 : data[0] % 3 == 1 ? 300 : 600;
+    // The first byte picks the resolution; 600 dpi images are large, so rarely.
+    const int dpi = data[0] % 8 == 7 ? 600 : data[0] % 2 ? 300 : 203;
     const doca::TRenderizacaoZPL r = doca::RenderizaZPL(
         QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)), dpi);
     for (const doca::TEtiquetaRenderizada& e : r.etiquetas) {

@@ -236,10 +236,9 @@ TRenderizacaoZPL Renderizador::Executa(const QByteArray& zpl) {
             ++p;
             ++letras;
         }
-        // Field data runs to the next caret; parameters to the next caret or tilde.
-        const bool dados = nome == QLatin1String("^FD") || nome == QLatin1String("^FX");
+        // Parameters and field data run to the next command character.
         qsizetype fim = p;
-        while (fim < n && zpl[fim] != '^' && (dados || zpl[fim] != '~')) ++fim;
+        while (fim < n && zpl[fim] != '^' && zpl[fim] != '~') ++fim;
         // The printer ignores line ends, inside field data too.
         QByteArray bruto = zpl.mid(p, fim - p);
         bruto.replace('\r', "").replace('\n', "");
@@ -297,7 +296,7 @@ void Renderizador::Comando(const QString& nome, const QByteArray& bruto) {
         campo_.indicadorHex = bruto.isEmpty() ? '_' : bruto[0];
     } else if (nome == QLatin1String("^FR")) {
         campo_.reverso = true;
-    } else if (nome == QLatin1String("^FD")) {
+    } else if (nome == QLatin1String("^FD") || nome == QLatin1String("^FV")) {
         campo_.dados = bruto;
         campo_.temDados = true;
     } else if (nome == QLatin1String("^FS")) {

@@ -2,7 +2,7 @@
 // resolution, so that a label can be looked at without a printer: the
 // preview screen, the printer emulator's PNG files and the read-back tests.
 //
-// Understood: ^XA ^XZ ^LH ^FO ^FT ^A ^CF ^FB ^FD ^FS ^FH ^FR ^GB ^CI ^PQ
+// Understood: ^XA ^XZ ^LH ^FO ^FT ^A ^CF ^FB ^FD ^FV ^FS ^FH ^FR ^GB ^CI ^PQ
 // ^BY ^PW ^LL ^FX, and the barcodes ^BC (GS1 with mode D) ^BE ^B2 ^BQ ^BX,
 // drawn by libzint. Anything else is skipped and listed, never fatal.
 // Text needs a QGuiApplication (fonts); without one it is left out and

@@ -228,6 +228,7 @@ TEST(RenderizaZPL, EveryBarcodeOfTheSubsetReadsBack) {
         {"^FO50,50^BXN,8,200^FDCAIXA 880006^FS", "DataMatrix", "CAIXA 880006"},
         // Hex escapes reach the barcode as the bytes they stand for.
         {"^FO50,50^BY3^FH^BCN,120,Y,N,N^FD_31_32_33AB^FS", "Code128", "123AB"},
+        {"^FO50,50^BY3^BCN,120,Y,N,N^FV880006^FS", "Code128", "880006"},
         // Rotated a quarter turn.
         {"^FO50,50^BY3^BCR,120,Y,N,N^FD880006^FS", "Code128", "880006", -90},
         {"^FO50,50^BY3^BCB,120,Y,N,N^FD880006^FS", "Code128", "880006", 90},
