@@ -176,6 +176,52 @@ QStringList QuebraLinhas(const QString& texto, const Bloco& b, const QFontMetric
     return out;
 }
 
+// How many digits an Application Identifier has, by its first two.
+int DigitosAI(int prefixo) {
+    if (prefixo <= 22 || prefixo == 30 || prefixo == 37 || prefixo >= 90) return 2;
+    if ((prefixo >= 23 && prefixo <= 29) || (prefixo >= 40 && prefixo <= 42) || prefixo == 71)
+        return 3;
+    return 4;
+}
+
+// Elements whose length is fixed by their first two digits (counting the AI).
+int TamanhoFixoGS1(int prefixo) {
+    if (prefixo == 0) return 20;
+    if (prefixo >= 1 && prefixo <= 3) return 16;
+    if (prefixo == 4) return 18;
+    if (prefixo >= 11 && prefixo <= 19) return 8;
+    if (prefixo == 20) return 4;
+    if (prefixo >= 31 && prefixo <= 36) return 10;
+    if (prefixo == 41) return 16;
+    return 0;
+}
+
+// Element string with function-1 separators (GS) to the encoder's
+// "[AI]data" form; empty when it cannot be split into AIs.
+QByteArray ElementosEntreColchetes(const QByteArray& s) {
+    QByteArray out;
+    qsizetype i = 0;
+    auto digito = [&](qsizetype k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    while (i < s.size()) {
+        if (s[i] == '\x1D') {
+            ++i;
+            continue;
+        }
+        if (!digito(i) || !digito(i + 1)) return {};
+        const int prefixo = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        const int nAI = DigitosAI(prefixo);
+        for (int k = 0; k < nAI; ++k)
+            if (!digito(i + k)) return {};
+        qsizetype fim = s.indexOf('\x1D', i + nAI);
+        if (fim < 0) fim = s.size();
+        if (const int fixo = TamanhoFixoGS1(prefixo); fixo && i + fixo <= fim) fim = i + fixo;
+        if (fim == i + nAI) return {};
+        out += '[' + s.mid(i, nAI) + ']' + s.mid(i + nAI, fim - i - nAI);
+        i = fim;
+    }
+    return out;
+}
+
 class Renderizador {
 public:
     explicit Renderizador(int dpi) : dpi_(dpi > 0 ? dpi : 203) {}
@@ -463,27 +509,40 @@ void Renderizador::DesenhaCodigo(const Campo& c, const QString& texto) {
                 z->symbology = BARCODE_GS1_128;
                 z->input_mode = GS1_MODE | GS1PARENS_MODE | GS1NOCHECK_MODE;
             } else {
-                z->symbology = BARCODE_CODE128;
-                if (dados.contains(">8")) {
-                    r_.avisos << QStringLiteral(
-                                     "^BC: função 1 (>8) só no modo D; campo \"%1\" sem ela.")
-                                     .arg(texto);
-                }
-                // Start and shift codes are the encoder's business.
+                // Start and shift codes are the encoder's business; ">8" is
+                // function 1, which makes the symbol GS1-128.
                 QByteArray limpo;
+                bool funcao1 = false;
                 for (qsizetype i = 0; i < dados.size(); ++i) {
                     if (dados[i] == '>' && i + 1 < dados.size()) {
                         const char k = dados[i + 1];
                         if (k == '>')
                             limpo += '>';
-                        else if (!QByteArrayView(";:956789").contains(k))
+                        else if (k == '8') {
+                            limpo += '\x1D';
+                            funcao1 = true;
+                        } else if (!QByteArrayView(";:956789").contains(k))
                             limpo += QByteArray(dados.constData() + i, 2);
                         ++i;
                         continue;
                     }
                     limpo += dados[i];
                 }
-                dados = limpo;
+                if (funcao1) {
+                    const QByteArray gs1 = ElementosEntreColchetes(limpo);
+                    if (gs1.isEmpty()) {
+                        r_.avisos << QStringLiteral(
+                                         "^BC \"%1\" não desenhado: dados GS1 (>8) inválidos")
+                                         .arg(texto);
+                        return;
+                    }
+                    z->symbology = BARCODE_GS1_128;
+                    z->input_mode = GS1_MODE | GS1NOCHECK_MODE;
+                    dados = gs1;
+                } else {
+                    z->symbology = BARCODE_CODE128;
+                    dados = limpo;
+                }
             }
             break;
         }

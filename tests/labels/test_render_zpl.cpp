@@ -226,6 +226,10 @@ TEST(RenderizaZPL, EveryBarcodeOfTheSubsetReadsBack) {
         {"^FO50,50^BY3,3^B2N,100,Y,N,N^FD12345678^FS", "ITF", "12345678"},
         {"^FO50,50^BQN,2,6^FDQA,CAIXA 880006 PESO 20,000^FS", "QRCode", "CAIXA 880006 PESO 20,000"},
         {"^FO50,50^BXN,8,200^FDCAIXA 880006^FS", "DataMatrix", "CAIXA 880006"},
+        // Function 1 in code mode: GS1-128, a separator after the variable batch.
+        {"^FO50,50^BY2^BCN,120,Y,N,N^FD>;>80107891234567895>810LOTE7>83102002000^FS", "Code128",
+         "]C1010789123456789510LOTE7\x1d"
+         "3102002000"},
         // Hex escapes reach the barcode as the bytes they stand for.
         {"^FO50,50^BY3^FH^BCN,120,Y,N,N^FD_31_32_33AB^FS", "Code128", "123AB"},
         {"^FO50,50^BY3^BCN,120,Y,N,N^FV880006^FS", "Code128", "880006"},
@@ -317,6 +321,8 @@ TEST(RenderizaZPL, BrokenInputNeverCrashes) {
         "^XA^FO0,0^GB-1,-1,-1^FS^PW-3^LL0^XZ",
         QByteArray("^XA^FD\0\xff\xfe^FS^XZ", 15),
         "^XZ^XZ^XA^XA",
+        "^XA^FO10,10^BCN,50^FD>8AB>8^FS^XZ",
+        "^XA^FO10,10^BCN,50^FD>8>8>8^FS^XZ",
     };
     for (const QByteArray& e : entradas) {
         const TRenderizacaoZPL r = RenderizaZPL(e, 203);
