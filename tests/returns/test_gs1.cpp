@@ -130,6 +130,8 @@ TEST(LeituraGS1, DecodesEveryAIInEachForm) {
          {{"gtin", "07891234567895"}, {"serial", "A"}}},
         {"a year 51 or more ahead is last century", "]C117990101", {{"validade", "1999-01-01"}}},
         {"a year up to 49 ahead is this century", "]C117750101", {{"validade", "2075-01-01"}}},
+        {"51 years ahead is already last century", "]C117770101", {{"validade", "1977-01-01"}}},
+        {"50 years ahead is still this century", "]C117760101", {{"validade", "2076-01-01"}}},
         {"production day 00 is the month's first day", "]C111260200", {{"producao", "2026-02-01"}}},
         {"a reader's line end is trimmed", "]C10107891234567895\r\n", {{"gtin", "07891234567895"}}},
     };
