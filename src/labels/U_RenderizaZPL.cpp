@@ -505,9 +505,19 @@ void Renderizador::DesenhaCodigo(const Campo& c, const QString& texto) {
             acima = Letra(p, 3, u'N') == u'Y';
             const QChar modo = Letra(p, 5, u'N');
             if (modo == u'D') {
-                // GS1: the AIs between parentheses, function 1 put in by the encoder.
+                // GS1: the AIs between parentheses, function 1 put in by the
+                // encoder; without parentheses, split by the AIs' lengths.
                 z->symbology = BARCODE_GS1_128;
                 z->input_mode = GS1_MODE | GS1PARENS_MODE | GS1NOCHECK_MODE;
+                if (!dados.startsWith('(')) {
+                    dados = ElementosEntreColchetes(dados);
+                    z->input_mode = GS1_MODE | GS1NOCHECK_MODE;
+                    if (dados.isEmpty()) {
+                        r_.avisos << QStringLiteral("^BC \"%1\" não desenhado: dados GS1 inválidos")
+                                         .arg(texto);
+                        return;
+                    }
+                }
             } else {
                 // Start and shift codes are the encoder's business; ">8" is
                 // function 1, which makes the symbol GS1-128.
@@ -531,8 +541,7 @@ void Renderizador::DesenhaCodigo(const Campo& c, const QString& texto) {
                 if (funcao1) {
                     const QByteArray gs1 = ElementosEntreColchetes(limpo);
                     if (gs1.isEmpty()) {
-                        r_.avisos << QStringLiteral(
-                                         "^BC \"%1\" não desenhado: dados GS1 (>8) inválidos")
+                        r_.avisos << QStringLiteral("^BC \"%1\" não desenhado: dados GS1 inválidos")
                                          .arg(texto);
                         return;
                     }

@@ -226,6 +226,13 @@ TEST(RenderizaZPL, EveryBarcodeOfTheSubsetReadsBack) {
         {"^FO50,50^BY3,3^B2N,100,Y,N,N^FD12345678^FS", "ITF", "12345678"},
         {"^FO50,50^BQN,2,6^FDQA,CAIXA 880006 PESO 20,000^FS", "QRCode", "CAIXA 880006 PESO 20,000"},
         {"^FO50,50^BXN,8,200^FDCAIXA 880006^FS", "DataMatrix", "CAIXA 880006"},
+        {"^FO50,50^BY2^BCN,120,N,N,N,D^FD0107891234567895"
+         "3102002000"
+         "21880006^FS",
+         "Code128",
+         "]C10107891234567895"
+         "3102002000"
+         "21880006"},
         // Function 1 in code mode: GS1-128, a separator after the variable batch.
         {"^FO50,50^BY2^BCN,120,Y,N,N^FD>;>80107891234567895>810LOTE7>83102002000^FS", "Code128",
          "]C1010789123456789510LOTE7\x1d"
