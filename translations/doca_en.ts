@@ -1438,6 +1438,10 @@
         <source>Comandos não desenhados: %1</source>
         <translation>Commands not drawn: %1</translation>
     </message>
+    <message>
+        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
+        <translation>Label Layout (%1) has no ZPL Code for %2 dpi.</translation>
+    </message>
 </context>
 <context>
     <name>TLeituraGS1</name>

@@ -1438,6 +1438,10 @@
         <source>Comandos não desenhados: %1</source>
         <translation>Comandos no dibujados: %1</translation>
     </message>
+    <message>
+        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
+        <translation>El Layout Etiqueta (%1) no tiene Código ZPL para %2 dpi.</translation>
+    </message>
 </context>
 <context>
     <name>TLeituraGS1</name>

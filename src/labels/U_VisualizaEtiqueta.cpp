@@ -1,8 +1,13 @@
 #include "labels/U_VisualizaEtiqueta.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QRegularExpression>
+
+#include "core/Error.h"
+#include "session/pq.h"
 
 TF_VisualizaEtiqueta::TF_VisualizaEtiqueta(const QByteArray& zpl, int dpi, QWidget* parent)
     : QDialog(parent), renderizacao_(doca::RenderizaZPL(zpl, dpi)), dpi_(dpi > 0 ? dpi : 203) {
@@ -58,6 +63,32 @@ namespace doca {
 void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi) {
     TF_VisualizaEtiqueta f(zpl, dpi, parent);
     f.exec();
+}
+
+QString ZPLAmostra(const QString& templateZpl) {
+    static const QRegularExpression marca(QStringLiteral("<<(?:UNICODE )?([^<>]+)>>"));
+    QString out = templateZpl;
+    out.replace(marca, QStringLiteral("\\1"));
+    return out;
+}
+
+void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao) {
+    static const char* const kColunas[] = {"LAYOUT_ETIQUETA", "LAYOUT_ETIQUETA_300dpi",
+                                           "LAYOUT_ETIQUETA_600dpi"};
+    static const int kDpi[] = {203, 300, 600};
+    const int i = std::clamp(resolucao, 1, 3) - 1;
+    // The column is one of ours, never a value from outside.
+    const std::string sql = std::string("SELECT ") + kColunas[i] +
+                            " FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP";
+    const pq::Result r = conn.exec(sql, {{"ID_LAYOUT_EXP", idLayout}});
+    const QString templateZpl = r.rows() ? r.text(0, 0) : QString();
+    if (templateZpl.trimmed().isEmpty())
+        throw Error(
+            QCoreApplication::translate("TF_VisualizaEtiqueta",
+                                        "O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.")
+                .arg(idLayout)
+                .arg(kDpi[i]));
+    VisualizaEtiqueta(parent, ZPLAmostra(templateZpl).toUtf8(), kDpi[i]);
 }
 
 }  // namespace doca

@@ -27,7 +27,20 @@ private:
 
 namespace doca {
 
+namespace pq {
+class Connection;
+}
+
 // Shows the label text `zpl` as printed at `dpi`, modally.
 void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi);
+
+// A layout's template with each placeholder ("<<COLUMN>>", "<<UNICODE
+// COLUMN>>") shown as its column's name, for a look at it without data.
+QString ZPLAmostra(const QString& templateZpl);
+
+// Shows layout `idLayout`'s template for `resolucao` (1: 203, 2: 300,
+// 3: 600 dpi) with sample text, modally. Throws doca::Error when the
+// layout has no template for that resolution.
+void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao);
 
 }  // namespace doca

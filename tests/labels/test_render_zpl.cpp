@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "core/Error.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "labels/U_RenderizaZPL.h"
@@ -417,6 +418,31 @@ TEST(ImpressoraEmulada, SavesEachLabelAsAPicture) {
     emulador.waitForFinished(3000);
     EXPECT_EQ(QDir(pasta.path()).entryList({"*.png"}, QDir::Files),
               (QStringList{"job-0001-2.png", "job-0001.png"}));
+}
+
+TEST_F(RenderizaZPLTest, LayoutPreviewShowsColumnNamesAsSamples) {
+    EXPECT_EQ(ZPLAmostra("^FD<<PRODUTO>> <<UNICODE DESCRICAO>> <<PESO>> kg^FS"),
+              "^FDPRODUTO DESCRICAO PESO kg^FS");
+    bool viu = false;
+    test::whenModal([&](QWidget* w) {
+        auto* f = qobject_cast<TF_VisualizaEtiqueta*>(w);
+        ASSERT_NE(f, nullptr);
+        viu = true;
+        EXPECT_EQ(f->lblEtiquetas->text(), "1 etiqueta(s), 1 cópia(s), 300 dpi");
+        EXPECT_TRUE(f->lblAvisos->text().isEmpty()) << f->lblAvisos->text().toStdString();
+        ASSERT_EQ(f->Renderizacao().etiquetas.size(), 1u);
+        EXPECT_EQ(Texto(LeCodigos(f->Renderizacao().etiquetas[0].imagem), "Code128"), "CAIXA");
+        f->B_Sair->click();
+    });
+    VisualizaLayout(nullptr, conn, 101, 2);
+    EXPECT_TRUE(viu);
+    // The demo box layout has no 600 dpi template.
+    try {
+        VisualizaLayout(nullptr, conn, 101, 3);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "O Layout Etiqueta (101) não tem Código ZPL para 600 dpi.");
+    }
 }
 
 }  // namespace
