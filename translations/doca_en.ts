@@ -1829,4 +1829,98 @@
         <translation>Attention! Only Complete/Closed Pallets can be printed.</translation>
     </message>
 </context>
+<context>
+    <name>TF_VisualizaEtiqueta</name>
+    <message>
+        <source>Visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
+        <translation>No label (^XA ... ^XZ) in the text.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
+        <translation>%1 label(s), %2 copy(ies), %3 dpi</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Commands not drawn: %1</translation>
+    </message>
+    <message>
+        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
+        <translation>Label Layout (%1) has no ZPL Code for %2 dpi.</translation>
+    </message>
+</context>
+<context>
+    <name>TLeituraGS1</name>
+    <message>
+        <source>Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.</source>
+        <translation>Incomplete GS1 reading: AI (%1) ended before its length.</translation>
+    </message>
+    <message>
+        <source>Leitura GS1 inválida: %1.</source>
+        <translation>Invalid GS1 reading: %1.</translation>
+    </message>
+    <message>
+        <source>o AI (%1) está vazio</source>
+        <translation>AI (%1) is empty</translation>
+    </message>
+    <message>
+        <source>o AI (%1) passa de %2 caracteres</source>
+        <translation>AI (%1) is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>caractere não permitido no AI (%1)</source>
+        <translation>character not allowed in AI (%1)</translation>
+    </message>
+    <message>
+        <source>o AI (%1) aparece duas vezes com valores diferentes</source>
+        <translation>AI (%1) appears twice with different values</translation>
+    </message>
+    <message>
+        <source>a leitura termina no meio de um AI</source>
+        <translation>the reading ends in the middle of an AI</translation>
+    </message>
+    <message>
+        <source>esperava um AI na posição %1</source>
+        <translation>an AI was expected at position %1</translation>
+    </message>
+    <message>
+        <source>AI (%1) desconhecido na leitura GS1.</source>
+        <translation>Unknown AI (%1) in the GS1 reading.</translation>
+    </message>
+    <message>
+        <source>nenhum AI na leitura</source>
+        <translation>no AI in the reading</translation>
+    </message>
+    <message>
+        <source>esperava um AI entre parênteses na posição %1</source>
+        <translation>an AI in parentheses was expected at position %1</translation>
+    </message>
+    <message>
+        <source>data inexistente no AI (%1)</source>
+        <translation>non-existent date in AI (%1)</translation>
+    </message>
+    <message>
+        <source>data incompleta no AI (%1)</source>
+        <translation>incomplete date in AI (%1)</translation>
+    </message>
+    <message>
+        <source>leitura vazia</source>
+        <translation>empty reading</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.</source>
+        <translation>The check digit of GTIN (01) %1 does not match: misread.</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.</source>
+        <translation>The check digit of SSCC (00) %1 does not match: misread.</translation>
+    </message>
+</context>
 </TS>

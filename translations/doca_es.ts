@@ -1829,4 +1829,98 @@
         <translation>¡Atención! Solo es posible imprimir Pallets Completos/Cerrados.</translation>
     </message>
 </context>
+<context>
+    <name>TF_VisualizaEtiqueta</name>
+    <message>
+        <source>Visualizar</source>
+        <translation>Visualizar</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
+        <translation>Ninguna etiqueta (^XA ... ^XZ) en el texto.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
+        <translation>%1 etiqueta(s), %2 copia(s), %3 dpi</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Comandos no dibujados: %1</translation>
+    </message>
+    <message>
+        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
+        <translation>El Layout Etiqueta (%1) no tiene Código ZPL para %2 dpi.</translation>
+    </message>
+</context>
+<context>
+    <name>TLeituraGS1</name>
+    <message>
+        <source>Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.</source>
+        <translation>Lectura GS1 incompleta: el AI (%1) terminó antes de su tamaño.</translation>
+    </message>
+    <message>
+        <source>Leitura GS1 inválida: %1.</source>
+        <translation>Lectura GS1 inválida: %1.</translation>
+    </message>
+    <message>
+        <source>o AI (%1) está vazio</source>
+        <translation>el AI (%1) está vacío</translation>
+    </message>
+    <message>
+        <source>o AI (%1) passa de %2 caracteres</source>
+        <translation>el AI (%1) supera %2 caracteres</translation>
+    </message>
+    <message>
+        <source>caractere não permitido no AI (%1)</source>
+        <translation>carácter no permitido en el AI (%1)</translation>
+    </message>
+    <message>
+        <source>o AI (%1) aparece duas vezes com valores diferentes</source>
+        <translation>el AI (%1) aparece dos veces con valores diferentes</translation>
+    </message>
+    <message>
+        <source>a leitura termina no meio de um AI</source>
+        <translation>la lectura termina en medio de un AI</translation>
+    </message>
+    <message>
+        <source>esperava um AI na posição %1</source>
+        <translation>se esperaba un AI en la posición %1</translation>
+    </message>
+    <message>
+        <source>AI (%1) desconhecido na leitura GS1.</source>
+        <translation>AI (%1) desconocido en la lectura GS1.</translation>
+    </message>
+    <message>
+        <source>nenhum AI na leitura</source>
+        <translation>ningún AI en la lectura</translation>
+    </message>
+    <message>
+        <source>esperava um AI entre parênteses na posição %1</source>
+        <translation>se esperaba un AI entre paréntesis en la posición %1</translation>
+    </message>
+    <message>
+        <source>data inexistente no AI (%1)</source>
+        <translation>fecha inexistente en el AI (%1)</translation>
+    </message>
+    <message>
+        <source>data incompleta no AI (%1)</source>
+        <translation>fecha incompleta en el AI (%1)</translation>
+    </message>
+    <message>
+        <source>leitura vazia</source>
+        <translation>lectura vacía</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.</source>
+        <translation>El dígito verificador del GTIN (01) %1 no coincide: lectura incorrecta.</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.</source>
+        <translation>El dígito verificador del SSCC (00) %1 no coincide: lectura incorrecta.</translation>
+    </message>
+</context>
 </TS>

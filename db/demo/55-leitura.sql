@@ -16,7 +16,7 @@
 --   P00000000900001                            the pallet (tick "Etiq. Pallet")
 
 -- Box numbers: eight digits and the company's three.
-UPDATE tavro_pcp.parametro_numero_etiqueta SET formato_numero_caixa = '00000000', empresa = '1'
+UPDATE tavro_pcp.parametro_numero_etiqueta SET formato_numero_caixa = '00000000', empresa = '1', imprime_empresa = 1
  WHERE codigo_empresa = 1;
 SELECT setval('tavro_pcp.sq_numero_caixa', 20000000);
 

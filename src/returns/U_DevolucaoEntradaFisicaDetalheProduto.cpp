@@ -85,6 +85,12 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
 
     cbPortaImpressora->addItems(kPortasImpressora);
     cmbPortaEtqPallet->addItems(kPortasImpressora);
+    auto portaPallet = [this] { F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText(); };
+    connect(cmbPortaEtqPallet, &QComboBox::currentTextChanged, this, portaPallet);
+    cmbPortaEtqPallet->installEventFilter(this);
+    // After the frame's own step: the grid shows the pallets of the focused item.
+    for (QPushButton* b : {F_FramePaletizar1->btnEncerrarPallet, F_FramePaletizar1->btnEtiquetaPallet})
+        connect(b, &QPushButton::clicked, this, guard([this] { AtualizaPalletsDoItem(); }));
     for (TNumEdit* n : {NumEdit1, NumEdit2, NumEdit4}) n->SetDecimals(3);
     for (TNumEdit* n : {NumEdit3, NumEdit5}) n->SetDecimals(0);
     edtIdioma->setValidator(
@@ -135,8 +141,10 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                                "direito do mouse para ativá-lo!"),
                             MsgDlgType::Information, MsgDlgButtons::Ok);
     });
-    connect(cxGrid1->model(), &TDataSetModel::currentRowChanged, this,
-            guard([this](int) { AbreDestinoLote(); }));
+    connect(cxGrid1->model(), &TDataSetModel::currentRowChanged, this, guard([this](int) {
+                AbreDestinoLote();
+                AtualizaPalletsDoItem();
+            }));
     // The grid's own menu: removal and dynamic filters.
     {
         auto* menu = new QMenu(cxGrid1);
@@ -303,7 +311,7 @@ SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCA
 
     Q_ParametroNumeroEtiqueta.setObjectName("Q_ParametroNumeroEtiqueta");
     Q_ParametroNumeroEtiqueta.SQL = LinhasSQL(R"SQL(
-SELECT PNE.*, E.sif, E.imprime_empresa
+SELECT PNE.codigo_empresa, PNE.empresa, PNE.formato_numero_caixa, E.sif, E.imprime_empresa
   FROM tavro_pcp.parametro_numero_etiqueta PNE
   JOIN tavro_fis.empresa E ON E.codigo_empresa = PNE.codigo_empresa
  WHERE PNE.codigo_empresa = :CODIGO_EMPRESA
@@ -651,6 +659,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
     }
     AbreDestinoLote();
     modoAnterior_ = modo;
+    guarded([this] { cbPaletizarClick(); });
     // Last, so that a scale that cannot be opened leaves the mode laid out.
     if (modo == "B") IniciarPesagem();
 }
@@ -697,9 +706,52 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cbGancheiraClick() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::cbPaletizarClick() {
-    if (!cbPaletizar->isChecked()) return;
-    cbPaletizar->setChecked(false);
-    indisponivel(tr("A paletização"));
+    const QString porta = possuiParametroBalanca
+                              ? qryParametroBalancaLeitor.FieldByName("PORTA_IMPRESSORA_1").AsString()
+                              : QString();
+    if (cbPaletizar->isChecked() && porta.trimmed().isEmpty()) {
+        Dialogs::messageDlg(
+            tr("Atenção! É para realizar Paletização é necessário configurar a Impressora nos "
+               "Parametros de Produto/Estação de Trabalho/Impressoras. Por favor, verifique!"),
+            MsgDlgType::Error, MsgDlgButtons::Ok);
+        cbPaletizar->setChecked(false);
+        abortEvent();
+    }
+    const bool paletiza = cbPaletizar->isChecked();
+    pnlPallet->setVisible(paletiza);
+    cmbPortaEtqPallet->setVisible(paletiza);
+    lblPorta->setVisible(paletiza);
+    if (!paletiza) return;
+    // The pallet port box offers the terminal's own port too, so closing by
+    // hand and closing at capacity print on the same printer.
+    {
+        const QSignalBlocker bloqueio(cmbPortaEtqPallet);
+        cmbPortaEtqPallet->clear();
+        cmbPortaEtqPallet->addItems(PortasImpressoraPallet(porta));
+        cmbPortaEtqPallet->setCurrentIndex(cmbPortaEtqPallet->findText(porta));
+    }
+    F_FramePaletizar1->PrepararFrame(empresa().toDouble(), produtoPallet(), 0, 1,
+                                     lote("ID_LOTE_DEVOLUCAO").toDouble(), "R");
+    F_FramePaletizar1->porta_impressora = porta;
+}
+
+double TF_DevolucaoEntradaFisicaDetalheProduto::produtoPallet() {
+    const QString codigo = EdtProduto->text().trimmed();
+    if (codigo.isEmpty()) return itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL").toDouble();
+    bool ok = false;
+    const qlonglong c = codigo.toLongLong(&ok);
+    return ok ? BuscaValor(contexto_.Conexao(), "tavro_ven.produto", "sequencial_produto",
+                           "codigo_produto", QString(), c)
+                    .toDouble()
+              : 0;
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::AtualizaPalletsDoItem() {
+    if (!pnlPallet->isVisible()) return;
+    const double produto = Q_ItemLoteDevolucao.Active() && !Q_ItemLoteDevolucao.IsEmpty()
+                               ? Q_ItemLoteDevolucao.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()
+                               : produtoPallet();
+    F_FramePaletizar1->AtualizaGridPallet(produto, 0, 1, lote("ID_LOTE_DEVOLUCAO").toDouble());
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::indisponivel(const QString& oque) {
@@ -1317,6 +1369,8 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEve
         }
     }
     // Entering the reason edit arms a weighing.
+    if (watched == cmbPortaEtqPallet && e->type() == QEvent::FocusOut)
+        F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText();
     if (watched == Edit3 && e->type() == QEvent::FocusIn && ModoAtual() == "B")
         guarded([this] { IniciarPesagem(); });
     return TF_DetailGrid5::eventFilter(watched, e);

@@ -21,6 +21,7 @@
 #include "framework/C_DetailGrid5.h"
 #include "framework/DataSetModel.h"
 #include "labels/U_GeraEtiquetaProducao.h"
+#include "pallets/U_FramePaletizar.h"
 #include "returns/U_DecodificaEtiqueta.h"
 #include "returns/U_PesagemBalanca.h"
 #include "returns/U_RegrasDevolucao.h"
@@ -123,6 +124,10 @@ public:
     void cbImprimeEtqClick();
     void cbGancheiraClick();
     void cbPaletizarClick();
+    // The product of the pallets: the one typed, else the bulletin item's.
+    double produtoPallet();
+    // The pallet grid follows the focused item.
+    void AtualizaPalletsDoItem();
     void Edit3Exit();
     void edtIdiomaExit();
     void edtAlmoxarifadoExit();

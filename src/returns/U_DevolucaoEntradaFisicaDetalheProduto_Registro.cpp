@@ -427,10 +427,44 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
         verificaTaraNegativa(d.taraTotal);
         verificaAlmoxarifado();
         double id = 0;
+        double pallet = 0;
+        const bool paletiza = cbPaletizar->isChecked() && pnlPallet->isVisible();
         emTransacao([&] {
+            if (paletiza) {
+                const bool montar = !Q_ParametrosVenda.IsEmpty() &&
+                                    Q_ParametrosVenda.FieldByName("MONTAR_PALLET_DEVOLUCAO").AsInteger() != 0;
+                if (chkPallet->isChecked() && !montar && qryEtiquetasPallet.Active() &&
+                    !qryEtiquetasPallet.IsEmpty()) {
+                    // The pallet being read comes over to the lot as it is.
+                    pallet = qryEtiquetasPallet.FieldByName("ID_PALLET_EXPEDICAO").AsFloat();
+                    contexto_.Conexao().exec(
+                        "UPDATE TAVRO_PCP.PALLET SET ID_LOTE_DEVOLUCAO = :lote, ORIGEM = 'R' "
+                        "WHERE ID_PALLET = :id_pallet",
+                        {{"lote", lote("ID_LOTE_DEVOLUCAO")}, {"id_pallet", pallet}});
+                } else {
+                    pallet = F_FramePaletizar1->RetornaPallet(
+                        d.sequencialProduto.toDouble(), edtAlmoxarifado->text().trimmed().toDouble(),
+                        0, lote("ID_LOTE_DEVOLUCAO").toDouble());
+                }
+                item.idPallet = pallet > 0 ? QVariant(pallet) : QVariant();
+            }
             id = gravaItem(item);
             if (usaRfid()) VinculaTagRfid(id);
         });
+        if (paletiza) {
+            const double produto = d.sequencialProduto.toDouble();
+            const double idLote = lote("ID_LOTE_DEVOLUCAO").toDouble();
+            F_FramePaletizar1->AtualizaGridPallet(produto, 0, 1, idLote);
+            if (pallet > 0 && F_FramePaletizar1->PalletCompleto()) {
+                // A full pallet closes by itself, and its label follows the commit.
+                contexto_.Conexao().exec(
+                    "UPDATE tavro_pcp.pallet SET situacao = 'C' WHERE id_pallet = :id_pallet",
+                    {{"id_pallet", pallet}});
+                F_FramePaletizar1->ImprimeEtiquetaPallet(pallet, empresa().toDouble(),
+                                                         cmbPortaEtqPallet->currentText());
+                F_FramePaletizar1->AtualizaGridPallet(produto, 0, 1, idLote);
+            }
+        }
         if (d.imprimeEtiqueta && !usaRfid()) ImprimeEtiquetaItem(id);
         if (chkPallet->isChecked()) InsereClausulaIn(contexto_.Conexao(), 1, id);
         pesoGancheiraLancado += peso;
@@ -879,13 +913,24 @@ UPDATE TAVRO_PCP.TAG_RFID SET ID_LOTE_ENTRADA = NULL
         Q_ItemLoteDevolucao.CommitUpdates();
     } catch (...) {
         if (Q_ItemLoteDevolucao.UpdatesPending()) Q_ItemLoteDevolucao.CancelUpdates();
+        AtualizaPalletsDoItem();
         throw;
     }
     habilitaAlmoxarifado();
+    AtualizaPalletsDoItem();
 }
 
-QAbstractButton* TF_DevolucaoEntradaFisicaDetalheProduto::botaoPallet(int) const {
-    return nullptr;
+QAbstractButton* TF_DevolucaoEntradaFisicaDetalheProduto::botaoPallet(int key) const {
+    switch (key) {
+        case Qt::Key_F3:
+            return F_FramePaletizar1->btnEncerrarPallet;
+        case Qt::Key_F7:
+            return F_FramePaletizar1->btnEnderecarPallet;
+        case Qt::Key_F8:
+            return F_FramePaletizar1->btnEtiquetaPallet;
+        default:
+            return nullptr;
+    }
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::escolheDestinoItem(const QModelIndex& indice) {

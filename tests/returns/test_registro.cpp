@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
@@ -459,6 +460,54 @@ TEST_F(Registro, PastingIsRefusedToUsersWithoutTheRight) {
         EXPECT_EQ(campo->contextMenuPolicy(), Qt::NoContextMenu);
         EXPECT_FALSE(campo->acceptDrops());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Registro, PalletizingFillsClosesAtCapacityAndStartsTheNext) {
+    // DOCA02 prints pallet labels into a file; product 1001 holds four boxes a pallet.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("pallet.prn");
+    sql("update tavro_pcp.parametro_balanca set porta_impressora_1 = '" + arquivo.toStdString() +
+        "' where estacao = 'DOCA02'");
+    qputenv("ClientName", "DOCA02");
+    auto* t = abre();
+    t->cbPaletizar->setChecked(true);
+    guarded([&] { t->cbPaletizarClick(); });
+    ASSERT_TRUE(t->pnlPallet->isVisible());
+    EXPECT_EQ(t->cmbPortaEtqPallet->currentText(), arquivo);
+    EXPECT_EQ(t->F_FramePaletizar1->porta_impressora, arquivo);
+    for (int n = 1; n <= 5; ++n) {
+        t->Edit2->setText("1234");
+        le(etiqueta(caixa(n)));
+    }
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    // Four boxes on the first pallet, closed at capacity; the fifth opens the next.
+    EXPECT_EQ(scalar("select string_agg(p.situacao || ':' || (select count(*) from "
+                     "tavro_ven.item_lote_devolucao i where i.id_pallet = p.id_pallet), ',' "
+                     "order by p.id_pallet) from tavro_pcp.pallet p where p.id_lote_devolucao = 3 "
+                     "and p.origem = 'R'"),
+              "C:4,I:1");
+    // The box records carry their pallets.
+    EXPECT_EQ(scalar("select count(*) from tavro_pcp.lote_entrada le join "
+                     "tavro_ven.item_lote_devolucao i using (id_item_lote_devolucao) where "
+                     "le.id_pallet = i.id_pallet and i.id_lote_devolucao = 3"),
+              "5");
+    EXPECT_EQ(t->F_FramePaletizar1->Q_Pallet.RecordCount(), 2);
+
+    // Without a printer port for the terminal there is no palletizing.
+    tela.reset();
+    qputenv("ClientName", "TESTE");
+    t = abre();
+    t->cbPaletizar->setChecked(true);
+    guarded([&] { t->cbPaletizarClick(); });
+    EXPECT_FALSE(t->cbPaletizar->isChecked());
+    EXPECT_FALSE(t->pnlPallet->isVisible());
+    EXPECT_EQ(dialogs->lastText(),
+              "Atenção! É para realizar Paletização é necessário configurar a Impressora nos "
+              "Parametros de Produto/Estação de Trabalho/Impressoras. Por favor, verifique!");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A label printer: takes raw jobs on a loopback TCP port (9100 by default)
 // and on its own pseudo-terminal, and stores each job as a file.
 //
-//   doca-printer [--tcp PORT] [--no-pty] [--jobs DIR]
+//   doca-printer [--tcp PORT] [--no-pty] [--jobs DIR] [--no-png] [--dpi DPI]
 //                [--state ready|paper-out|head-open|paused] [--silent]
 //                [--drop-after BYTES] [--stall] [--timeout SECONDS]
 //
@@ -10,29 +10,41 @@
 // until the host closes the port or sends nothing for half a second. Each job
 // is written to DIR/job-NNNN.prn and announced as "JOB <path>" on stdout;
 // one that holds nothing but status requests is not a job.
+// a job, unless --no-png, each label of it is drawn at --dpi (203) into
+// DIR/job-NNNN.png (job-NNNN-2.png ... for further labels), announced as
+// "PNG <path>". A job that draws nothing keeps its raw bytes all the same.
 // "~HS" (host status) is answered with three framed status strings carrying
 // --state, unless --silent. --drop-after resets a TCP connection once that
 // many bytes of a job arrived (the job is stored cut short); --stall accepts
 // connections and the port but never reads from them.
 #include <sys/stat.h>
 
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <memory>
+
 #include "../devices/emulator.h"
+#include "labels/U_RenderizaZPL.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: doca-printer [--tcp PORT] [--no-pty] [--jobs DIR]\n"
+    "usage: doca-printer [--tcp PORT] [--no-pty] [--jobs DIR] [--no-png] [--dpi DPI]\n"
     "                    [--state ready|paper-out|head-open|paused] [--silent]\n"
     "                    [--drop-after BYTES] [--stall] [--timeout SECONDS]\n"
     "A label printer on 127.0.0.1:PORT (default 9100, 0 picks a free port) and on\n"
     "its own pseudo-terminal. Prints TCP 127.0.0.1:PORT and PTY /dev/pts/N, then\n"
-    "JOB <file> for each job stored in DIR (default ./printer-jobs).\n";
+    "JOB <file> for each job stored in DIR (default ./printer-jobs) and PNG <file>\n"
+    "for each label of it drawn at DPI (default 203) beside it, unless --no-png.\n";
 
 struct Settings {
     std::string jobs;
     bool paperOut = false, headOpen = false, paused = false;
     bool silent = false, stall = false;
     long dropAfter = 0;
+    bool png = true;
+    int dpi = 203;
 };
 
 int jobCount = 0;
@@ -53,6 +65,27 @@ void storeJob(const Settings& s, const std::string& bytes) {
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
     printf("JOB %s\n", path.c_str());
+    fflush(stdout);
+    if (!s.png) return;
+    // The raw bytes are kept first: whatever the drawing does, the job is there.
+    const doca::TRenderizacaoZPL r =
+        doca::RenderizaZPL(QByteArray(bytes.data(), qsizetype(bytes.size())), s.dpi);
+    const std::string base = path.substr(0, path.size() - 4);
+    for (size_t i = 0; i < r.etiquetas.size(); ++i) {
+        const std::string png = base + (i ? "-" + std::to_string(i + 1) : std::string()) + ".png";
+        if (!r.etiquetas[i]
+                 .imagem.convertToFormat(QImage::Format_Grayscale8)
+                 .save(QString::fromStdString(png))) {
+            fprintf(stderr, "cannot write %s\n", png.c_str());
+            continue;
+        }
+        printf("PNG %s\n", png.c_str());
+    }
+    if (!r.comandosIgnorados.isEmpty())
+        fprintf(stderr, "%s: not drawn: %s\n", path.c_str(),
+                r.comandosIgnorados.join(' ').toUtf8().constData());
+    for (const QString& aviso : r.avisos)
+        fprintf(stderr, "%s: %s\n", path.c_str(), aviso.toUtf8().constData());
     fflush(stdout);
 }
 
@@ -105,6 +138,8 @@ int main(int argc, char** argv) {
                     {"silent", false},
                     {"drop-after", true},
                     {"stall", false},
+                    {"no-png", false},
+                    {"dpi", true},
                     {"timeout", true}});
     Settings s;
     s.jobs = o.str("jobs", "printer-jobs");
@@ -123,6 +158,14 @@ int main(int argc, char** argv) {
     s.silent = o.has("silent");
     s.stall = o.has("stall");
     s.dropAfter = o.num("drop-after", 0);
+    s.png = !o.has("no-png");
+    s.dpi = int(o.num("dpi", 203));
+    // Fonts for the drawing; nothing is ever shown.
+    std::unique_ptr<QGuiApplication> app;
+    if (s.png) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
 
     signal(SIGINT, emu::onSignal);
     signal(SIGTERM, emu::onSignal);

@@ -1,0 +1,34 @@
+// Time to draw the demo box label (layout 101, 203 dpi, filled with the
+// values of its golden image) into an image.
+//   build/bench/zpl/bench_zpl [--labels N]
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "labels/U_RenderizaZPL.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int n = 300;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--labels")) n = std::atoi(argv[i + 1]);
+    const QByteArray caixa =
+        "^XA\n^CI28\n"
+        "^FO30,30^A0N,32,32^FDPICANHA BOVINA RESFRIADA CX 20KG^FS\n"
+        "^FO30,80^A0N,26,26^FDProduto 1001   SIF 1234^FS\n"
+        "^FO30,120^A0N,26,26^FDPeso liquido: 20,000 kg^FS\n"
+        "^FO30,160^A0N,26,26^FDProducao: 01/12/2026^FS\n"
+        "^FO30,210^BY2^BCN,90,Y,N,N^FD880006^FS\n"
+        "^XZ\r\n";
+    // The first drawing loads the font: not what a label costs.
+    if (doca::RenderizaZPL(caixa, 203).etiquetas.size() != 1) return 1;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i)
+        if (doca::RenderizaZPL(caixa, 203).etiquetas.empty()) return 1;
+    std::printf("RESULT zpl.render_203dpi_ms %.3f ms\n", t.nsecsElapsed() / 1e6 / n);
+    return 0;
+}

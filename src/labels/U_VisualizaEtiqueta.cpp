@@ -1,0 +1,94 @@
+#include "labels/U_VisualizaEtiqueta.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpression>
+
+#include "core/Error.h"
+#include "session/pq.h"
+
+TF_VisualizaEtiqueta::TF_VisualizaEtiqueta(const QByteArray& zpl, int dpi, QWidget* parent)
+    : QDialog(parent), renderizacao_(doca::RenderizaZPL(zpl, dpi)), dpi_(dpi > 0 ? dpi : 203) {
+    setupUi(this);
+    setObjectName(QStringLiteral("F_VisualizaEtiqueta"));
+    // Shown at the size a 203 dpi label has on screen, so that a 300 or 600 dpi
+    // label does not open three times as large.
+    const double escala = dpi_ > 203 ? 203.0 / dpi_ : 1.0;
+    int n = 0;
+    for (const doca::TEtiquetaRenderizada& e : renderizacao_.etiquetas) {
+        auto* imagem = new QLabel(pnlEtiquetas);
+        imagem->setObjectName(QStringLiteral("imgEtiqueta%1").arg(++n));
+        const QImage mostrada =
+            escala < 1.0
+                ? e.imagem.scaledToWidth(int(e.imagem.width() * escala), Qt::SmoothTransformation)
+                : e.imagem;
+        imagem->setPixmap(QPixmap::fromImage(mostrada));
+        imagem->setFrameShape(QFrame::Box);
+        layoutEtiquetas->addWidget(imagem);
+    }
+    connect(B_Sair, &QPushButton::clicked, this, &QDialog::accept);
+    MostraTextos();
+}
+
+void TF_VisualizaEtiqueta::MostraTextos() {
+    int copias = 0;
+    for (const doca::TEtiquetaRenderizada& e : renderizacao_.etiquetas) copias += e.copias;
+    lblEtiquetas->setText(renderizacao_.etiquetas.empty()
+                              ? tr("Nenhuma etiqueta (^XA ... ^XZ) no texto.")
+                              : tr("%1 etiqueta(s), %2 cópia(s), %3 dpi")
+                                    .arg(renderizacao_.etiquetas.size())
+                                    .arg(copias)
+                                    .arg(dpi_));
+    QStringList avisos;
+    if (!renderizacao_.comandosIgnorados.isEmpty())
+        avisos << tr("Comandos não desenhados: %1")
+                      .arg(renderizacao_.comandosIgnorados.join(QStringLiteral(", ")));
+    avisos << renderizacao_.avisos;
+    lblAvisos->setText(avisos.join(u'\n'));
+    lblAvisos->setVisible(!avisos.isEmpty());
+}
+
+void TF_VisualizaEtiqueta::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) {
+        retranslateUi(this);
+        MostraTextos();
+    }
+    QDialog::changeEvent(e);
+}
+
+namespace doca {
+
+void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi) {
+    TF_VisualizaEtiqueta f(zpl, dpi, parent);
+    f.exec();
+}
+
+QString ZPLAmostra(const QString& templateZpl) {
+    static const QRegularExpression marca(QStringLiteral("<<(?:UNICODE )?([^<>]+)>>"));
+    QString out = templateZpl;
+    out.replace(marca, QStringLiteral("\\1"));
+    return out;
+}
+
+void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao) {
+    static const char* const kColunas[] = {"LAYOUT_ETIQUETA", "LAYOUT_ETIQUETA_300dpi",
+                                           "LAYOUT_ETIQUETA_600dpi"};
+    static const int kDpi[] = {203, 300, 600};
+    const int i = std::clamp(resolucao, 1, 3) - 1;
+    // The column is one of ours, never a value from outside.
+    const std::string sql = std::string("SELECT ") + kColunas[i] +
+                            " FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP";
+    const pq::Result r = conn.exec(sql, {{"ID_LAYOUT_EXP", idLayout}});
+    const QString templateZpl = r.rows() ? r.text(0, 0) : QString();
+    if (templateZpl.trimmed().isEmpty())
+        throw Error(
+            QCoreApplication::translate("TF_VisualizaEtiqueta",
+                                        "O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.")
+                .arg(idLayout)
+                .arg(kDpi[i]));
+    VisualizaEtiqueta(parent, ZPLAmostra(templateZpl).toUtf8(), kDpi[i]);
+}
+
+}  // namespace doca

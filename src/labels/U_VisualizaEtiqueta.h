@@ -1,0 +1,46 @@
+// A look at a label before (or after) it is printed: the ZPL drawn at the
+// printer's resolution, and what the drawing had to leave out.
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+
+#include "labels/U_RenderizaZPL.h"
+#include "ui_U_VisualizaEtiqueta.h"
+
+class TF_VisualizaEtiqueta : public QDialog, public Ui::TF_VisualizaEtiqueta {
+    Q_OBJECT
+public:
+    TF_VisualizaEtiqueta(const QByteArray& zpl, int dpi, QWidget* parent = nullptr);
+
+    const doca::TRenderizacaoZPL& Renderizacao() const { return renderizacao_; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void MostraTextos();
+
+    doca::TRenderizacaoZPL renderizacao_;
+    int dpi_;
+};
+
+namespace doca {
+
+namespace pq {
+class Connection;
+}
+
+// Shows the label text `zpl` as printed at `dpi`, modally.
+void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi);
+
+// A layout's template with each placeholder ("<<COLUMN>>", "<<UNICODE
+// COLUMN>>") shown as its column's name, for a look at it without data.
+QString ZPLAmostra(const QString& templateZpl);
+
+// Shows layout `idLayout`'s template for `resolucao` (1: 203, 2: 300,
+// 3: 600 dpi) with sample text, modally. Throws doca::Error when the
+// layout has no template for that resolution.
+void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao);
+
+}  // namespace doca
