@@ -102,9 +102,8 @@ void ComparaGolden(const QImage& imagem, const QString& nome) {
 // Keeps what a label layout sends instead of printing it.
 struct Captura : ILabelOutput {
     QList<QByteArray> jobs;
-    bool Send(const QByteArray& data, const QString&, QString&) override {
-        jobs << data;
-        return true;
+    void EnviaImpressora(const QString& texto, const QString&) override {
+        if (!texto.isEmpty()) jobs << texto.toUtf8();
     }
 };
 

@@ -10,7 +10,7 @@
 // until the host closes the port or sends nothing for half a second. Each job
 // is written to DIR/job-NNNN.prn and announced as "JOB <path>" on stdout;
 // one that holds nothing but status requests is not a job.
-// a job, unless --no-png, each label of it is drawn at --dpi (203) into
+// Unless --no-png, each label of a job is drawn at --dpi (203) into
 // DIR/job-NNNN.png (job-NNNN-2.png ... for further labels), announced as
 // "PNG <path>". A job that draws nothing keeps its raw bytes all the same.
 // "~HS" (host status) is answered with three framed status strings carrying
