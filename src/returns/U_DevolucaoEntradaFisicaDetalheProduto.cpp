@@ -85,11 +85,14 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
 
     cbPortaImpressora->addItems(kPortasImpressora);
     cmbPortaEtqPallet->addItems(kPortasImpressora);
-    auto portaPallet = [this] { F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText(); };
+    auto portaPallet = [this] {
+        F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText();
+    };
     connect(cmbPortaEtqPallet, &QComboBox::currentTextChanged, this, portaPallet);
     cmbPortaEtqPallet->installEventFilter(this);
     // After the frame's own step: the grid shows the pallets of the focused item.
-    for (QPushButton* b : {F_FramePaletizar1->btnEncerrarPallet, F_FramePaletizar1->btnEtiquetaPallet})
+    for (QPushButton* b :
+         {F_FramePaletizar1->btnEncerrarPallet, F_FramePaletizar1->btnEtiquetaPallet})
         connect(b, &QPushButton::clicked, this, guard([this] { AtualizaPalletsDoItem(); }));
     for (TNumEdit* n : {NumEdit1, NumEdit2, NumEdit4}) n->SetDecimals(3);
     for (TNumEdit* n : {NumEdit3, NumEdit5}) n->SetDecimals(0);
@@ -706,9 +709,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cbGancheiraClick() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::cbPaletizarClick() {
-    const QString porta = possuiParametroBalanca
-                              ? qryParametroBalancaLeitor.FieldByName("PORTA_IMPRESSORA_1").AsString()
-                              : QString();
+    const QString porta =
+        possuiParametroBalanca
+            ? qryParametroBalancaLeitor.FieldByName("PORTA_IMPRESSORA_1").AsString()
+            : QString();
     if (cbPaletizar->isChecked() && porta.trimmed().isEmpty()) {
         Dialogs::messageDlg(
             tr("Atenção! É para realizar Paletização é necessário configurar a Impressora nos "

@@ -431,8 +431,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
         const bool paletiza = cbPaletizar->isChecked() && pnlPallet->isVisible();
         emTransacao([&] {
             if (paletiza) {
-                const bool montar = !Q_ParametrosVenda.IsEmpty() &&
-                                    Q_ParametrosVenda.FieldByName("MONTAR_PALLET_DEVOLUCAO").AsInteger() != 0;
+                const bool montar =
+                    !Q_ParametrosVenda.IsEmpty() &&
+                    Q_ParametrosVenda.FieldByName("MONTAR_PALLET_DEVOLUCAO").AsInteger() != 0;
                 if (chkPallet->isChecked() && !montar && qryEtiquetasPallet.Active() &&
                     !qryEtiquetasPallet.IsEmpty()) {
                     // The pallet being read comes over to the lot as it is.
@@ -443,8 +444,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
                         {{"lote", lote("ID_LOTE_DEVOLUCAO")}, {"id_pallet", pallet}});
                 } else {
                     pallet = F_FramePaletizar1->RetornaPallet(
-                        d.sequencialProduto.toDouble(), edtAlmoxarifado->text().trimmed().toDouble(),
-                        0, lote("ID_LOTE_DEVOLUCAO").toDouble());
+                        d.sequencialProduto.toDouble(),
+                        edtAlmoxarifado->text().trimmed().toDouble(), 0,
+                        lote("ID_LOTE_DEVOLUCAO").toDouble());
                 }
                 item.idPallet = pallet > 0 ? QVariant(pallet) : QVariant();
             }

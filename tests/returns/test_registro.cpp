@@ -375,6 +375,8 @@ TEST_F(Registro, TwoTerminalsOnOneBoxRecordItOnce) {
 }
 
 TEST_F(Registro, RemovalUnderThePalletAndTagRules) {
+    // The lot's pallets are these three alone.
+    sql("update tavro_pcp.pallet set id_lote_devolucao = null where id_lote_devolucao = 3");
     sql("insert into tavro_pcp.pallet (id_pallet, codigo_empresa, situacao, origem, "
         "id_lote_devolucao) values (71, 1, 'I', 'R', 3), (72, 1, 'C', 'R', 3), (73, 1, 'C', 'R', "
         "3)");
@@ -472,6 +474,7 @@ TEST_F(Registro, PalletizingFillsClosesAtCapacityAndStartsTheNext) {
     const QString arquivo = pasta.filePath("pallet.prn");
     sql("update tavro_pcp.parametro_balanca set porta_impressora_1 = '" + arquivo.toStdString() +
         "' where estacao = 'DOCA02'");
+    sql("update tavro_pcp.pallet set id_lote_devolucao = null where id_lote_devolucao = 3");
     qputenv("ClientName", "DOCA02");
     auto* t = abre();
     t->cbPaletizar->setChecked(true);

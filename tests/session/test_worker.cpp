@@ -89,8 +89,11 @@ TEST_F(WorkerTest, WorkerRunsHelpersOnItsOwnConnection) {
     EXPECT_EQ(seq2, 6.0);
     EXPECT_EQ(fantasia.toString(), "Vale Verde Sul");
     EXPECT_TRUE(faltante.isNull());
-    // The worker's writes are committed on its own connection.
-    EXPECT_EQ(scalar("select numero from tavro.clausula_in where chave = 7"), "12");
+    // The worker's writes are committed on its own connection (key lists
+    // are per session: read the worker's row from the table behind them).
+    EXPECT_EQ(scalar("select numero from tavro.clausula_in_sessao where chave = 7 and pid <> "
+                     "pg_backend_pid()"),
+              "12");
     EXPECT_EQ(scalar("select count(*) from tavro_ven.layout_exp where data_utilizacao is not null"),
               "1");
 }
