@@ -418,6 +418,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
                                                     readerRFID, emp.toDouble());
     }
     UltimaTag.clear();
+    gs1Config_ = CarregaConfiguracaoGS1(contexto_.Conexao(), emp.toInt());
     modoAnterior_.clear();
     layouts_.clear();
     ultimoItemMostrado_ = 0;

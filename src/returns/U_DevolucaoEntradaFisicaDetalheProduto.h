@@ -23,6 +23,7 @@
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_FramePaletizar.h"
 #include "returns/U_DecodificaEtiqueta.h"
+#include "returns/U_LeituraGS1.h"
 #include "returns/U_PesagemBalanca.h"
 #include "returns/U_RegrasDevolucao.h"
 #include "ui_U_DevolucaoEntradaFisicaDetalheProduto.h"
@@ -285,6 +286,8 @@ private:
     doca::TLayoutCodigoBarras layout_;
     QVariant motivoAnterior_;
     QString modoAnterior_;
+    doca::TConfiguracaoGS1 gs1Config_;
+    std::optional<doca::TLeituraGS1> gs1Atual_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;
     bool processandoLeitura_ = false;

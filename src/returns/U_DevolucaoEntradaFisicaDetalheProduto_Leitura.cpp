@@ -338,6 +338,49 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
                                 TLogEtiquetaProcesso::DEVOLUCAO);
     if (!cxGrid1->model()->GridMode()) HabilitaFiltrosGrid(false);
     LocalizaParametros(DadosEntrada.size(), QString());
+    // A GS1-128 reading is read by Application Identifier, unless a layout
+    // of its length says otherwise.
+    gs1Atual_.reset();
+    if (layout_.Vazio() && gs1Config_.ativo && EhLeituraGS1(DadosEntrada)) {
+        const TResultadoGS1 r = DecodificaGS1(DadosEntrada);
+        if (!r.ok()) {
+            Dialogs::messageDlg(r.erro, MsgDlgType::Error, MsgDlgButtons::Ok);
+            setaFocoAposLeitura();
+            return;
+        }
+        if (!r.leitura->sscc.isEmpty()) {
+            // A pallet's SSCC reads like the pallet labels: its number is
+            // the fourteen digits before the check digit.
+            if (!chkPallet->isChecked()) {
+                Dialogs::messageDlg(tr("Para leitura de etiquetas de pallet, é necessário "
+                                       "habilitar a opção \"Pallet\""),
+                                    MsgDlgType::Error, MsgDlgButtons::Ok);
+                return;
+            }
+            DadosEntrada = "P" + r.leitura->sscc.mid(3, 14);
+        } else {
+            gs1Atual_ = r.leitura;
+            struct Limpa {
+                TF_DevolucaoEntradaFisicaDetalheProduto* t;
+                ~Limpa() { t->gs1Atual_.reset(); }
+            } limpa{this};
+            if (chkPallet->isChecked()) {
+                Dialogs::messageDlg(tr("Código de barras do Pallet inválido"), MsgDlgType::Error,
+                                    MsgDlgButtons::Ok);
+                return;
+            }
+            PausaLeituraPorta();
+            try {
+                LerDispositivoEntrada();
+            } catch (...) {
+                RetomaLeituraPorta();
+                throw;
+            }
+            RetomaLeituraPorta();
+            setaFocoAposLeitura();
+            return;
+        }
+    }
 
     if (chkPallet->isChecked()) {
         if (!Q_ParametrosVenda.IsEmpty() &&
@@ -549,7 +592,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerDispositivoEntrada() {
         const bool imprimeEmpresa =
             !Q_ParametroNumeroEtiqueta.IsEmpty() &&
             Q_ParametroNumeroEtiqueta.FieldByName("IMPRIME_EMPRESA").AsInteger() == 1;
-        const QString numeroCaixa = ExtraiNumeroCaixa(dados, layout, imprimeEmpresa).trimmed();
+        // A GS1-128 reading gives its values by Application Identifier.
+        const TLeituraGS1* g = gs1Atual_ ? &*gs1Atual_ : nullptr;
+        const QString numeroCaixa = g ? NumeroCaixaGS1(*g, gs1Config_)
+                                      : ExtraiNumeroCaixa(dados, layout, imprimeEmpresa).trimmed();
         if (!soDigitos(numeroCaixa))
             throw TFalhaLeitura(tr("Número da caixa (") + numeroCaixa + tr(") inválido!"));
 
@@ -631,7 +677,8 @@ SELECT p.sequencial_produto,
                 throw TFalhaLeitura(
                     tr("Esta caixa está cancelada. Não será possível recepcioná-la!"));
         } else {
-            const QString ean = CaracteresCampo(dados, layout.Campo("EAN13")).trimmed();
+            const QString ean =
+                g ? g->gtin : CaracteresCampo(dados, layout.Campo("EAN13")).trimmed();
             auto naoCadastrado = [] {
                 return TFalhaLeitura(
                     tr("Código EAN do produto não cadastrado ou parametrizado com quantidade de "
@@ -640,14 +687,20 @@ SELECT p.sequencial_produto,
             if (ean.isEmpty()) throw naoCadastrado();
             // The exact code first; a partial match only when it names one product.
             const QString literal = literalLike(ean);
+            QStringList padroes{literal, "%" + literal, literal + "%"};
+            if (g) {
+                // A GTIN is looked up among the EANs, with and without its indicator digit.
+                padroes.clear();
+                for (const QString& c : CandidatosEAN(g->gtin)) padroes << literalLike(c);
+            }
             bool achou = false;
-            for (const QString& padrao : {literal, "%" + literal, literal + "%"}) {
+            for (const QString& padrao : padroes) {
                 Q_LocalizaProduto.Close();
                 Q_LocalizaProduto.ParamByName("CODIGO_BARRA").setValue(padrao);
                 Q_LocalizaProduto.ParamByName("CODIGO_EMPRESA").setValue(empresa());
                 Q_LocalizaProduto.Open();
                 if (Q_LocalizaProduto.RecordCount() == 1 ||
-                    (padrao == literal && !Q_LocalizaProduto.IsEmpty())) {
+                    ((g || padrao == literal) && !Q_LocalizaProduto.IsEmpty())) {
                     achou = true;
                     break;
                 }
@@ -680,7 +733,7 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
         }
 
         // 6. and 7. Decimals and weight.
-        const int decimais = ExtraiDecimais(dados, layout);
+        const int decimais = g ? 3 : ExtraiDecimais(dados, layout);
         if (d.caixaConhecida) {
             d.peso = Q_LocalizaCaixa.FieldByName("PESO").AsFloat();
             if (d.peso == 0) throw TFalhaLeitura(tr("Peso do produto deve ser maior que zero!"));
@@ -688,7 +741,9 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
             d.peso = v_peso_capturado;
             if (d.peso == 0) throw TFalhaLeitura(tr("Peso do produto deve ser maior que zero!"));
         } else {
-            d.peso = ExtraiPeso(dados, layout, decimais);
+            if (g && (!g->pesoLiquidoKg || *g->pesoLiquidoKg <= 0))
+                throw TFalhaLeitura(tr("Peso do produto deve ser maior que zero!"));
+            d.peso = g ? *g->pesoLiquidoKg : ExtraiPeso(dados, layout, decimais);
         }
 
         // 8. Quantity and pieces.
@@ -696,6 +751,7 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
         if (itemBoletim("INFORMAR_QUANTIDADE_PECAS").toInt() == 1 && NumEdit5->Value() > 1)
             base = NumEdit5->Value();
         d.quantidade = d.caixaConhecida ? Q_LocalizaCaixa.FieldByName("QUANTIDADE").AsFloat()
+                       : g              ? double(PecasGS1(*g, gs1Config_).value_or(qint64(base)))
                                         : ExtraiQuantidade(dados, layout, base);
         if (d.quantidade <= 0) d.quantidade = 1;
         if (cbGancheira->isChecked()) {
@@ -732,13 +788,18 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
                 return hoje;
             };
             const QDate referencia = QDate::currentDate();
-            const auto producao = ExtraiData(dados, layout, "DATA_PRODUCAO", referencia);
+            auto daLeitura = [&](const QString& campo, const QDate& gs1) -> std::optional<QDate> {
+                if (!g) return ExtraiData(dados, layout, campo, referencia);
+                return gs1.isValid() ? std::optional<QDate>(gs1) : std::nullopt;
+            };
+            const auto producao = daLeitura("DATA_PRODUCAO", g ? g->dataProducao : QDate());
             d.dataProducao =
                 producao ? QDateTime(*producao, QTime()) : QDateTime(servidor(), QTime());
-            const auto validade = ExtraiData(dados, layout, "DATA_VALIDADE", referencia);
+            const auto validade =
+                daLeitura("DATA_VALIDADE", g ? ValidadeGS1(*g, gs1Config_) : QDate());
             if (validade) d.dataValidade = QDateTime(*validade, QTime());
             if (!abateDigitado) {
-                const auto abate = ExtraiData(dados, layout, "DATA_ABATE", referencia);
+                const auto abate = daLeitura("DATA_ABATE", g ? g->dataAbate : QDate());
                 d.dataAbate = abate ? QDateTime(*abate, QTime()) : QDateTime(servidor(), QTime());
             } else {
                 const QDate a = edtDataAbate->Date();

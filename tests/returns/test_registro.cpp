@@ -514,3 +514,58 @@ TEST_F(Registro, PalletizingFillsClosesAtCapacityAndStartsTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Registro, Gs1ReadingsAreDecodedByApplicationIdentifier) {
+    // A box shipped in another order of the demo, read on a lot without an order.
+    sql("insert into tavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, "
+        "numero_caixa, peso, quantidade) values (1, 70011, 30000001001, 18, 1), "
+        "(2, 70011, 30000001002, 18, 1), (3, 70011, 30000001009, 18, 1)");
+    sql("insert into tavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "id_item_pedido_lote, codigo_sif, expedido) values (2000001, 30000001001, 3001, 1, 1234, "
+        "1), (2000002, 30000001002, 3001, 2, 1234, 1), (2000003, 30000001009, 3001, 3, 1234, 1)");
+    qputenv("ClientName", "DOCA01");
+    test::Emulator leitor("doca-barcode-reader",
+                          {"--labels", QString("]C10117891234500011310200185011261101") +
+                                           QChar(29) + "2130000001002"});
+    ASSERT_TRUE(leitor.ok());
+    devices::setPortOverride("COM2", leitor.path());
+    abre();
+    lote->Close();
+    lote->SQL = LinhasSQL(
+        "SELECT l.*, NULL::bigint AS sequencial_pedido, 0 AS refaturamento FROM "
+        "tavro_ven.lote_devolucao l WHERE id_lote_devolucao = 3");
+    lote->Open();
+    // Through the serial reader, with a group separator after the weight's fixed fields.
+    EXPECT_TRUE(test::waitFor([&] { return itens().contains("30000001002"); }, 5000))
+        << dialogs->lastText().toStdString();
+
+    struct Caso {
+        const char* nome;
+        QString leitura;
+        QString mensagem;  // empty: recorded
+    };
+    const std::vector<Caso> casos = {
+        {"bracketed, GTIN with its indicator digit",
+         "(01)17891234500011(3102)001850(11)261101(21)30000001001", ""},
+        {"read again", "(01)17891234500011(3102)001850(11)261101(21)30000001001",
+         "Esta caixa já foi lida. Não será possível recepcioná-la!"},
+        {"wrong check digit", "(01)17891234500012(3102)001850(21)30000001009",
+         "Dígito verificador do GTIN (01) 17891234500012 não confere: leitura incorreta."},
+        {"no weight", "(01)17891234500011(21)30000001009",
+         "Peso do produto deve ser maior que zero!"},
+        {"a pallet's SSCC without \"Pallet\"", "(00)000000000009000018",
+         "Para leitura de etiquetas de pallet, é necessário habilitar a opção \"Pallet\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        le(c.leitura);
+        EXPECT_EQ(dialogs->lastText(), c.mensagem);
+    }
+    EXPECT_EQ(itens("numero_caixa || ':' || peso || ':' || to_char(data_producao, 'YYYY-MM-DD')"),
+              "30000001002:18.500:2026-11-01,30000001001:18.500:2026-11-01");
+}
+
+}  // namespace
