@@ -96,3 +96,6 @@ SELECT setval('tavro_pcp.sq_pallet', GREATEST(900001, (SELECT last_value FROM ta
 
 -- Order 7003 re-invoiced order 7001 (bulletin 5001).
 INSERT INTO tavro_ven.boletim_pedido_refaturado (id_boletim_ocorrencia_dev, sequencial_pedido) VALUES (5001, 7003);
+
+-- The receiving prints the demo box label (layout 101) when "Imprimir Etiqueta" is ticked.
+UPDATE tavro_ven.parametros SET id_layout_testeira_recepcao = 101 WHERE codigo_empresa = 1;

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMutex>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSoundEffect>
@@ -18,6 +21,8 @@
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "labels/U_EtiquetaSaida.h"
+#include "labels/U_ImpressaoEtiquetas.h"
 #include "returns/U_SelecionarBalanca.h"
 
 using namespace doca;
@@ -46,6 +51,49 @@ QString formataPeso(double v) {
 
 }  // namespace
 
+// What the screen's labels send goes out through the process's output as
+// always; the last label text is kept for "Visualizar". The worker calls
+// this from its own thread.
+class TF_DevolucaoEntradaFisicaDetalheProduto::SaidaRegistrada : public ILabelOutput {
+public:
+    void EnviaImpressora(const QString& texto, const QString& porta) override {
+        {
+            QMutexLocker l(&mutex_);
+            if (!texto.trimmed().isEmpty()) ultima_ = texto.toUtf8();
+        }
+        DefaultOutput()->EnviaImpressora(texto, porta);
+    }
+    bool EnviaArquivoPorta(TMensagensImpressao& m, const QString& arquivo,
+                           const QString& porta) override {
+        guarda(arquivo);
+        return DefaultOutput()->EnviaArquivoPorta(m, arquivo, porta);
+    }
+    int EnviaArquivoSpool(TMensagensImpressao& m, const QString& arquivo,
+                          const QString& impressora) override {
+        guarda(arquivo);
+        return DefaultOutput()->EnviaArquivoSpool(m, arquivo, impressora);
+    }
+    QByteArray ultima() const {
+        QMutexLocker l(&mutex_);
+        return ultima_;
+    }
+
+private:
+    void guarda(const QString& arquivo) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        QMutexLocker l(&mutex_);
+        ultima_ = f.readAll();
+    }
+    mutable QMutex mutex_;
+    QByteArray ultima_;
+};
+
+QByteArray TF_DevolucaoEntradaFisicaDetalheProduto::UltimaEtiquetaImpressa() const {
+    auto* s = dynamic_cast<SaidaRegistrada*>(saidaEtiqueta.get());
+    return s ? s->ultima() : QByteArray();
+}
+
 TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto(
     const TContextoDevolucao& contexto, QWidget* parent)
     : TF_DetailGrid5(parent), contexto_(contexto) {
@@ -63,6 +111,9 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                                   Glyph(QStyle::SP_ComputerIcon));
     btnCarregarGRF = AddSpeedButton("btnCarregarGRF", tr("&Carregar GRF"), tr("Carregar GRF"),
                                     Glyph(QStyle::SP_DialogOpenButton));
+    btnVisualizar = AddSpeedButton("btnVisualizar", tr("Visualizar"),
+                                   tr("Visualizar a última etiqueta impressa"),
+                                   Glyph(QStyle::SP_FileDialogInfoView));
     AddMenuItem(PopupMenu1, "Balanca1", tr("Balança"), {}, SpeedButton2);
     AddMenuItem(PopupMenu1, "Scanner1", tr("Scanner"), {}, SpeedButton3);
     ConfirmaPeso2 = AddMenuItem(PopupMenu1, "ConfirmaPeso2", tr("Confirma Peso"), Qt::Key_F5);
@@ -110,16 +161,15 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     connect(NumEdit1, &TNumEdit::OnExit, this, guard([this] { NumEdit1Exit(); }));
     connect(B_Pesagem, &QPushButton::clicked, this, guard([this] { B_PesagemClick(B_Pesagem); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guard([this] { SpeedButton2Click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this,
-            guard([this] { indisponivel(tr("A configuração do leitor")); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guard([this] { SpeedButton3Click(); }));
     connect(Edit1, &QLineEdit::editingFinished, this, guard([this] { Edit1Exit(); }));
     connect(Edit2, &QLineEdit::editingFinished, this, guard([this] { Edit2Exit(); }));
     connect(cxDateEdit1, &QLineEdit::editingFinished, this, guard([this] { Edit2Exit(); }));
     for (QLineEdit* e : {static_cast<QLineEdit*>(NumEdit5), static_cast<QLineEdit*>(edtDataAbate),
                          static_cast<QLineEdit*>(edtDataValidade)})
         connect(e, &QLineEdit::editingFinished, this, guard([this] { NumEdit5Exit(); }));
-    connect(btnCarregarGRF, &QToolButton::clicked, this,
-            guard([this] { indisponivel(tr("O carregamento de pacotes GRF")); }));
+    connect(btnCarregarGRF, &QToolButton::clicked, this, guard([this] { btnCarregarGRFClick(); }));
+    connect(btnVisualizar, &QToolButton::clicked, this, guard([this] { btnVisualizarClick(); }));
     connect(b_exclui, &QToolButton::clicked, this, guard([this] { B_ExcluiClick(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guard([this] { SpeedButton1Click(); }));
     connect(SpeedProduto, &QToolButton::clicked, this, guard([this] { SpeedProdutoClick(); }));
@@ -172,6 +222,7 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     criaDispositivos();
     criaDatasetsLeitura();
     criaDispositivosLeitura();
+    saidaEtiqueta = std::make_shared<SaidaRegistrada>();
     SomOk = ArquivoSomOk();
     v_registrando_peso = false;
     RetranslateUi();
@@ -198,6 +249,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     SpeedButton3->setText(tr("Scanner"));
     btnCarregarGRF->setText(tr("&Carregar GRF"));
     btnCarregarGRF->setToolTip(tr("Carregar GRF"));
+    btnVisualizar->setText(tr("Visualizar"));
+    btnVisualizar->setToolTip(tr("Visualizar a última etiqueta impressa"));
     ConfirmaPeso2->setText(tr("Confirma Peso"));
     TGridColumn peso(tr("Peso"), "PESO", 56, ",0.000");
     peso.Footer = FooterKind::Sum;

@@ -42,6 +42,7 @@ public:
     static void Abre(doca::TF_DetailGrid5* owner, const doca::TContextoDevolucao& contexto);
 
     QToolButton *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *btnCarregarGRF = nullptr;
+    QToolButton* btnVisualizar = nullptr;
     QAction* ConfirmaPeso2 = nullptr;
     QButtonGroup modos{this};
 
@@ -186,6 +187,12 @@ public:
     void VinculaTagRfid(double id_item_lote_devolucao);
     void TocaSomConfirmacao();
 
+    void btnCarregarGRFClick();
+    void SpeedButton3Click();
+    // The last label this screen printed, drawn as the printer would.
+    void btnVisualizarClick();
+    QByteArray UltimaEtiquetaImpressa() const;
+
     // Item removal and filters.
     void B_ExcluiClick();
     void HabilitaFiltrosGrid(bool Ativar);
@@ -205,6 +212,7 @@ protected:
     void RetranslateUi() override;
 
 private:
+    class SaidaRegistrada;
     // The values of one decoded box, handed from decoding to recording.
     struct TLeituraDecodificada {
         QString numeroCaixa;

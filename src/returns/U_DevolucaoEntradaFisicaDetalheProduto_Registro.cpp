@@ -9,6 +9,8 @@
 #include "core/Error.h"
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
+#include "labels/U_ImpressaoEtiquetaInternaGRF.h"
+#include "labels/U_VisualizaEtiqueta.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 #include "session/U_TAVRO.h"
 
@@ -967,4 +969,39 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::escolheDestinoItem(const QModelInd
         throw;
     }
     AbreDestinoLote();
+}
+
+// ---------------------------------------------------------------- tool bar
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::btnCarregarGRFClick() {
+    auto tela = std::make_unique<TF_ImpressaoEtiquetaInternaGRF>();
+    // The packages of the layouts this screen prints: box and pallet labels.
+    pq::Connection& conn = contexto_.Conexao();
+    LimpaClausulaIn(conn, 99);
+    if (!Q_ParametrosVenda.IsEmpty() &&
+        !Q_ParametrosVenda.FieldByName("ID_LAYOUT_TESTEIRA_RECEPCAO").IsNull())
+        InsereClausulaIn(conn, 99,
+                         Q_ParametrosVenda.FieldByName("ID_LAYOUT_TESTEIRA_RECEPCAO").AsFloat());
+    if (!Q_Layout.IsEmpty() && !Q_Layout.FieldByName("LAYOUT_PALLET_HOMOGENEO").IsNull())
+        InsereClausulaIn(conn, 99, Q_Layout.FieldByName("LAYOUT_PALLET_HOMOGENEO").AsFloat());
+    tela->exec();
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::btnVisualizarClick() {
+    const QByteArray zpl = UltimaEtiquetaImpressa();
+    if (zpl.isEmpty()) {
+        Dialogs::messageDlg(tr("Nenhuma etiqueta foi impressa nesta tela ainda."),
+                            MsgDlgType::Information, MsgDlgButtons::Ok);
+        return;
+    }
+    pq::Result r = contexto_.Conexao().exec(
+        "SELECT resolucao_impressora_zebra FROM tavro_pcp.parametro_balanca "
+        "WHERE estacao = :estacao AND codigo_empresa = :empresa",
+        {{"estacao", nomeTerminal}, {"empresa", empresa()}});
+    const QString resolucao = r.rows() ? r.text(0, 0) : QString();
+    VisualizaEtiqueta(this, zpl, resolucao == "2" ? 300 : resolucao == "3" ? 600 : 203);
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton3Click() {
+    indisponivel(tr("A configuração do leitor"));
 }

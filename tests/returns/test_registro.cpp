@@ -569,3 +569,35 @@ TEST_F(Registro, Gs1ReadingsAreDecodedByApplicationIdentifier) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Registro, TheItemsLabelPrintsAfterTheCommitAndCanBeSeen) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("lpt1.prn");
+    devices::setPortOverride("LPT1", arquivo);
+    auto* t = abre();
+    t->SelecionaModo("M");
+    t->cbImprimeEtq->setChecked(true);
+    t->cbImprimeEtqClick();
+    t->cbPortaImpressora->setCurrentText("LPT1");
+    t->edtIdioma->setText("1");
+    t->NumEdit4->SetValue(7.5);
+    t->NumEdit5->SetValue(1);
+    guarded([&] { t->AdicionaItem(); });
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    const QString caixa = scalar(
+        "select numero_caixa from tavro_ven.item_lote_devolucao where id_item_lote_devolucao > 3");
+    ASSERT_FALSE(caixa.isEmpty());
+    // The worker prints on its own thread: the label reaches the port.
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+            QFile f(arquivo);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(caixa.toUtf8());
+        },
+        8000));
+    EXPECT_TRUE(t->UltimaEtiquetaImpressa().contains("^FD" + caixa.toUtf8() + "^FS"));
+    EXPECT_TRUE(t->UltimaEtiquetaImpressa().contains("Peso liquido: 7,500 kg"));
+}
+
+}  // namespace
