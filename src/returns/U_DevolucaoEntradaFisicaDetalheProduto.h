@@ -193,6 +193,10 @@ public:
     void btnVisualizarClick();
     QByteArray UltimaEtiquetaImpressa() const;
 
+    // "Destino" of an item chosen from the destination list, and saved.
+    void escolheDestinoItem(const QModelIndex& indice);
+    void gravaDestinoItem(const QVariant& destino);
+
     // Item removal and filters.
     void B_ExcluiClick();
     void HabilitaFiltrosGrid(bool Ativar);
@@ -257,8 +261,7 @@ private:
     void bloqueiaColagem(QLineEdit* campo);
     // The pallet frame's button for F3, F7 or F8; none for other keys.
     QAbstractButton* botaoPallet(int key) const;
-    // "Destino" of an item chosen from the destination list, and saved.
-    void escolheDestinoItem(const QModelIndex& indice);
+
     void criaDatasets();
     void criaDispositivos();
     void LigaBalancaSerial(QSerialPort* porta);

@@ -948,14 +948,18 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::escolheDestinoItem(const QModelInd
         a->setData(Q_Destino.ValueAt(i, QStringLiteral("Código")));
     }
     QAction* escolhida = menu.exec(QCursor::pos());
-    if (!escolhida) return;
+    if (escolhida) gravaDestinoItem(escolhida->data());
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::gravaDestinoItem(const QVariant& destino) {
+    if (!Q_ItemLoteDevolucao.Active() || Q_ItemLoteDevolucao.IsEmpty()) return;
     pq::Result r = contexto_.Conexao().exec(
         "SELECT codigo_destino, descricao FROM tavro_ven.destino_recepcao_produto "
         "WHERE id_destino_recepcao_produto = :id",
-        {{"id", escolhida->data()}});
+        {{"id", destino}});
     // The chosen destination is what gets written, with its description.
     EditAndPost(Q_ItemLoteDevolucao, [&] {
-        Q_ItemLoteDevolucao.FieldByName("ID_DESTINO_DEVOLUCAO").setValue(escolhida->data());
+        Q_ItemLoteDevolucao.FieldByName("ID_DESTINO_DEVOLUCAO").setValue(destino);
         Q_ItemLoteDevolucao.FieldByName("DESC_DESTINO")
             .setValue(r.rows() ? r.value(0, 1) : QVariant());
         Q_ItemLoteDevolucao.FieldByName("CODIGO_DESTINO")

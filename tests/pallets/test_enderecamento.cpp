@@ -350,8 +350,11 @@ TEST_F(Enderecamento, FailedReleaseResetsTheList) {
 TEST_F(Enderecamento, LabelsFromTheSerialReader) {
     // Terminal DOCA01 has its reader on COM2.
     test::TempDirGuard temp;
+    // A label that arrives while the one before is processed is purged with
+    // the port's buffers, as a reader's operator waits for the beep: the
+    // labels come a reading apart.
     test::Emulator leitor("doca-barcode-reader", {"--labels", "C1,E13,P9001,P9002", "--interval",
-                                                  "50", "--settle", "150"});
+                                                  "700", "--settle", "150"});
     ASSERT_TRUE(leitor.ok());
     devices::setPortOverride("COM2", leitor.path());
     qputenv("ClientName", "DOCA01");

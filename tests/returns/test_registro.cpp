@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -598,6 +600,38 @@ TEST_F(Registro, TheItemsLabelPrintsAfterTheCommitAndCanBeSeen) {
         8000));
     EXPECT_TRUE(t->UltimaEtiquetaImpressa().contains("^FD" + caixa.toUtf8() + "^FS"));
     EXPECT_TRUE(t->UltimaEtiquetaImpressa().contains("Peso liquido: 7,500 kg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Registro, TheChosenDestinationIsSavedAndFiltersEndWithTheNextReading) {
+    auto* t = abre();
+    ASSERT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 1);
+    // "Destino" of the item: the chosen one is written, not the one it had.
+    guarded([&] { t->gravaDestinoItem(2); });
+    EXPECT_EQ(scalar("select id_destino_devolucao from tavro_ven.item_lote_devolucao where "
+                     "id_item_lote_devolucao = 3"),
+              "2");
+    EXPECT_EQ(t->Q_ItemLoteDevolucao.FieldByName("DESC_DESTINO").AsString(), "DESCARTE");
+
+    // Dynamic filters last until the next reading.
+    t->AtivarFiltros1Click();
+    EXPECT_FALSE(t->cxGrid1->model()->GridMode());
+    le(etiqueta(caixa(2)));
+    EXPECT_TRUE(t->cxGrid1->model()->GridMode());
+}
+
+TEST_F(Registro, AClosedLotRemovesNothing) {
+    sql("update tavro_ven.lote_devolucao set data_encerramento = localtimestamp(0) where "
+        "id_lote_devolucao = 3");
+    auto* t = abre();
+    EXPECT_FALSE(t->b_exclui->isEnabled());
+    guarded([&] { t->B_ExcluiClick(); });
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    EXPECT_EQ(scalar("select count(*) from tavro_ven.item_lote_devolucao where id_lote_devolucao = 3"),
+              "1");
 }
 
 }  // namespace
