@@ -14,7 +14,8 @@
 // timestamped on the same monotonic clock.
 //   scripts/db load; eval "$(scripts/db env)"
 //   build/bench/leitura/bench_leitura [--count N] [--sizes 0,1000,10000]
-//       [--pallet N] [--terminals N] [--seconds S] [--only hot|trips|pallet|race] [--keep]
+//       [--pallet N] [--terminals N] [--seconds S] [--boxes N]
+//       [--only hot|trips|pallet|race] [--keep]
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -78,6 +79,13 @@ double percentile(std::vector<double> v, double p) {
 void result(const std::string& name, double value, const char* unit) {
     std::printf("RESULT %s %.3f %s\n", name.c_str(), value, unit);
     std::fflush(stdout);
+}
+
+// The machine is shared: the load says how far the figures can be trusted.
+std::string carga() {
+    QFile f("/proc/loadavg");
+    if (!f.open(QIODevice::ReadOnly)) return "?";
+    return f.readAll().split(' ').value(0).toStdString();
 }
 
 template <class F>
@@ -179,6 +187,9 @@ void criaCaixas(pq::Connection& c, long long first, long long n, int linha, int 
         "0.800, 0.850, 0, 1, " +
         (pallet ? std::to_string(pallet) : std::string("NULL")) + ", 1 FROM ipl";
     c.exec(sql);
+    // Plans as the plant's statistics would give them.
+    c.exec("ANALYZE tavro_ven.item_pedido_lote");
+    c.exec("ANALYZE tavro_pcp.lote_entrada");
 }
 
 // One process's database session, as the host sets it up.
@@ -296,6 +307,7 @@ struct Options {
     int pallet = 200;
     int terminals = 4;
     int seconds = 10;
+    long long boxes = 3000;  // shipped boxes of the order for the race
     bool hot = true, trips = true, palletOn = true, race = true, keep = false;
     // A terminal of the race, started by the main process.
     int worker = -1;
@@ -358,7 +370,8 @@ public:
                                       "WHERE id_lote_devolucao = 3")
                                   .value(0, 0)
                                   .toInt();
-            std::printf("\n-- hot path, lot holding %d items, %d readings\n", antes, o_.count);
+            std::printf("\n-- hot path, lot holding %d items, %d readings (load %s)\n", antes,
+                        o_.count, carga().c_str());
             Terminal t;
             std::vector<double> lat;
             std::vector<double> idas;
@@ -459,7 +472,7 @@ public:
     }
 
     void pallet() {
-        std::printf("\n-- a pallet label of %d boxes\n", o_.pallet);
+        std::printf("\n-- a pallet label of %d boxes (load %s)\n", o_.pallet, carga().c_str());
         conn().exec(
             "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, situacao, origem) "
             "VALUES (" +
@@ -505,8 +518,12 @@ public:
     // clock tick. Reading k of terminal w is, for even k, shared box k/2
     // (every terminal reads it), for odd k, its own box k/2.
     void race(const char* self) {
-        const long long pool = 150LL * o_.seconds + 200;
-        std::printf("\n-- %d terminals for %d s\n", o_.terminals, o_.seconds);
+        // An order of a few thousand boxes, as a truck carries: every
+        // reading's checks look at the order's boxes, so a larger pool
+        // would measure the order's size, not the terminals.
+        const long long pool = std::max(50LL, o_.boxes / (1 + o_.terminals));
+        std::printf("\n-- %d terminals for %d s (load %s)\n", o_.terminals, o_.seconds,
+                    carga().c_str());
         criaCaixas(conn(), kCaixasCorrida, pool * (1 + o_.terminals), 70061);
         const long long inicio = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
@@ -525,6 +542,8 @@ public:
         std::map<long long, int> mostradas;           // box -> terminals that recorded it
         std::map<QString, int> mensagens;
         long long leituras = 0;
+        double duracao = 0;  // ms, the longest terminal's run
+        int esgotados = 0;
         for (int w = 0; w < o_.terminals; ++w) {
             QProcess& p = *ps[size_t(w)];
             p.waitForFinished(-1);
@@ -548,6 +567,10 @@ public:
                         ++leituras;
                         tentadas[caixa].insert(w);
                         ++mensagens["(no answer)"];
+                        break;
+                    case 'T':
+                        duracao = std::max(duracao, double(caixa));
+                        esgotados += partes.value(2) == "esgotado";
                         break;
                     default:
                         std::printf("terminal %d: %s\n", w, l.constData());
@@ -577,14 +600,15 @@ public:
             std::printf("  not recorded %d: %s\n", n, qPrintable(texto));
         std::printf(
             "readings %lld, boxes read %zu (%lld by more than one terminal), items recorded "
-            "%lld, doubled %lld, lost %lld, shown as recorded by two terminals %lld, %.1f "
-            "items/s\n",
+            "%lld, doubled %lld, lost %lld, shown as recorded by two terminals %lld, in %.1f s, "
+            "%.1f items/s (%d terminals ran out of boxes)\n",
             leituras, tentadas.size(), compartilhadas, gravados, dobrados, perdidos, telaDupla,
-            double(gravados) / o_.seconds);
+            duracao / 1000, double(gravados) * 1000 / std::max(1.0, duracao), esgotados);
         result("leitura.terminais.gravados", double(gravados), "items");
         result("leitura.terminais.dobrados", double(dobrados), "items");
         result("leitura.terminais.perdidos", double(perdidos), "items");
-        result("leitura.terminais.vazao", double(gravados) / o_.seconds, "items/s");
+        result("leitura.terminais.vazao", double(gravados) * 1000 / std::max(1.0, duracao),
+               "items/s");
     }
 
     pq::Connection& conn() { return sessao_->conn; }
@@ -609,7 +633,8 @@ int worker(const Options& o) {
     };
     while (agora() < o.startAt) pausa(1);
     const long long fim = o.startAt + o.seconds * 1000LL;
-    for (long long k = 0; agora() < fim && k / 2 < o.pool; ++k) {
+    long long k = 0;
+    for (; agora() < fim && k / 2 < o.pool; ++k) {
         const long long caixa =
             k % 2 == 0 ? kCaixasCorrida + k / 2 : kCaixasCorrida + o.pool * (1 + o.worker) + k / 2;
         const Terminal::Leitura l = t.le(etiqueta(caixa));
@@ -620,6 +645,7 @@ int worker(const Options& o) {
         else
             std::printf("N %lld\n", caixa);
     }
+    std::printf("T %lld%s\n", agora() - o.startAt, k / 2 < o.pool ? "" : " esgotado");
     std::fflush(stdout);
     return 0;
 }
@@ -646,6 +672,8 @@ int main(int argc, char** argv) {
             o.terminals = std::max(1, std::stoi(next()));
         else if (a == "--seconds")
             o.seconds = std::max(1, std::stoi(next()));
+        else if (a == "--boxes")
+            o.boxes = std::max(50LL, std::stoll(next()));
         else if (a == "--only") {
             const std::string w = next();
             if (!only) o.hot = o.trips = o.palletOn = o.race = false;
@@ -665,11 +693,12 @@ int main(int argc, char** argv) {
         else if (a == "--pool")
             o.pool = std::stoll(next());
         else {
-            std::fprintf(stderr,
-                         "usage: %s [--count N] [--sizes 0,1000,10000] [--pallet N] "
-                         "[--terminals N] [--seconds S] [--only hot|trips|pallet|race]... "
-                         "[--keep]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--count N] [--sizes 0,1000,10000] [--pallet N] "
+                "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|race]... "
+                "[--keep]\n",
+                argv[0]);
             return 2;
         }
     }
