@@ -477,6 +477,7 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
         values[size_t(k)] = texts[size_t(k)].constData();
         lengths[size_t(k)] = int(texts[size_t(k)].size());
     }
+    roundTrips_.fetch_add(1, std::memory_order_relaxed);
     PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types, values, lengths, formats, 0);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -489,6 +490,7 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
 
 void Connection::execScript(std::string_view sql) {
     if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
+    roundTrips_.fetch_add(1, std::memory_order_relaxed);
     PGresult* res = PQexec(conn_, std::string(sql).c_str());
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {

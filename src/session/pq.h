@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -128,7 +129,12 @@ public:
     bool inTransaction() const;
     QString user() const;
 
+    // Statements sent to a server by this process, all connections: what
+    // a benchmark counts as round trips.
+    static quint64 roundTrips() { return roundTrips_.load(std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<quint64> roundTrips_{0};
     PGconn* conn_ = nullptr;
     bool owned_ = false;
 };

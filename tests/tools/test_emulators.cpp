@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -120,6 +122,50 @@ TEST(Emulators, TheLastReadingArrivesBeforeTheEmulatorStops) {
         EXPECT_EQ(readUntilStopped(p), c.expected);
         EXPECT_EQ(p.exitCode(), 0);
     }
+}
+
+// The demo's reader: lines appended to the watched file while a program
+// holds the port become labels; what the file held before, blank lines and
+// a line still being written do not.
+TEST(Emulators, TheReaderSendsLinesAppendedToTheWatchedFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("labels");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old\n");
+    f.flush();
+    QProcess p;
+    p.start(tool("doca-barcode-reader"), {"--watch", path, "--settle", "0", "--timeout", "10"});
+    ASSERT_TRUE(p.waitForStarted(3000));
+    p.waitForReadyRead(3000);
+    const QString first = QString::fromLatin1(p.readLine()).trimmed();
+    ASSERT_TRUE(first.startsWith("PTY ")) << first.toStdString();
+    const int fd = ::open(first.mid(4).toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    QByteArray got;
+    auto readFor = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            pollfd pf{fd, POLLIN, 0};
+            if (poll(&pf, 1, 50) > 0 && (pf.revents & POLLIN)) {
+                char buf[256];
+                const ssize_t k = ::read(fd, buf, sizeof buf);
+                if (k > 0) got.append(buf, k);
+            }
+        }
+    };
+    readFor(300);
+    f.write("  1000000100178912345000140020150326110101\r\n\n30");
+    f.flush();
+    readFor(300);
+    f.write("00\n");
+    f.flush();
+    readFor(500);
+    EXPECT_EQ(got, "1000000100178912345000140020150326110101\r\n3000\r\n");
+    ::close(fd);
+    p.terminate();
+    p.waitForFinished(3000);
 }
 
 }  // namespace

@@ -1,0 +1,729 @@
+// The receiving dock's hot path on the product receiving screen, four
+// figures:
+//  - hot path: from the last byte of a box label written on the reader's
+//    pseudo-terminal to the item committed and inserted at the top of the
+//    grid, for a lot already holding 0, 1,000 and 10,000 items;
+//  - round trips: statements sent by this process for one known box, one
+//    outside box and one weighing;
+//  - pallet: a pallet label of 200 boxes read to the end;
+//  - terminals: four processes, each with its own connection, screen and
+//    reader, recording boxes of one bulletin as fast as they can, the same
+//    boxes read by all of them in between their own.
+// This process plays the reader: it opens a pty master, points COM2 of
+// DOCA01 at the slave and writes the labels itself, so both ends are
+// timestamped on the same monotonic clock.
+//   scripts/db load; eval "$(scripts/db env)"
+//   build/bench/leitura/bench_leitura [--count N] [--sizes 0,1000,10000]
+//       [--pallet N] [--terminals N] [--seconds S] [--boxes N]
+//       [--only hot|trips|pallet|race] [--keep]
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTableView>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Dialogs.h"
+#include "core/EventGuard.h"
+#include "devices/Rotinas.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/pq.h"
+
+using namespace doca;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Fresh box numbers, far from the demo's and from generated ones.
+constexpr long long kCaixasLeitura = 40000000000LL;  // hot path and round trips
+constexpr long long kCaixasFora = 41000000000LL;     // outside boxes
+constexpr long long kCaixasPallet = 42000000000LL;   // the pallet's boxes
+constexpr long long kCaixasCorrida = 43000000000LL;  // four terminals
+constexpr int kPallet = 990001;
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string conninfo(const std::string& db) {
+    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
+           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
+}
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t k = size_t(std::ceil(p / 100.0 * double(v.size())));  // nearest rank
+    return v[std::clamp<size_t>(k, 1, v.size()) - 1];
+}
+
+void result(const std::string& name, double value, const char* unit) {
+    std::printf("RESULT %s %.3f %s\n", name.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+// The machine is shared: the load says how far the figures can be trusted.
+std::string carga() {
+    QFile f("/proc/loadavg");
+    if (!f.open(QIODevice::ReadOnly)) return "?";
+    return f.readAll().split(' ').value(0).toStdString();
+}
+
+template <class F>
+bool waitFor(F cond, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return cond();
+}
+
+void pausa(int msec) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < msec) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+// A label of the demo's 40-position layout: box (11), EAN-13, net weight
+// 18.500, decimals, production date, pieces.
+QString etiqueta(long long caixa) {
+    return QString::number(caixa) + "7891234500014" + "0018500" + "3" + "261101" + "01";
+}
+
+// A pseudo-terminal whose slave the screen opens.
+struct Pty {
+    int master = -1, slave = -1;
+    std::string path;
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            throw std::runtime_error("posix_openpt failed");
+        path = ptsname(master);
+        // Held open and raw so that nothing is buffered or echoed before
+        // the screen opens the port.
+        slave = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        termios t{};
+        tcgetattr(slave, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+    }
+    ~Pty() {
+        if (slave >= 0) ::close(slave);
+        if (master >= 0) ::close(master);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    void write(const std::string& s) const {
+        if (::write(master, s.data(), s.size()) != ssize_t(s.size()))
+            throw std::runtime_error("write to the reader's pty failed");
+    }
+};
+
+const char* const kSqlItem = R"SQL(
+SELECT b.*, p.codigo_produto, p.descricao desc_produto, m.descricao descricao_motivo,
+       p.codigo_produto || ' - ' || p.descricao desc_produto_msg,
+       p.romaneio_composicao, b.sequencial_produto sequencial_produto_original,
+       CASE WHEN p.movimentacao_producao = 'A' AND p.forma_movimentacao = 'S'
+            THEN 1 ELSE 0 END PRODUTO_SEM_COD_BARRA,
+       p.forma_movimentacao, m.confirmar_motivo,
+       CASE WHEN p.apuracao_quantidade_expedida = 1 AND p.tipo_classificacao = 'CCO'
+            THEN 1 ELSE 0 END informar_quantidade_pecas
+  FROM tavro_ven.boletim_ocorrencia_dev_item b
+  JOIN tavro_ven.produto p ON p.sequencial_produto = b.sequencial_produto
+  JOIN tavro_ven.motivo_devolucao_venda m
+    ON m.codigo_motivo_devolucao_venda = b.codigo_motivo_devolucao_venda
+ WHERE b.id_boletim_ocorrencia_dev_item = 50061
+)SQL";
+
+// Lot 3 and its order; without the order a box shipped in any order counts
+// (the outside boxes).
+const char* const kSqlLote = R"SQL(
+SELECT l.*, b.sequencial_pedido, COALESCE(cp.refaturamento, 0) refaturamento
+  FROM tavro_ven.lote_devolucao l
+  JOIN tavro_ven.boletim_ocorrencia_dev b ON b.id_boletim_ocorrencia_dev = l.id_boletim_ocorrencia_dev
+  LEFT JOIN tavro_ven.pedido pd ON pd.sequencial_pedido = b.sequencial_pedido
+  LEFT JOIN tavro_ven.categoria_pedido cp ON cp.sequencial_categoria_pedido = pd.sequencial_categoria_pedido
+ WHERE l.id_lote_devolucao = 3
+)SQL";
+const char* const kSqlLoteSemPedido =
+    "SELECT l.*, NULL::bigint AS sequencial_pedido, 0 AS refaturamento FROM "
+    "tavro_ven.lote_devolucao l WHERE id_lote_devolucao = 3";
+
+// Shipped boxes first .. first+n-1 of an order line (product 1001, SIF
+// 1234), optionally on a shipping pallet: what a label read finds.
+void criaCaixas(pq::Connection& c, long long first, long long n, int linha, int pallet = 0) {
+    const std::string sql =
+        "WITH ipl AS (INSERT INTO tavro_ven.item_pedido_lote (id_item_pedido_lote, "
+        "sequencial_item_pedido, numero_caixa, peso, quantidade) "
+        "SELECT nextval('tavro_ven.sq_item_pedido_lote'), " +
+        std::to_string(linha) + ", " + std::to_string(first) +
+        " + g, 19.500 + (g % 10) / 10.0, 1 FROM generate_series(0, " + std::to_string(n - 1) +
+        ") g RETURNING id_item_pedido_lote, numero_caixa, peso) "
+        "INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "id_item_pedido_lote, codigo_sif, data_producao, data_validade, peso, quantidade, "
+        "tara_embalagem, tara_caixa, tara_total, cancelado, expedido, id_pallet_expedicao, "
+        "codigo_empresa) "
+        "SELECT nextval('tavro_pcp.sq_lote_entrada'), numero_caixa, 3001, id_item_pedido_lote, "
+        "1234, LOCALTIMESTAMP(0)::date - 20, LOCALTIMESTAMP(0)::date + 70, peso, 1, 0.050, "
+        "0.800, 0.850, 0, 1, " +
+        (pallet ? std::to_string(pallet) : std::string("NULL")) + ", 1 FROM ipl";
+    c.exec(sql);
+    // Plans as the plant's statistics would give them.
+    c.exec("ANALYZE tavro_ven.item_pedido_lote");
+    c.exec("ANALYZE tavro_pcp.lote_entrada");
+}
+
+// One process's database session, as the host sets it up.
+struct Sessao {
+    pq::Connection conn;
+    std::unique_ptr<TDataModule_Library> dm;
+    explicit Sessao(const std::string& db) {
+        conn = pq::Connection::open(conninfo(db));
+        conn.exec("CALL tavro.set_nls_parameters()");
+        conn.exec("CALL tavro.pkg_tavro__set_empresa(1)");
+        conn.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
+        dm = std::make_unique<TDataModule_Library>();
+        DataModule_Library = dm.get();
+        dm->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db)),
+                                "USER NAME=postgres", "DEFAULT COMPANY=1"};
+        dm->Database1.AttachHandle(conn.raw());
+    }
+    ~Sessao() {
+        if (DataModule_Library == dm.get()) DataModule_Library = nullptr;
+        dm.reset();
+    }
+};
+
+std::vector<QString> g_dialogos;
+
+// Terminal DOCA01 on lot 3, bulletin item 50061, with its serial reader
+// on a pty of this process.
+class Terminal {
+public:
+    struct Leitura {
+        enum Tipo { Gravado, Dialogo, Nada } tipo = Nada;
+        double latencia = 0;  // ms, last byte written to row inserted
+        QString dialogo;
+        quint64 idas = 0;  // statements sent until the reading was done
+    };
+
+    explicit Terminal(bool comPedido = true) {
+        devices::setPortOverride("COM1", QString::fromStdString(balanca_.path));
+        devices::setPortOverride("COM2", QString::fromStdString(leitor_.path));
+        lote_.SQL = LinhasSQL(comPedido ? kSqlLote : kSqlLoteSemPedido);
+        lote_.Open();
+        item_.SQL = LinhasSQL(kSqlItem);
+        item_.Open();
+        TContextoDevolucao c;
+        c.Lote = &lote_;
+        c.ItemBoletim = &item_;
+        c.Empresa = [] { return QVariant(1); };
+        c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
+        c.Base = FindDatabase(kDataBase);
+        tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
+        tela->show();
+        QApplication::processEvents();
+        if (!tela->ComPortLeitor || !tela->ComPortLeitor->isOpen())
+            throw std::runtime_error("the screen did not open the reader on COM2");
+        tela->Edit2->setText("1234");
+        tela->edtDataAbate->setDate(QDate::currentDate().addDays(-2));
+        // What the screen says on its own while it opens (DOCA01's RFID
+        // antenna is not running here) is not the answer to a reading.
+        const size_t d0 = g_dialogos.size();
+        pausa(300);
+        for (size_t i = d0; i < g_dialogos.size(); ++i)
+            std::fprintf(stderr, "at opening: %s\n",
+                         qPrintable(QString(g_dialogos[i]).replace('\n', ' ')));
+        QObject::connect(tela->cxGrid1->model(), &QAbstractItemModel::rowsInserted, tela.get(),
+                         [this](const QModelIndex&, int first, int) {
+                             if (first != 0) return;
+                             ++inseridas_;
+                             inserida_ = Clock::now();
+                         });
+    }
+    ~Terminal() {
+        tela->close();
+        tela.reset();
+        QApplication::processEvents();
+    }
+
+    // Writes a label and runs events until the screen has inserted the
+    // item or said something.
+    Leitura le(const QString& texto, int timeoutMs = 10000) {
+        Leitura l;
+        const size_t d0 = g_dialogos.size();
+        const int r0 = inseridas_;
+        const quint64 q0 = pq::Connection::roundTrips();
+        const auto escrito = escreve(texto);
+        waitFor([&] { return inseridas_ > r0 || g_dialogos.size() > d0; }, timeoutMs);
+        l.idas = pq::Connection::roundTrips() - q0;
+        if (g_dialogos.size() > d0) {
+            l.tipo = Leitura::Dialogo;
+            l.dialogo = g_dialogos.back();
+        } else if (inseridas_ > r0) {
+            l.tipo = Leitura::Gravado;
+            l.latencia = ms(inserida_ - escrito);
+        }
+        return l;
+    }
+    int inseridas() const { return inseridas_; }
+    // The moment the label's last byte is on the terminal.
+    Clock::time_point escreve(const QString& texto) {
+        leitor_.write(texto.toStdString() + "\r\n");
+        return Clock::now();
+    }
+
+    std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela;
+
+private:
+    Pty balanca_, leitor_;
+    TQuery lote_, item_;
+    int inseridas_ = 0;
+    Clock::time_point inserida_{};
+};
+
+struct Options {
+    int count = 300;
+    std::vector<int> sizes{0, 1000, 10000};
+    int pallet = 200;
+    int terminals = 4;
+    int seconds = 10;
+    long long boxes = 3000;  // shipped boxes of the order for the race
+    bool hot = true, trips = true, palletOn = true, race = true, keep = false;
+    // A terminal of the race, started by the main process.
+    int worker = -1;
+    std::string db;
+    long long startAt = 0;  // system clock, ms since the epoch
+    long long pool = 0;     // boxes per kind and terminal
+};
+
+class Bench {
+public:
+    explicit Bench(const Options& o) : o_(o) {}
+    ~Bench() {
+        sessao_.reset();
+        if (!db_.empty() && !o_.keep) {
+            try {
+                auto admin = pq::Connection::open(conninfo("postgres"));
+                admin.exec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
+            }
+        }
+    }
+
+    void prepare() {
+        db_ = "bench_leitura_" + std::to_string(getpid());
+        {
+            auto admin = pq::Connection::open(conninfo("postgres"));
+            admin.exec("CREATE DATABASE " + db_ + " TEMPLATE " +
+                       env("DOCA_PGTEMPLATE", "doca_tpl") + " STRATEGY FILE_COPY");
+        }
+        std::printf("database %s cloned\n", db_.c_str());
+        sessao_ = std::make_unique<Sessao>(db_);
+        qputenv("ClientName", "DOCA01");
+    }
+
+    void hot() {
+        int naLote = 0;
+        long long proxima = kCaixasLeitura;
+        const int aquecimento = 5;
+        criaCaixas(conn(), proxima,
+                   (long long)(o_.count + aquecimento) * (long long)o_.sizes.size() + 100, 70061);
+        for (int tamanho : o_.sizes) {
+            if (tamanho > naLote) {
+                // Items of the bulletin item, as earlier readings left them.
+                conn().exec(
+                    "INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, "
+                    "id_lote_devolucao, id_boletim_ocorrencia_dev_item, sequencial_produto, peso, "
+                    "quantidade, numero_caixa, codigo_sif, data_producao, forma_entrada) "
+                    "SELECT nextval('tavro_ven.sq_item_lote_devolucao'), 3, 50061, 3001, "
+                    "10 + (g % 2000) / 100.0, 1, 30000000000 + g, 1234, "
+                    "localtimestamp(0)::date - 15 - g % 30, 'L' FROM generate_series(CAST(:A AS "
+                    "int), CAST(:B AS int)) g",
+                    {{"A", naLote + 1}, {"B", tamanho}});
+                conn().exec("ANALYZE tavro_ven.item_lote_devolucao");
+                naLote = tamanho;
+            }
+            const int antes = conn()
+                                  .exec(
+                                      "SELECT count(*) FROM tavro_ven.item_lote_devolucao "
+                                      "WHERE id_lote_devolucao = 3")
+                                  .value(0, 0)
+                                  .toInt();
+            std::printf("\n-- hot path, lot holding %d items, %d readings (load %s)\n", antes,
+                        o_.count, carga().c_str());
+            Terminal t;
+            std::vector<double> lat;
+            std::vector<double> idas;
+            std::map<QString, int> outros;
+            for (int i = 0; i < o_.count + aquecimento; ++i) {
+                const Terminal::Leitura l = t.le(etiqueta(proxima++));
+                pausa(10);  // the next label comes a little later
+                if (i < aquecimento) continue;
+                if (l.tipo == Terminal::Leitura::Gravado) {
+                    lat.push_back(l.latencia);
+                    idas.push_back(double(l.idas));
+                } else {
+                    ++outros[l.tipo == Terminal::Leitura::Dialogo ? l.dialogo : "(no answer)"];
+                }
+            }
+            for (const auto& [texto, n] : outros)
+                std::printf("  not recorded %d: %s\n", n, qPrintable(texto));
+            std::printf(
+                "recorded %zu; latency ms: min %.3f  median %.3f  p90 %.3f  p99 %.3f  max %.3f; "
+                "statements per box median %.0f\n",
+                lat.size(), percentile(lat, 0), percentile(lat, 50), percentile(lat, 90),
+                percentile(lat, 99), percentile(lat, 100), percentile(idas, 50));
+            const std::string nome = "leitura.caminho." + std::to_string(tamanho);
+            result(nome + ".mediana", percentile(lat, 50), "ms");
+            result(nome + ".p99", percentile(lat, 99), "ms");
+            result(nome + ".perdidas", double(o_.count - int(lat.size())), "readings");
+            naLote = antes + o_.count + aquecimento;
+        }
+    }
+
+    // Statements sent by this process per recorded box, for each way a box
+    // comes in. Each is measured a few times; the count should not vary.
+    void trips() {
+        std::printf("\n-- round trips per recorded box\n");
+        const int vezes = 5;
+        const long long conhecidas = kCaixasLeitura + 900000;
+        criaCaixas(conn(), conhecidas, vezes, 70061);
+        criaCaixas(conn(), kCaixasFora, vezes, 70011);
+        auto mostra = [](const char* nome, const std::vector<double>& v, int falhas) {
+            std::printf("%s: statements median %.0f, min %.0f, max %.0f (%d not recorded)\n", nome,
+                        percentile(v, 50), percentile(v, 0), percentile(v, 100), falhas);
+            result(std::string("leitura.idas.") + nome, percentile(v, 50), "statements");
+        };
+        {
+            Terminal t;
+            std::vector<double> v;
+            int falhas = 0;
+            for (int i = 0; i < vezes; ++i) {
+                const auto l = t.le(etiqueta(conhecidas + i));
+                if (l.tipo == Terminal::Leitura::Gravado)
+                    v.push_back(double(l.idas));
+                else
+                    ++falhas, std::printf("  %s\n", qPrintable(l.dialogo));
+                pausa(10);
+            }
+            mostra("conhecida", v, falhas);
+            // Nothing is sent while the screen waits for the next label.
+            const quint64 q0 = pq::Connection::roundTrips();
+            pausa(500);
+            std::printf("statements sent by an idle screen in 500 ms: %llu\n",
+                        (unsigned long long)(pq::Connection::roundTrips() - q0));
+            // A weighing, recorded through the reading it builds.
+            std::vector<double> w;
+            t.tela->SelecionaModo("B");
+            QApplication::processEvents();
+            falhas = 0;
+            for (int i = 0; i < vezes; ++i) {
+                const size_t d0 = g_dialogos.size();
+                const int r0 = t.inseridas();
+                t.tela->NumEdit4->SetValue(12.5 + i);
+                const quint64 q = pq::Connection::roundTrips();
+                guarded([&] { t.tela->B_PesagemClick(t.tela->B_Pesagem); });
+                const quint64 n = pq::Connection::roundTrips() - q;
+                if (t.inseridas() > r0 && g_dialogos.size() == d0)
+                    w.push_back(double(n));
+                else
+                    ++falhas,
+                        std::printf("  %s\n", g_dialogos.size() > d0 ? qPrintable(g_dialogos.back())
+                                                                     : "(no item)");
+                pausa(10);
+            }
+            mostra("pesagem", w, falhas);
+        }
+        {
+            Terminal t(false);
+            std::vector<double> v;
+            int falhas = 0;
+            for (int i = 0; i < vezes; ++i) {
+                const auto l = t.le(etiqueta(kCaixasFora + i));
+                if (l.tipo == Terminal::Leitura::Gravado)
+                    v.push_back(double(l.idas));
+                else
+                    ++falhas, std::printf("  %s\n", qPrintable(l.dialogo));
+                pausa(10);
+            }
+            mostra("fora", v, falhas);
+        }
+    }
+
+    void pallet() {
+        std::printf("\n-- a pallet label of %d boxes (load %s)\n", o_.pallet, carga().c_str());
+        conn().exec(
+            "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, situacao, origem) "
+            "VALUES (" +
+            std::to_string(kPallet) + ", 1, 'C', 'E')");
+        criaCaixas(conn(), kCaixasPallet, o_.pallet, 70061, kPallet);
+        Terminal t;
+        t.tela->chkPallet->setChecked(true);
+        QApplication::processEvents();
+        const size_t d0 = g_dialogos.size();
+        const int r0 = t.inseridas();
+        // The reading is one slot call: done when the splitter's signal
+        // reaches this slot, connected after the screen's.
+        QObject::connect(&t.tela->ComDataPacket1, &PacketSplitter::Packet, t.tela.get(),
+                         [&](const QString&) { fim_ = Clock::now(); });
+        fim_ = {};
+        char rotulo[32];
+        std::snprintf(rotulo, sizeof rotulo, "P%014d", kPallet);
+        const quint64 q0 = pq::Connection::roundTrips();
+        const auto t0 = t.escreve(QString::fromLatin1(rotulo));
+        waitFor([&] { return fim_ != Clock::time_point{}; }, 60000);
+        const double total = ms(fim_ - t0);
+        const int gravadas = t.inseridas() - r0;
+        const long long noBanco =
+            conn()
+                .exec(
+                    "SELECT count(*) FROM tavro_ven.item_lote_devolucao WHERE numero_caixa "
+                    "BETWEEN :A AND :B",
+                    {{"A", kCaixasPallet}, {"B", kCaixasPallet + o_.pallet - 1}})
+                .value(0, 0)
+                .toLongLong();
+        std::printf(
+            "read to the end in %.1f ms: %d rows shown, %lld items in the lot, %.1f "
+            "statements per box\n",
+            total, gravadas, noBanco,
+            double(pq::Connection::roundTrips() - q0) / std::max(1, o_.pallet));
+        for (size_t i = d0; i < g_dialogos.size(); ++i)
+            std::printf("  dialog: %s\n", qPrintable(g_dialogos[i]));
+        result("leitura.pallet." + std::to_string(o_.pallet), total, "ms");
+        result("leitura.pallet.gravadas", double(noBanco), "items");
+    }
+
+    // Four terminals as four processes of this program, started on one
+    // clock tick. Reading k of terminal w is, for even k, shared box k/2
+    // (every terminal reads it), for odd k, its own box k/2.
+    void race(const char* self) {
+        // An order of a few thousand boxes, as a truck carries: every
+        // reading's checks look at the order's boxes, so a larger pool
+        // would measure the order's size, not the terminals.
+        const long long pool = std::max(50LL, o_.boxes / (1 + o_.terminals));
+        std::printf("\n-- %d terminals for %d s (load %s)\n", o_.terminals, o_.seconds,
+                    carga().c_str());
+        criaCaixas(conn(), kCaixasCorrida, pool * (1 + o_.terminals), 70061);
+        const long long inicio = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count() +
+                                 8000;  // time for all to open their screens
+        std::vector<std::unique_ptr<QProcess>> ps;
+        for (int w = 0; w < o_.terminals; ++w) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(self, {"--worker", QString::number(w), "--db", QString::fromStdString(db_),
+                            "--start", QString::number(inicio), "--seconds",
+                            QString::number(o_.seconds), "--pool", QString::number(pool)});
+            ps.push_back(std::move(p));
+        }
+        std::map<long long, std::set<int>> tentadas;  // box -> terminals that read it
+        std::map<long long, int> mostradas;           // box -> terminals that recorded it
+        std::map<QString, int> mensagens;
+        long long leituras = 0;
+        double duracao = 0;  // ms, the longest terminal's run
+        int esgotados = 0;
+        for (int w = 0; w < o_.terminals; ++w) {
+            QProcess& p = *ps[size_t(w)];
+            p.waitForFinished(-1);
+            const QList<QByteArray> linhas = p.readAllStandardOutput().split('\n');
+            for (const QByteArray& l : linhas) {
+                if (l.size() < 3) continue;
+                const QList<QByteArray> partes = l.split(' ');
+                const long long caixa = partes.value(1).toLongLong();
+                switch (l[0]) {
+                    case 'R':
+                        ++leituras;
+                        tentadas[caixa].insert(w);
+                        ++mostradas[caixa];
+                        break;
+                    case 'D':
+                        ++leituras;
+                        tentadas[caixa].insert(w);
+                        ++mensagens[QString::fromUtf8(l.mid(l.indexOf(' ', 2) + 1))];
+                        break;
+                    case 'N':
+                        ++leituras;
+                        tentadas[caixa].insert(w);
+                        ++mensagens["(no answer)"];
+                        break;
+                    case 'T':
+                        duracao = std::max(duracao, double(caixa));
+                        esgotados += partes.value(2) == "esgotado";
+                        break;
+                    default:
+                        std::printf("terminal %d: %s\n", w, l.constData());
+                }
+            }
+            if (p.exitCode() != 0) std::printf("terminal %d ended with %d\n", w, p.exitCode());
+        }
+        pq::Result r = conn().exec(
+            "SELECT numero_caixa, count(*) FROM tavro_ven.item_lote_devolucao WHERE numero_caixa "
+            "BETWEEN :A AND :B GROUP BY numero_caixa",
+            {{"A", kCaixasCorrida}, {"B", kCaixasCorrida + pool * (1 + o_.terminals) - 1}});
+        std::map<long long, int> noBanco;
+        long long gravados = 0, dobrados = 0;
+        for (int i = 0; i < r.rows(); ++i) {
+            const int n = r.value(i, 1).toInt();
+            noBanco[r.value(i, 0).toLongLong()] = n;
+            gravados += n;
+            dobrados += n - 1;
+        }
+        long long perdidos = 0, compartilhadas = 0, telaDupla = 0;
+        for (const auto& [caixa, quem] : tentadas) {
+            if (!noBanco.count(caixa)) ++perdidos;
+            if (quem.size() > 1) ++compartilhadas;
+            if (mostradas[caixa] > 1) ++telaDupla;
+        }
+        for (const auto& [texto, n] : mensagens)
+            std::printf("  not recorded %d: %s\n", n, qPrintable(texto));
+        std::printf(
+            "readings %lld, boxes read %zu (%lld by more than one terminal), items recorded "
+            "%lld, doubled %lld, lost %lld, shown as recorded by two terminals %lld, in %.1f s, "
+            "%.1f items/s (%d terminals ran out of boxes)\n",
+            leituras, tentadas.size(), compartilhadas, gravados, dobrados, perdidos, telaDupla,
+            duracao / 1000, double(gravados) * 1000 / std::max(1.0, duracao), esgotados);
+        result("leitura.terminais.gravados", double(gravados), "items");
+        result("leitura.terminais.dobrados", double(dobrados), "items");
+        result("leitura.terminais.perdidos", double(perdidos), "items");
+        result("leitura.terminais.vazao", double(gravados) * 1000 / std::max(1.0, duracao),
+               "items/s");
+    }
+
+    pq::Connection& conn() { return sessao_->conn; }
+
+private:
+    Options o_;
+    std::string db_;
+    std::unique_ptr<Sessao> sessao_;
+    Clock::time_point fim_{};
+};
+
+// One terminal of the race: prints a line per reading, "R box" recorded,
+// "D box text" refused with a message, "N box" no answer.
+int worker(const Options& o) {
+    qputenv("ClientName", "DOCA01");
+    Sessao s(o.db);
+    Terminal t;
+    auto agora = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    while (agora() < o.startAt) pausa(1);
+    const long long fim = o.startAt + o.seconds * 1000LL;
+    long long k = 0;
+    for (; agora() < fim && k / 2 < o.pool; ++k) {
+        const long long caixa =
+            k % 2 == 0 ? kCaixasCorrida + k / 2 : kCaixasCorrida + o.pool * (1 + o.worker) + k / 2;
+        const Terminal::Leitura l = t.le(etiqueta(caixa));
+        if (l.tipo == Terminal::Leitura::Gravado)
+            std::printf("R %lld\n", caixa);
+        else if (l.tipo == Terminal::Leitura::Dialogo)
+            std::printf("D %lld %s\n", caixa, qPrintable(QString(l.dialogo).replace('\r', ' ')));
+        else
+            std::printf("N %lld\n", caixa);
+    }
+    std::printf("T %lld%s\n", agora() - o.startAt, k / 2 < o.pool ? "" : " esgotado");
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Options o;
+    bool only = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (a == "--count")
+            o.count = std::max(1, std::stoi(next()));
+        else if (a == "--sizes") {
+            o.sizes.clear();
+            for (const QString& s : QString::fromStdString(next()).split(','))
+                o.sizes.push_back(std::max(0, s.toInt()));
+            std::sort(o.sizes.begin(), o.sizes.end());
+        } else if (a == "--pallet")
+            o.pallet = std::max(1, std::stoi(next()));
+        else if (a == "--terminals")
+            o.terminals = std::max(1, std::stoi(next()));
+        else if (a == "--seconds")
+            o.seconds = std::max(1, std::stoi(next()));
+        else if (a == "--boxes")
+            o.boxes = std::max(50LL, std::stoll(next()));
+        else if (a == "--only") {
+            const std::string w = next();
+            if (!only) o.hot = o.trips = o.palletOn = o.race = false;
+            only = true;
+            o.hot |= w == "hot";
+            o.trips |= w == "trips";
+            o.palletOn |= w == "pallet";
+            o.race |= w == "race";
+        } else if (a == "--keep")
+            o.keep = true;
+        else if (a == "--worker")
+            o.worker = std::stoi(next());
+        else if (a == "--db")
+            o.db = next();
+        else if (a == "--start")
+            o.startAt = std::stoll(next());
+        else if (a == "--pool")
+            o.pool = std::stoll(next());
+        else {
+            std::fprintf(
+                stderr,
+                "usage: %s [--count N] [--sizes 0,1000,10000] [--pallet N] "
+                "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|race]... "
+                "[--keep]\n",
+                argv[0]);
+            return 2;
+        }
+    }
+    // The offscreen platform's note on every window, and the missing sound
+    // device, are noise here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (!m.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(m));
+    });
+    QApplication app(argc, argv);
+    // Dialogs are answered and kept, never shown.
+    Dialogs::setResponder([](const DialogRecord& r) {
+        g_dialogos.push_back(r.text);
+        return acceptAll(r);
+    });
+    try {
+        if (o.worker >= 0) return worker(o);
+        Bench b(o);
+        b.prepare();
+        if (o.hot) b.hot();
+        if (o.trips) b.trips();
+        if (o.palletOn) b.pallet();
+        if (o.race) b.race(argv[0]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_leitura: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
