@@ -9,9 +9,10 @@ namespace doca {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TDecodificaEtiqueta", text);
-}
+// The translation context of the decoding messages.
+class TDecodificaEtiqueta {
+    Q_DECLARE_TR_FUNCTIONS(TDecodificaEtiqueta)
+};
 
 // Digits only, optionally signed: a damaged label never reads as a number
 // by accident ("1E3", " 12", "1,5").
@@ -52,14 +53,16 @@ QString ExtraiNumeroCaixa(const QString& dados, const TLayoutCodigoBarras& layou
         n += layout.Campo("CODIGO_FABRICA").qtdDigitos;
     if (n < 1) return {};  // a layout without a box number
     if (caixa.posicao < 1)
-        throw TFalhaLeitura(tr("Problemas ao pegar o número da caixa do Código de barras de ") +
-                            QString::number(L) + tr(" posições!"));
+        throw TFalhaLeitura(TDecodificaEtiqueta::tr(
+                                "Problemas ao pegar o número da caixa do Código de barras de ") +
+                            QString::number(L) + TDecodificaEtiqueta::tr(" posições!"));
     const QString numero = CaracteresCampo(dados, {caixa.posicao, n});
     if (numero.size() != n)
-        throw TFalhaLeitura(tr("Número da caixa (") + numero + tr(") inválido!") + "\r" +
-                            tr("Código de Barras de ") + QString::number(L) +
-                            tr(" posições exige caixa com ") + QString::number(n) +
-                            tr(" dígitos."));
+        throw TFalhaLeitura(TDecodificaEtiqueta::tr("Número da caixa (") + numero +
+                            TDecodificaEtiqueta::tr(") inválido!") + "\r" +
+                            TDecodificaEtiqueta::tr("Código de Barras de ") + QString::number(L) +
+                            TDecodificaEtiqueta::tr(" posições exige caixa com ") +
+                            QString::number(n) + TDecodificaEtiqueta::tr(" dígitos."));
     return numero;
 }
 
@@ -70,13 +73,15 @@ int ExtraiDecimais(const QString& dados, const TLayoutCodigoBarras& layout) {
     // A damaged field is refused rather than read as 0 decimals, which
     // would record a weight a thousand times too large.
     if (!v || *v < 0 || *v > 9)
-        throw TFalhaLeitura(tr("Problema ao Obter os \"Decimais\" dos pesos !"));
+        throw TFalhaLeitura(
+            TDecodificaEtiqueta::tr("Problema ao Obter os \"Decimais\" dos pesos !"));
     return int(*v);
 }
 
 double ExtraiPeso(const QString& dados, const TLayoutCodigoBarras& layout, int decimais) {
     const auto v = inteiro(CaracteresCampo(dados, layout.Campo("PESO_LIQUIDO")));
-    if (!v || *v <= 0) throw TFalhaLeitura(tr("Peso do produto deve ser maior que zero!"));
+    if (!v || *v <= 0)
+        throw TFalhaLeitura(TDecodificaEtiqueta::tr("Peso do produto deve ser maior que zero!"));
     return escala(*v, decimais);
 }
 
@@ -94,19 +99,20 @@ double ExtraiTara(const QString& dados, const TLayoutCodigoBarras& layout, const
     if (c.posicao < 1 || c.qtdDigitos < 1) return padrao;
     const auto v = inteiro(CaracteresCampo(dados, c));
     if (!v)
-        throw TFalhaLeitura(campo == "TARA_CAIXA"
-                                ? tr("Problemas ao obter a \"Tara Caixa\" !")
-                                : tr("Problemas ao obter a \"Tara Embalagem\" !"));
+        throw TFalhaLeitura(
+            campo == "TARA_CAIXA"
+                ? TDecodificaEtiqueta::tr("Problemas ao obter a \"Tara Caixa\" !")
+                : TDecodificaEtiqueta::tr("Problemas ao obter a \"Tara Embalagem\" !"));
     return escala(*v, decimais);
 }
 
 QDate DataYYMMDD(const QString& seis, const QDate& hoje) {
-    if (seis.size() != 6) throw TFalhaLeitura(tr("Data inválida!"));
+    if (seis.size() != 6) throw TFalhaLeitura(TDecodificaEtiqueta::tr("Data inválida!"));
     int partes[3];
     for (int i = 0; i < 3; ++i) {
         const auto v = inteiro(seis.mid(i * 2, 2));
         // A pair that is not a number is a damaged label, not month 1.
-        if (!v || *v < 0) throw TFalhaLeitura(tr("Data inválida!"));
+        if (!v || *v < 0) throw TFalhaLeitura(TDecodificaEtiqueta::tr("Data inválida!"));
         partes[i] = int(*v);
     }
     // Two-digit years fall in the 50 years either side of this year.
@@ -114,7 +120,7 @@ QDate DataYYMMDD(const QString& seis, const QDate& hoje) {
     int ano = partes[0] + base / 100 * 100;
     if (ano < base) ano += 100;
     const QDate d(ano, partes[1], partes[2]);
-    if (!d.isValid()) throw TFalhaLeitura(tr("Data inválida!"));
+    if (!d.isValid()) throw TFalhaLeitura(TDecodificaEtiqueta::tr("Data inválida!"));
     return d;
 }
 
@@ -169,8 +175,10 @@ QString MontaLeituraPesagem(const QString& numeroCaixa, const QString& formato, 
 }
 
 QString MensagemSemLayout(int tamanho) {
-    return tr("É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!") +
-           "\n\r" + tr("Código de Barras lido com ") + QString::number(tamanho) + tr(" posições.");
+    return TDecodificaEtiqueta::tr(
+               "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!") +
+           "\n\r" + TDecodificaEtiqueta::tr("Código de Barras lido com ") +
+           QString::number(tamanho) + TDecodificaEtiqueta::tr(" posições.");
 }
 
 }  // namespace doca

@@ -195,7 +195,7 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                             MsgDlgType::Information, MsgDlgButtons::Ok);
     });
     connect(cxGrid1->model(), &TDataSetModel::currentRowChanged, this, guard([this](int) {
-                AbreDestinoLote();
+                AbreDestinoLote(false);
                 AtualizaPalletsDoItem();
             }));
     // The grid's own menu: removal and dynamic filters.
@@ -222,6 +222,9 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     criaDispositivos();
     criaDatasetsLeitura();
     criaDispositivosLeitura();
+    destinosLote_.setSingleShot(true);
+    destinosLote_.setInterval(150);
+    connect(&destinosLote_, &QTimer::timeout, this, guard([this] { AbreDestinoLote(true); }));
     saidaEtiqueta = std::make_shared<SaidaRegistrada>();
     SomOk = ArquivoSomOk();
     v_registrando_peso = false;
@@ -471,6 +474,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
                                                     readerRFID, emp.toDouble());
     }
     UltimaTag.clear();
+    sifsVendidos_.clear();
+    produtosEscolhidos_.clear();
+    taras_.clear();
+    destinosValidos_.clear();
+    relogioLido_ = false;
     gs1Config_ = CarregaConfiguracaoGS1(contexto_.Conexao(), emp.toInt());
     modoAnterior_.clear();
     layouts_.clear();
@@ -883,8 +891,12 @@ SELECT A.Nome
 void TF_DevolucaoEntradaFisicaDetalheProduto::habilitaAlmoxarifado() {
     if (Q_ItemLoteDevolucao.Active() && !Q_ItemLoteDevolucao.IsEmpty() &&
         !Q_ItemLoteDevolucao.FieldByName("CODIGO_ALMOXARIFADO").IsNull()) {
-        edtAlmoxarifado->setText(Q_ItemLoteDevolucao.FieldByName("CODIGO_ALMOXARIFADO").AsString());
-        edtAlmoxarifadoExit();
+        const QString codigo = Q_ItemLoteDevolucao.FieldByName("CODIGO_ALMOXARIFADO").AsString();
+        // Its name is read again only when the store room changes.
+        if (codigo != edtAlmoxarifado->text() || lblAlmoxarifado->text().isEmpty()) {
+            edtAlmoxarifado->setText(codigo);
+            edtAlmoxarifadoExit();
+        }
         cor(edtAlmoxarifado, false);
         btnAlmoxarifado->setEnabled(false);
     } else {
@@ -893,15 +905,29 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::habilitaAlmoxarifado() {
     }
 }
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::AbreDestinoLote() {
+void TF_DevolucaoEntradaFisicaDetalheProduto::AbreDestinoLote(bool sempre) {
     if (!Q_ItemLoteDevolucao.Active()) return;
+    const QVariant idLote = Q_ItemLoteDevolucao.IsEmpty()
+                                ? lote("ID_LOTE_DEVOLUCAO")
+                                : Q_ItemLoteDevolucao.FieldByName("ID_LOTE_DEVOLUCAO").Value();
+    // The totals are the lot's, not the row's: moving between rows keeps them.
+    if (!sempre && Q_LoteDevolucaoDestino.Active() &&
+        Q_LoteDevolucaoDestino.ParamByName("id_lote_devolucao").Value() == idLote &&
+        Q_LoteDevolucaoDestino.ParamByName("forma_entrada").Value() == QVariant(ModoAtual()))
+        return;
     Q_LoteDevolucaoDestino.Close();
-    Q_LoteDevolucaoDestino.ParamByName("id_lote_devolucao")
-        .setValue(Q_ItemLoteDevolucao.IsEmpty()
-                      ? lote("ID_LOTE_DEVOLUCAO")
-                      : Q_ItemLoteDevolucao.FieldByName("ID_LOTE_DEVOLUCAO").Value());
+    Q_LoteDevolucaoDestino.ParamByName("id_lote_devolucao").setValue(idLote);
     Q_LoteDevolucaoDestino.ParamByName("forma_entrada").setValue(ModoAtual());
     Q_LoteDevolucaoDestino.Open();
+}
+
+QDateTime TF_DevolucaoEntradaFisicaDetalheProduto::agoraServidor() {
+    if (!relogioLido_) {
+        relogioServidor_ =
+            QDateTime::currentDateTime().msecsTo(DataHoraServidor(contexto_.Conexao()));
+        relogioLido_ = true;
+    }
+    return QDateTime::currentDateTime().addMSecs(relogioServidor_);
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::edtProdutoExit() {

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QPointer>
 #include <QSerialPort>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
 #include <deque>
@@ -135,7 +136,11 @@ public:
     void edtAlmoxarifadoExit();
     void edtProdutoExit();
     void habilitaAlmoxarifado();
-    void AbreDestinoLote();
+    // The lot's weights by destination; `sempre` reads them even when the
+    // lot and mode are those already shown.
+    void AbreDestinoLote(bool sempre = true);
+    // Server time, read once and followed by the local clock.
+    QDateTime agoraServidor();
     void SpeedButton2Click();
     void SpeedButton1Click();
     void SpeedProdutoClick();
@@ -294,6 +299,23 @@ private:
     std::unique_ptr<QSoundEffect> PlayerOK;
     // Barcode layouts by reading length, read once per screen.
     QHash<int, doca::TLayoutCodigoBarras> layouts_;
+    // Read once per screen: what does not change while a lot is received.
+    QHash<QString, QStringList> sifsVendidos_;
+    struct TProdutoEscolhido {
+        bool existe = false;
+        double sequencial = 0;
+        QString movimentacao;
+        bool aceitaCaixa = false;
+    };
+    QHash<QString, TProdutoEscolhido> produtosEscolhidos_;
+    struct TTaraProduto {
+        double embalagem = 0, caixa = 0, totalUnd = 0, carretilha = 0, gancheira = 0, resultado = 0;
+    };
+    QHash<QString, TTaraProduto> taras_;
+    QSet<qlonglong> destinosValidos_;
+    qint64 relogioServidor_ = 0;  // server time less local time, ms
+    bool relogioLido_ = false;
+    QTimer destinosLote_;
     doca::TLayoutCodigoBarras layout_;
     QVariant motivoAnterior_;
     QString modoAnterior_;

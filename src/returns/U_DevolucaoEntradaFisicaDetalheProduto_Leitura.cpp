@@ -337,7 +337,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
         GravaLogLeituraEtiqueta(lote("ID_LOTE_DEVOLUCAO").toString(), DadosEntrada, nomeTerminal,
                                 TLogEtiquetaProcesso::DEVOLUCAO);
     if (!cxGrid1->model()->GridMode()) HabilitaFiltrosGrid(false);
-    LocalizaParametros(DadosEntrada.size(), QString());
+    // Layouts are read once per screen and reading length.
+    if (layouts_.contains(int(DadosEntrada.size())))
+        layout_ = layouts_.value(int(DadosEntrada.size()));
+    else
+        LocalizaParametros(DadosEntrada.size(), QString());
     // A GS1-128 reading is read by Application Identifier, unless a layout
     // of its length says otherwise.
     gs1Atual_.reset();
@@ -432,7 +436,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ProcessaCodigoBarras(const QString
         TF_DevolucaoEntradaFisicaDetalheProduto* t;
         ~Fim() { t->DadosEntrada.clear(); }
     } fim{this};
-    LocalizaParametros(DadosEntrada.size(), QString());
+    if (layouts_.contains(int(DadosEntrada.size())))
+        layout_ = layouts_.value(int(DadosEntrada.size()));
+    else
+        LocalizaParametros(DadosEntrada.size(), QString());
     if (!layout_.Vazio())
         LerDispositivoEntrada();
     else
@@ -500,8 +507,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerEtiquetaPallet() {
 bool TF_DevolucaoEntradaFisicaDetalheProduto::ValidaSIF(const QString& sif,
                                                         double sequencial_produto,
                                                         double sequencial_pedido) {
-    pq::Result r = contexto_.Conexao().exec(
-        R"SQL(
+    // The SIFs an order sold of a product do not change while it is received.
+    const QString chave = QString::number(sequencial_produto, 'f', 0) + "/" +
+                          QString::number(sequencial_pedido, 'f', 0);
+    if (!sifsVendidos_.contains(chave)) {
+        pq::Result r = contexto_.Conexao().exec(
+            R"SQL(
 SELECT le.codigo_sif
   FROM tavro_ven.item_pedido ip, tavro_ven.item_pedido_lote ipl, tavro_pcp.lote_entrada le
  WHERE ip.sequencial_item_pedido = ipl.sequencial_item_pedido
@@ -510,14 +521,19 @@ SELECT le.codigo_sif
    AND ip.sequencial_produto = :sequencial_produto
  GROUP BY le.codigo_sif
  ORDER BY le.codigo_sif)SQL",
-        {{"sequencial_pedido", sequencial_pedido}, {"sequencial_produto", sequencial_produto}});
+            {{"sequencial_pedido", sequencial_pedido}, {"sequencial_produto", sequencial_produto}});
+        QStringList sifs;
+        for (int i = 0; i < r.rows(); ++i) sifs << r.text(i, 0);
+        sifsVendidos_.insert(chave, sifs);
+    }
+    const QStringList vendidos = sifsVendidos_.value(chave);
     const QString digitado = sif.trimmed();
-    if (r.rows() == 0) return true;
-    if (r.rows() == 1 && r.text(0, 0).trimmed().isEmpty() && !digitado.isEmpty()) return true;
+    if (vendidos.isEmpty()) return true;
+    if (vendidos.size() == 1 && vendidos[0].trimmed().isEmpty() && !digitado.isEmpty()) return true;
     QStringList lista;
     bool ok = false;
-    for (int i = 0; i < r.rows(); ++i) {
-        const QString s = r.text(i, 0).trimmed();
+    for (const QString& v : vendidos) {
+        const QString s = v.trimmed();
         if (s.isEmpty()) continue;
         lista << s;
         if (s == digitado) ok = true;
@@ -647,8 +663,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerDispositivoEntrada() {
             d.caixaConhecida = true;
             d.codigoProduto = Q_LocalizaCaixa.FieldByName("CODIGO_PRODUTO").Value();
             d.sequencialProduto = Q_LocalizaCaixa.FieldByName("SEQUENCIAL_PRODUTO").Value();
-            pq::Result e = contexto_.Conexao().exec(
-                R"SQL(
+            // The chosen product and what it accepts, read once per pair.
+            const QString chave = produtoEscolhido + "/" + d.sequencialProduto.toString();
+            if (!produtosEscolhidos_.contains(chave)) {
+                pq::Result e = contexto_.Conexao().exec(
+                    R"SQL(
 SELECT p.sequencial_produto,
        CASE WHEN (p.forma_movimentacao = 'C' AND p.movimentacao_producao = 'A')
                  OR p.forma_movimentacao = 'R' THEN 'A' ELSE 'M' END AS movimentacao,
@@ -664,11 +683,19 @@ SELECT p.sequencial_produto,
          AS aceita
   FROM tavro_ven.produto p
  WHERE p.codigo_produto::text = :codigo_produto)SQL",
-                {{"codigo_produto", produtoEscolhido}, {"caixa", d.sequencialProduto}});
-            const double escolhido = e.rows() ? e.value(0, 0).toDouble() : 0;
-            if (!e.rows() || e.text(0, 1) == "M") throw movimentacaoManual();
-            const bool aceita =
-                escolhido == d.sequencialProduto.toDouble() || e.value(0, 2).toBool();
+                    {{"codigo_produto", produtoEscolhido}, {"caixa", d.sequencialProduto}});
+                TProdutoEscolhido pe;
+                pe.existe = e.rows() > 0;
+                if (pe.existe) {
+                    pe.sequencial = e.value(0, 0).toDouble();
+                    pe.movimentacao = e.text(0, 1);
+                    pe.aceitaCaixa = e.value(0, 2).toBool();
+                }
+                produtosEscolhidos_.insert(chave, pe);
+            }
+            const TProdutoEscolhido pe = produtosEscolhidos_.value(chave);
+            if (!pe.existe || pe.movimentacao == "M") throw movimentacaoManual();
+            const bool aceita = pe.sequencial == d.sequencialProduto.toDouble() || pe.aceitaCaixa;
             if (!aceita && d.codigoProduto.toString() != produtoEscolhido)
                 throw TFalhaLeitura(tr("A etiqueta informada não pertence ao produto escolhido!"));
             if (Q_LocalizaCaixa.FieldByName("DEVOLVIDA").AsInteger() >= 1)
@@ -784,7 +811,7 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
         } else {
             QDate hoje;
             auto servidor = [&] {
-                if (!hoje.isValid()) hoje = DataHoraServidor(contexto_.Conexao()).date();
+                if (!hoje.isValid()) hoje = agoraServidor().date();
                 return hoje;
             };
             const QDate referencia = QDate::currentDate();
@@ -813,17 +840,20 @@ SELECT (SELECT count(*) FROM tavro_ven.item_lote_devolucao d
             }
         }
 
-        // 11. Destination.
+        // 11. Destination (a valid one is read once per screen).
         {
             const QVariant destino = destinoSelecionado();
-            pq::Result r = contexto_.Conexao().exec(
-                QStringLiteral("SELECT 1 FROM TAVRO_VEN.DESTINO_RECEPCAO_PRODUTO "
-                               "WHERE ID_DESTINO_RECEPCAO_PRODUTO = :id AND %1 AND ATIVO = 1")
-                    .arg(permite_enderecar_camara == 1 ? "ID_CAMARA IS NOT NULL"
-                                                       : "ID_CAMARA IS NULL")
-                    .toStdString(),
-                {{"id", destino.isNull() ? QVariant(-1) : destino}});
-            if (!r.rows()) throw TFalhaLeitura(tr("Destino da Recepção inválido!"));
+            if (destino.isNull() || !destinosValidos_.contains(destino.toLongLong())) {
+                pq::Result r = contexto_.Conexao().exec(
+                    QStringLiteral("SELECT 1 FROM TAVRO_VEN.DESTINO_RECEPCAO_PRODUTO "
+                                   "WHERE ID_DESTINO_RECEPCAO_PRODUTO = :id AND %1 AND ATIVO = 1")
+                        .arg(permite_enderecar_camara == 1 ? "ID_CAMARA IS NOT NULL"
+                                                           : "ID_CAMARA IS NULL")
+                        .toStdString(),
+                    {{"id", destino.isNull() ? QVariant(-1) : destino}});
+                if (!r.rows()) throw TFalhaLeitura(tr("Destino da Recepção inválido!"));
+                destinosValidos_.insert(destino.toLongLong());
+            }
         }
 
         // 12. Label and its language.
@@ -853,7 +883,7 @@ SELECT 1
 
         // 14. A slaughter date typed in the future.
         if (edtDataAbate->isVisible() && edtDataAbate->Date().isValid() &&
-            QDateTime(edtDataAbate->Date(), QTime()) > DataHoraServidor(contexto_.Conexao())) {
+            QDateTime(edtDataAbate->Date(), QTime()) > agoraServidor()) {
             Dialogs::messageDlg(tr("A Data Abate não pode ser maior que a Data Atual!"),
                                 MsgDlgType::Warning, MsgDlgButtons::Ok);
             if (podeFocar(edtDataAbate)) edtDataAbate->setFocus();

@@ -152,6 +152,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::verificaAlmoxarifado() {
     }
     bool ok = false;
     const qlonglong c = codigo.toLongLong(&ok);
+    // The store room already checked stays valid for the next box.
+    if (ok && Q_Almoxarifado.Active() && !Q_Almoxarifado.IsEmpty() &&
+        Q_Almoxarifado.ParamByName("codigo_almoxarifado").AsInteger() == c)
+        return;
     Q_Almoxarifado.Close();
     Q_Almoxarifado.ParamByName("codigo_almoxarifado").setValue(ok ? QVariant(c) : QVariant(-1));
     Q_Almoxarifado.ParamByName("codigo_empresa").setValue(empresa());
@@ -193,37 +197,48 @@ QString TF_DevolucaoEntradaFisicaDetalheProduto::geraNumeroCaixa() {
 
 double TF_DevolucaoEntradaFisicaDetalheProduto::buscaValorTaraProduto(
     const QString& codigoProduto) {
-    p_pesoCarretilha = 0;
-    p_pesoGancheira = 0;
     const double qtdCx = cbGancheira->isChecked() ? std::max(1, SpinGancheira->value()) : 1;
-    Q_Tara.Close();
-    Q_Tara.ParamByName("p_codigo_produto").setValue(codigoProduto.trimmed());
-    Q_Tara.ParamByName("p_qtd_pc").setValue(1);
-    Q_Tara.ParamByName("p_qtd_cx").setValue(qtdCx);
-    Q_Tara.Open();
-    if (Q_Tara.IsEmpty()) {
-        p_tara_embalagem = p_tara_caixa = p_tara_total_und = 0;
-        return 0;
+    // A product's tares do not change while its boxes are received.
+    const QString chave = codigoProduto.trimmed() + "/" + QString::number(qtdCx);
+    if (!taras_.contains(chave)) {
+        TTaraProduto t;
+        Q_Tara.Close();
+        Q_Tara.ParamByName("p_codigo_produto").setValue(codigoProduto.trimmed());
+        Q_Tara.ParamByName("p_qtd_pc").setValue(1);
+        Q_Tara.ParamByName("p_qtd_cx").setValue(qtdCx);
+        Q_Tara.Open();
+        if (!Q_Tara.IsEmpty()) {
+            t.embalagem = Q_Tara.FieldByName("TARA_EMBALAGEM").AsFloat() / qtdCx;
+            t.caixa = Q_Tara.FieldByName("PESO_EMBALAGEM").AsFloat();
+            t.totalUnd = Q_Tara.FieldByName("TARA_TOTAL").AsFloat() / qtdCx;
+            if (Q_Tara.FieldByName("TIPO_CLASSIFICACAO").AsString() != "CCO") {
+                t.resultado = Q_Tara.FieldByName("TARA_TOTAL").AsFloat();
+            } else {
+                if (!Q_Parametros.Active()) {
+                    Q_Parametros.ParamByName("codigo_empresa").setValue(empresa());
+                    Q_Parametros.Open();
+                }
+                auto daEmpresa = [this](const char* campo) {
+                    return Q_Parametros.IsEmpty() ? 0.0 : Q_Parametros.FieldByName(campo).AsFloat();
+                };
+                const double carretilha = Q_Tara.FieldByName("TARA_CARRETILHA").AsFloat();
+                t.carretilha = carretilha > 0 ? carretilha : daEmpresa("TARA_CARRETILHA");
+                if (Q_Tara.FieldByName("UTILIZA_GANCHEIRA").AsInteger() == 1) {
+                    const double gancheira = Q_Tara.FieldByName("TARA_GANCHEIRA").AsFloat();
+                    t.gancheira = gancheira > 0 ? gancheira : daEmpresa("TARA_GANCHEIRA");
+                }
+                t.resultado = t.carretilha + t.gancheira;
+            }
+        }
+        taras_.insert(chave, t);
     }
-    p_tara_embalagem = Q_Tara.FieldByName("TARA_EMBALAGEM").AsFloat() / qtdCx;
-    p_tara_caixa = Q_Tara.FieldByName("PESO_EMBALAGEM").AsFloat();
-    p_tara_total_und = Q_Tara.FieldByName("TARA_TOTAL").AsFloat() / qtdCx;
-    if (Q_Tara.FieldByName("TIPO_CLASSIFICACAO").AsString() != "CCO")
-        return Q_Tara.FieldByName("TARA_TOTAL").AsFloat();
-    if (!Q_Parametros.Active()) {
-        Q_Parametros.ParamByName("codigo_empresa").setValue(empresa());
-        Q_Parametros.Open();
-    }
-    auto daEmpresa = [this](const char* campo) {
-        return Q_Parametros.IsEmpty() ? 0.0 : Q_Parametros.FieldByName(campo).AsFloat();
-    };
-    const double carretilha = Q_Tara.FieldByName("TARA_CARRETILHA").AsFloat();
-    p_pesoCarretilha = carretilha > 0 ? carretilha : daEmpresa("TARA_CARRETILHA");
-    if (Q_Tara.FieldByName("UTILIZA_GANCHEIRA").AsInteger() == 1) {
-        const double gancheira = Q_Tara.FieldByName("TARA_GANCHEIRA").AsFloat();
-        p_pesoGancheira = gancheira > 0 ? gancheira : daEmpresa("TARA_GANCHEIRA");
-    }
-    return p_pesoCarretilha + p_pesoGancheira;
+    const TTaraProduto t = taras_.value(chave);
+    p_tara_embalagem = t.embalagem;
+    p_tara_caixa = t.caixa;
+    p_tara_total_und = t.totalUnd;
+    p_pesoCarretilha = t.carretilha;
+    p_pesoGancheira = t.gancheira;
+    return t.resultado;
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::AbreLinhaProduto(double sequencial_produto) {
@@ -382,11 +397,16 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     base.replace(QStringLiteral("SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE"),
                  QStringLiteral("NULL::numeric AS TOTAL_QUANTIDADE"));
     base.replace(QStringLiteral("ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC"), QString());
-    base.replace(QStringLiteral("WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO"),
-                 QStringLiteral("WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO\n"
-                                "   AND (I.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO\n"
-                                "        OR I.ID_ITEM_LOTE_DEVOLUCAO = ANY "
-                                "(string_to_array(:PROPRIOS, ',')::bigint[]))"));
+    // Through the item key, so the cost does not grow with the lot.
+    base.replace(
+        QStringLiteral("WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO"),
+        QStringLiteral("WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO\n"
+                       "   AND I.ID_ITEM_LOTE_DEVOLUCAO IN (\n"
+                       "       SELECT N.ID_ITEM_LOTE_DEVOLUCAO\n"
+                       "         FROM tavro_ven.item_lote_devolucao N\n"
+                       "        WHERE N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO\n"
+                       "       UNION\n"
+                       "       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[]))"));
     QStringList proprios;
     for (qlonglong id : itensGravados_) proprios << QString::number(id);
     qlonglong ultimo = ultimoItemMostrado_;
@@ -402,6 +422,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
          {"PROPRIOS", proprios.join(',')}});
     itensGravados_.clear();
     Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
+    // The lot's weights by destination follow once the reading is done.
+    destinosLote_.start();
     for (int i = 0; i < r.rows(); ++i)
         ultimoItemMostrado_ =
             std::max(ultimoItemMostrado_, r.value(i, "id_item_lote_devolucao").toLongLong());
