@@ -871,6 +871,14 @@
         <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
         <translation>At least one package with a file must be selected!</translation>
     </message>
+    <message>
+        <source>Visualiza a etiqueta do Layout selecionado</source>
+        <translation>Shows the label of the selected Layout</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>Pre&amp;view</translation>
+    </message>
 </context>
 <context>
     <name>TF_ImpressaoEtiquetaInternaGRF_Enviar</name>

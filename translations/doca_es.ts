@@ -871,6 +871,14 @@
         <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
         <translation>¡Es Necesario seleccionar al menos un paquete con archivo!</translation>
     </message>
+    <message>
+        <source>Visualiza a etiqueta do Layout selecionado</source>
+        <translation>Visualiza la etiqueta del Layout seleccionado</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
 </context>
 <context>
     <name>TF_ImpressaoEtiquetaInternaGRF_Enviar</name>
