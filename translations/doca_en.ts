@@ -147,6 +147,85 @@
     </message>
 </context>
 <context>
+    <name>TF_ConfiguraPortaSerial</name>
+    <message>
+        <source>Configuração da Porta Serial</source>
+        <translation>Serial Port Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Porta</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>&amp;Velocidade (bits/s)</source>
+        <translation>&amp;Speed (bits/s)</translation>
+    </message>
+    <message>
+        <source>Bits de &amp;dados</source>
+        <translation>&amp;Data bits</translation>
+    </message>
+    <message>
+        <source>P&amp;aridade</source>
+        <translation>P&amp;arity</translation>
+    </message>
+    <message>
+        <source>Nenhuma</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Ímpar</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Par</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Espaço</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Bits de pa&amp;rada</source>
+        <translation>S&amp;top bits</translation>
+    </message>
+    <message>
+        <source>1,5</source>
+        <translation>1.5</translation>
+    </message>
+    <message>
+        <source>Controle de &amp;fluxo</source>
+        <translation>&amp;Flow control</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Informe a porta serial.</source>
+        <translation>Enter the serial port.</translation>
+    </message>
+</context>
+<context>
     <name>TF_DevolucaoEntradaFisica</name>
     <message>
         <source>Entrada Física de Devoluções</source>
@@ -791,6 +870,14 @@
     <message>
         <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
         <translation>At least one package with a file must be selected!</translation>
+    </message>
+    <message>
+        <source>Visualiza a etiqueta do Layout selecionado</source>
+        <translation>Shows the label of the selected Layout</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>Pre&amp;view</translation>
     </message>
 </context>
 <context>

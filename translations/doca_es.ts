@@ -147,6 +147,85 @@
     </message>
 </context>
 <context>
+    <name>TF_ConfiguraPortaSerial</name>
+    <message>
+        <source>Configuração da Porta Serial</source>
+        <translation>Configuración del Puerto Serie</translation>
+    </message>
+    <message>
+        <source>&amp;Porta</source>
+        <translation>&amp;Puerto</translation>
+    </message>
+    <message>
+        <source>&amp;Velocidade (bits/s)</source>
+        <translation>&amp;Velocidad (bits/s)</translation>
+    </message>
+    <message>
+        <source>Bits de &amp;dados</source>
+        <translation>Bits de &amp;datos</translation>
+    </message>
+    <message>
+        <source>P&amp;aridade</source>
+        <translation>P&amp;aridad</translation>
+    </message>
+    <message>
+        <source>Nenhuma</source>
+        <translation>Ninguna</translation>
+    </message>
+    <message>
+        <source>Ímpar</source>
+        <translation>Impar</translation>
+    </message>
+    <message>
+        <source>Par</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation>Marca</translation>
+    </message>
+    <message>
+        <source>Espaço</source>
+        <translation>Espacio</translation>
+    </message>
+    <message>
+        <source>Bits de pa&amp;rada</source>
+        <translation>Bits de pa&amp;rada</translation>
+    </message>
+    <message>
+        <source>1,5</source>
+        <translation>1,5</translation>
+    </message>
+    <message>
+        <source>Controle de &amp;fluxo</source>
+        <translation>Control de &amp;flujo</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>Informe a porta serial.</source>
+        <translation>Informe el puerto serie.</translation>
+    </message>
+</context>
+<context>
     <name>TF_DevolucaoEntradaFisica</name>
     <message>
         <source>Entrada Física de Devoluções</source>
@@ -791,6 +870,14 @@
     <message>
         <source>É Necessário selecionar ao menos um pacote com arquivo!</source>
         <translation>¡Es Necesario seleccionar al menos un paquete con archivo!</translation>
+    </message>
+    <message>
+        <source>Visualiza a etiqueta do Layout selecionado</source>
+        <translation>Visualiza la etiqueta del Layout seleccionado</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
     </message>
 </context>
 <context>

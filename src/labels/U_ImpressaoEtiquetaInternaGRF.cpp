@@ -10,6 +10,8 @@
 #include "core/EventGuard.h"
 #include "labels/U_ImpressaoEtiquetas.h"
 #include "labels/U_PortaImpressao.h"
+#include "labels/U_VisualizaEtiqueta.h"
+#include "session/Database.h"
 #include "session/U_TAVRO.h"
 
 namespace {
@@ -52,6 +54,21 @@ const char* const kQ_Log = R"(insert into tavro_pcp.arquivos_grf_impressao
 values
   (nextval('tavro_pcp.sq_arquivos_grf_impressao'), :ID_ARQUIVOS_GRF, :DESCRICAO_PACOTE,
    :NOME_ARQUIVO, LOCALTIMESTAMP(0), trim(current_user), :ESTACAO, :PORTA))";
+
+// The terminal's label printer resolution (1: 203, 2: 300, 3: 600 dpi);
+// 203 dpi when the terminal has none.
+int resolucaoTerminal(doca::pq::Connection& conn) {
+    const doca::pq::Result r = conn.exec(
+        R"SQL(
+        SELECT RESOLUCAO_IMPRESSORA_ZEBRA
+          FROM tavro_pcp.parametro_balanca
+         WHERE codigo_empresa = :codigo_empresa
+           AND estacao = :estacao
+    )SQL",
+        {{"codigo_empresa", RetornaEmpresa(conn).toInt()}, {"estacao", RetornaEstacao()}});
+    const int res = r.rows() ? r.text(0, 0).trimmed().toInt() : 0;
+    return res >= 1 && res <= 3 ? res : 1;
+}
 
 doca::TQuery* query(QObject* owner, const char* name, const char* sql, bool cached) {
     auto* q = new doca::TQuery(owner);
@@ -135,6 +152,8 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget* parent)
             doca::guard([this] { b_DesmarcarTodosClick(); }));
     connect(b_InverterSelecao, &QPushButton::clicked, this,
             doca::guard([this] { b_InverterSelecaoClick(); }));
+    connect(b_Visualizar, &QPushButton::clicked, this,
+            doca::guard([this] { b_VisualizarClick(); }));
     RetranslateUi();
 }
 
@@ -163,6 +182,7 @@ void TF_ImpressaoEtiquetaInternaGRF::FormShow() {
     Q_Layout->Close();
     Q_Layout->Open();
     btnConfirmar->setEnabled(!Q_Grf->IsEmpty());
+    b_Visualizar->setEnabled(!Q_Layout->IsEmpty());
     if (!Q_Grf->IsEmpty()) {
         // Both lists are ordered by package: tick the packages the layouts need.
         Q_Grf->DisableControls();
@@ -190,6 +210,14 @@ void TF_ImpressaoEtiquetaInternaGRF::FormShow() {
 void TF_ImpressaoEtiquetaInternaGRF::btnPortaClick() {
     TF_PortaImpressao porta(this);
     porta.exec();
+}
+
+void TF_ImpressaoEtiquetaInternaGRF::b_VisualizarClick() {
+    if (!Q_Layout->Active() || Q_Layout->IsEmpty()) return;
+    doca::pq::Connection& conn = doca::ConnectionOf(doca::kDataBase);
+    doca::VisualizaLayout(this, conn,
+                          Q_Layout->FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsFloat(),
+                          resolucaoTerminal(conn));
 }
 
 void TF_ImpressaoEtiquetaInternaGRF::B_SairClick() {

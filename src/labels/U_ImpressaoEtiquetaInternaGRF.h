@@ -29,6 +29,9 @@ public:
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
+    // A look at the focused layout's label, with sample text, at the
+    // resolution the terminal prints at.
+    void b_VisualizarClick();
 
     // The tick of a row: 1 becomes 0, anything else 1; posted at once.
     static void AlternaSelecionado(doca::TQuery* q, int row);

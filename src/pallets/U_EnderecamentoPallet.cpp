@@ -8,6 +8,7 @@
 #include "core/EventGuard.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/DataSetModel.h"
+#include "framework/U_ConfiguraPortaSerial.h"
 #include "pallets/U_ConsultaPallet.h"
 #include "pallets/U_Paletes.h"
 #include "session/U_TAVRO.h"
@@ -493,12 +494,25 @@ void TF_EnderecamentoPallet::B_CodBarManualClick() {
 
 void TF_EnderecamentoPallet::SpeedButton3Click() {
     if (!LeitorSerial() || !ComPort3) return;
-    // The port set-up dialog is not available yet: the port is reopened
-    // with the terminal's parameters and its settings kept.
     if (ComPort3->isOpen()) ComPort3->close();
+    QString nome = devices::portName(ComPort3);
+    // A port that could not be found when the screen opened has no name yet.
+    if (nome.isEmpty()) nome = parametroPeriferico.PortaComunicacaoLeitor;
+    if (ConfiguraPortaSerial(this, ComPort3, nome)) devices::setPortName(ComPort3, nome);
     GravaConfiguracaoPorta(ComPort3, RetornaDiretorioTemporario(), "PORT.INI");
-    ConfiguraPortaLeitor(ComPort3, &ComDataPacketLeitor, parametroPeriferico);
+    // Reopened as it now stands: the terminal's parameters would undo the
+    // operator's choice. A port that failed when the screen opened gets
+    // its packet reader here.
+    if (ComDataPacketLeitor.device() != ComPort3) {
+        ComDataPacketLeitor.setDevice(ComPort3);
+        ComDataPacketLeitor.setStartString(parametroPeriferico.StringInicioLeitor);
+    }
     ComDataPacketLeitor.setStopString(QStringLiteral("\r\n"));
+    if (!ComPort3->open(QIODevice::ReadWrite)) {
+        Mensagem(tr("Não foi possível iniciar o leitor na porta: ") + devices::portName(ComPort3),
+                 true);
+        return;
+    }
     RetomaLeitor();
 }
 
