@@ -9,6 +9,7 @@
 #include "core/Error.h"
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
+#include "framework/U_ConfiguraPortaSerial.h"
 #include "labels/U_ImpressaoEtiquetaInternaGRF.h"
 #include "labels/U_VisualizaEtiqueta.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
@@ -1029,5 +1030,22 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::btnVisualizarClick() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton3Click() {
-    indisponivel(tr("A configuração do leitor"));
+    // The reader port's serial settings; a serial reader is opened again with them.
+    const bool aberta = ComPortLeitor->isOpen();
+    if (aberta) FechaPortaDispositivo(ComPortLeitor);
+    QString nome = devices::portName(ComPortLeitor);
+    if (nome.isEmpty()) nome = parametroPeriferico.PortaComunicacaoLeitor;
+    if (ConfiguraPortaSerial(this, ComPortLeitor, nome)) {
+        devices::setPortName(ComPortLeitor, nome);
+        try {
+            GravaConfiguracaoPorta(ComPortLeitor, RetornaDiretorioTemporario(), "PORT_LEITOR.INI");
+        } catch (...) {
+        }
+    }
+    if ((aberta || parametroPeriferico.TipoLeitor == "S") && ModoAtual() == "L") {
+        if (!ComPortLeitor->open(QIODevice::ReadWrite))
+            throw Error(tr("Não foi possível abrir a porta de comunicação: ") +
+                        devices::portName(ComPortLeitor));
+        ComDataPacket1.resetBuffer();
+    }
 }
