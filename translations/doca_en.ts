@@ -147,6 +147,69 @@
     </message>
 </context>
 <context>
+    <name>TDecodificaEtiqueta</name>
+    <message>
+        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
+        <translation>Problems getting the box number from the Barcode of </translation>
+    </message>
+    <message>
+        <source> posições!</source>
+        <translation> positions!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>Invalid box number (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>)!</translation>
+    </message>
+    <message>
+        <source>Código de Barras de </source>
+        <translation>A Barcode of </translation>
+    </message>
+    <message>
+        <source> posições exige caixa com </source>
+        <translation> positions requires a box of </translation>
+    </message>
+    <message>
+        <source> dígitos.</source>
+        <translation> digits.</translation>
+    </message>
+    <message>
+        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
+        <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>The product weight must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
+        <translation>Problems getting the &quot;Box Tare&quot; !</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
+        <translation>Problems getting the &quot;Packaging Tare&quot; !</translation>
+    </message>
+    <message>
+        <source>Data inválida!</source>
+        <translation>Invalid date!</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
+        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
+    </message>
+    <message>
+        <source>Código de Barras lido com </source>
+        <translation>Barcode read with </translation>
+    </message>
+    <message>
+        <source> posições.</source>
+        <translation> positions.</translation>
+    </message>
+</context>
+<context>
     <name>TF_ConsultaPallet</name>
     <message>
         <source>Consulta Pallet</source>
@@ -1951,63 +2014,63 @@
     <name>doca</name>
     <message>
         <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation type="unfinished"></translation>
+        <translation>Problems getting the box number from the Barcode of </translation>
     </message>
     <message>
         <source> posições!</source>
-        <translation type="unfinished"></translation>
+        <translation> positions!</translation>
     </message>
     <message>
         <source>Número da caixa (</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid box number (</translation>
     </message>
     <message>
         <source>) inválido!</source>
-        <translation type="unfinished"></translation>
+        <translation>)!</translation>
     </message>
     <message>
         <source>Código de Barras de </source>
-        <translation type="unfinished"></translation>
+        <translation>A Barcode of </translation>
     </message>
     <message>
         <source> posições exige caixa com </source>
-        <translation type="unfinished"></translation>
+        <translation> positions requires a box of </translation>
     </message>
     <message>
         <source> dígitos.</source>
-        <translation type="unfinished"></translation>
+        <translation> digits.</translation>
     </message>
     <message>
         <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
-        <translation type="unfinished"></translation>
+        <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
     </message>
     <message>
         <source>Peso do produto deve ser maior que zero!</source>
-        <translation type="unfinished"></translation>
+        <translation>The product weight must be greater than zero!</translation>
     </message>
     <message>
         <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
-        <translation type="unfinished"></translation>
+        <translation>Problems getting the &quot;Box Tare&quot; !</translation>
     </message>
     <message>
         <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
-        <translation type="unfinished"></translation>
+        <translation>Problems getting the &quot;Packaging Tare&quot; !</translation>
     </message>
     <message>
         <source>Data inválida!</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid date!</translation>
     </message>
     <message>
         <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation type="unfinished"></translation>
+        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
     </message>
     <message>
         <source>Código de Barras lido com </source>
-        <translation type="unfinished"></translation>
+        <translation>Barcode read with </translation>
     </message>
     <message>
         <source> posições.</source>
-        <translation type="unfinished"></translation>
+        <translation> positions.</translation>
     </message>
 </context>
 <context>

@@ -147,6 +147,69 @@
     </message>
 </context>
 <context>
+    <name>TDecodificaEtiqueta</name>
+    <message>
+        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
+        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
+    </message>
+    <message>
+        <source> posições!</source>
+        <translation> posiciones!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>¡Número de caja (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>) inválido!</translation>
+    </message>
+    <message>
+        <source>Código de Barras de </source>
+        <translation>Un Código de Barras de </translation>
+    </message>
+    <message>
+        <source> posições exige caixa com </source>
+        <translation> posiciones exige una caja de </translation>
+    </message>
+    <message>
+        <source> dígitos.</source>
+        <translation> dígitos.</translation>
+    </message>
+    <message>
+        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
+        <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>¡El peso del producto debe ser mayor que cero!</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
+        <translation>¡Problemas al obtener la &quot;Tara Caja&quot; !</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
+        <translation>¡Problemas al obtener la &quot;Tara Embalaje&quot; !</translation>
+    </message>
+    <message>
+        <source>Data inválida!</source>
+        <translation>¡Fecha inválida!</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
+        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
+    </message>
+    <message>
+        <source>Código de Barras lido com </source>
+        <translation>Código de Barras leído con </translation>
+    </message>
+    <message>
+        <source> posições.</source>
+        <translation> posiciones.</translation>
+    </message>
+</context>
+<context>
     <name>TF_ConsultaPallet</name>
     <message>
         <source>Consulta Pallet</source>
@@ -1951,63 +2014,63 @@
     <name>doca</name>
     <message>
         <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation type="unfinished"></translation>
+        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
     </message>
     <message>
         <source> posições!</source>
-        <translation type="unfinished"></translation>
+        <translation> posiciones!</translation>
     </message>
     <message>
         <source>Número da caixa (</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Número de caja (</translation>
     </message>
     <message>
         <source>) inválido!</source>
-        <translation type="unfinished"></translation>
+        <translation>) inválido!</translation>
     </message>
     <message>
         <source>Código de Barras de </source>
-        <translation type="unfinished"></translation>
+        <translation>Un Código de Barras de </translation>
     </message>
     <message>
         <source> posições exige caixa com </source>
-        <translation type="unfinished"></translation>
+        <translation> posiciones exige una caja de </translation>
     </message>
     <message>
         <source> dígitos.</source>
-        <translation type="unfinished"></translation>
+        <translation> dígitos.</translation>
     </message>
     <message>
         <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
     </message>
     <message>
         <source>Peso do produto deve ser maior que zero!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡El peso del producto debe ser mayor que cero!</translation>
     </message>
     <message>
         <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Problemas al obtener la &quot;Tara Caja&quot; !</translation>
     </message>
     <message>
         <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Problemas al obtener la &quot;Tara Embalaje&quot; !</translation>
     </message>
     <message>
         <source>Data inválida!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Fecha inválida!</translation>
     </message>
     <message>
         <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
     </message>
     <message>
         <source>Código de Barras lido com </source>
-        <translation type="unfinished"></translation>
+        <translation>Código de Barras leído con </translation>
     </message>
     <message>
         <source> posições.</source>
-        <translation type="unfinished"></translation>
+        <translation> posiciones.</translation>
     </message>
 </context>
 <context>
