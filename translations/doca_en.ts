@@ -42,8 +42,8 @@
         <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; </translation>
     </message>
     <message>
-        <source>Ordem de Produção não informada!&#xd;É necessário Informar!</source>
-        <translation>Production Order not given!&#xd;It must be given!</translation>
+        <source>Ordem de Produção não informada!<byte value="xd"/>É necessário Informar!</source>
+        <translation>Production Order not given!<byte value="xd"/>It must be given!</translation>
     </message>
     <message>
         <source>Informe o Lote!</source>
@@ -62,12 +62,12 @@
         <translation>Invalid tare, it cannot be negative!</translation>
     </message>
     <message>
-        <source>Peso inválido!&#xd;Peso 0(zerado)!</source>
-        <translation>Invalid weight!&#xd;Weight 0 (zero)!</translation>
+        <source>Peso inválido!<byte value="xd"/>Peso 0(zerado)!</source>
+        <translation>Invalid weight!<byte value="xd"/>Weight 0 (zero)!</translation>
     </message>
     <message>
-        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!&#xd;( Mínimo: </source>
-        <translation>Quantity below the minimum required for each box!&#xd;( Minimum: </translation>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: </source>
+        <translation>Quantity below the minimum required for each box!<byte value="xd"/>( Minimum: </translation>
     </message>
     <message>
         <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
@@ -98,8 +98,8 @@
         <translation>Language not registered for the selected product!</translation>
     </message>
     <message>
-        <source>Peso inválido!&#xd;Deve estar entre </source>
-        <translation>Invalid weight!&#xd;It must be between </translation>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre </source>
+        <translation>Invalid weight!<byte value="xd"/>It must be between </translation>
     </message>
     <message>
         <source> Kg e </source>
@@ -142,8 +142,102 @@
         <translation>the raw-material return balance</translation>
     </message>
     <message>
-        <source>Problemas ao gerar Etiqueta Testeira! &#xd;</source>
-        <translation>Problems generating the label! &#xd;</translation>
+        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
+        <translation>Problems generating the label! <byte value="xd"/></translation>
+    </message>
+</context>
+<context>
+    <name>TDecodificaEtiqueta</name>
+    <message>
+        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
+        <translation>Problems getting the box number from the Barcode of </translation>
+    </message>
+    <message>
+        <source> posições!</source>
+        <translation> positions!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>Invalid box number (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>)!</translation>
+    </message>
+    <message>
+        <source>Código de Barras de </source>
+        <translation>A Barcode of </translation>
+    </message>
+    <message>
+        <source> posições exige caixa com </source>
+        <translation> positions requires a box of </translation>
+    </message>
+    <message>
+        <source> dígitos.</source>
+        <translation> digits.</translation>
+    </message>
+    <message>
+        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
+        <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>The product weight must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
+        <translation>Problems getting the &quot;Box Tare&quot; !</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
+        <translation>Problems getting the &quot;Packaging Tare&quot; !</translation>
+    </message>
+    <message>
+        <source>Data inválida!</source>
+        <translation>Invalid date!</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
+        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
+    </message>
+    <message>
+        <source>Código de Barras lido com </source>
+        <translation>Barcode read with </translation>
+    </message>
+    <message>
+        <source> posições.</source>
+        <translation> positions.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConsultaPallet</name>
+    <message>
+        <source>Consulta Pallet</source>
+        <translation>Pallet Query</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Search</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>F2-&amp;Sair</source>
+        <translation>F2-&amp;Exit</translation>
+    </message>
+    <message>
+        <source>ENDEREÇO</source>
+        <translation>ADDRESS</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
 </context>
 <context>
@@ -594,18 +688,6 @@
         <translation>The reader settings</translation>
     </message>
     <message>
-        <source>O carregamento de pacotes GRF</source>
-        <translation>Loading GRF packages</translation>
-    </message>
-    <message>
-        <source>A exclusão de itens</source>
-        <translation>Removing items</translation>
-    </message>
-    <message>
-        <source>A paletização</source>
-        <translation>Palletizing</translation>
-    </message>
-    <message>
         <source> ainda não está disponível.</source>
         <translation> is not available yet.</translation>
     </message>
@@ -652,10 +734,6 @@
     <message>
         <source>Não foi possível abrir a porta de comunicação: </source>
         <translation>Could not open the communication port: </translation>
-    </message>
-    <message>
-        <source>O registro de itens ainda não está disponível.</source>
-        <translation>Item recording is not available yet.</translation>
     </message>
     <message>
         <source>Balança não conectada</source>
@@ -774,8 +852,471 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>A paletização ainda não está disponível.</source>
-        <translation>Palletizing is not available yet.</translation>
+        <source>Visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Visualizar a última etiqueta impressa</source>
+        <translation>Preview the last label printed</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>A&amp;tivar Filtros</source>
+        <translation>&amp;Enable Filters</translation>
+    </message>
+    <message>
+        <source>Atenção! É para realizar Paletização é necessário configurar a Impressora nos Parametros de Produto/Estação de Trabalho/Impressoras. Por favor, verifique!</source>
+        <translation>Attention! To palletize, the Printer must be set up in Product Parameters/Workstation/Printers. Please check!</translation>
+    </message>
+    <message>
+        <source>Para leitura de etiquetas de pallet, é necessário habilitar a opção &quot;Pallet&quot;</source>
+        <translation>To read pallet labels, the &quot;Pallet&quot; option must be enabled</translation>
+    </message>
+    <message>
+        <source>Código de barras do Pallet inválido</source>
+        <translation>Invalid Pallet barcode</translation>
+    </message>
+    <message>
+        <source>É necessário informar a &quot;Porta&quot; para impressão da etiqueta do novo Pallet!</source>
+        <translation>The &quot;Port&quot; for printing the label of the new Pallet must be given!</translation>
+    </message>
+    <message>
+        <source>Atenção! Pallet Inválido!</source>
+        <translation>Attention! Invalid Pallet!</translation>
+    </message>
+    <message>
+        <source>Atenção! O Pallet informado já foi lido!</source>
+        <translation>Attention! The given Pallet has already been read!</translation>
+    </message>
+    <message>
+        <source>Atenção! Pallet Vazio!</source>
+        <translation>Attention! Empty Pallet!</translation>
+    </message>
+    <message>
+        <source>Atenção! SIF não permitido!</source>
+        <translation>Attention! SIF not allowed!</translation>
+    </message>
+    <message>
+        <source>Os produtos vendidos pertencem ao(s) SIF(s):  </source>
+        <translation>The products sold belong to SIF(s):  </translation>
+    </message>
+    <message>
+        <source>Atenção SIF não informado! Vefique!</source>
+        <translation>Attention SIF not given! Please check!</translation>
+    </message>
+    <message>
+        <source>Atenção! Os pedidos refaturados a partir do pedido </source>
+        <translation>Attention! The orders re-invoiced from order </translation>
+    </message>
+    <message>
+        <source> formam um ciclo (pedido </source>
+        <translation> form a cycle (order </translation>
+    </message>
+    <message>
+        <source> repetido). Verifique os refaturamentos!</source>
+        <translation> repeated). Please check the re-invoicing!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>Invalid box number (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>)!</translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada no pedido </source>
+        <translation>Box not found in order </translation>
+    </message>
+    <message>
+        <source> e produto </source>
+        <translation> and product </translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada!</source>
+        <translation>Box not found!</translation>
+    </message>
+    <message>
+        <source>Atenção! Produto informado está parametrizado como movimentação manual, verifique o cadastro do Produto.</source>
+        <translation>Attention! The given Product is set up for manual movement, check the Product register.</translation>
+    </message>
+    <message>
+        <source>A etiqueta informada não pertence ao produto escolhido!</source>
+        <translation>The given label does not belong to the chosen product!</translation>
+    </message>
+    <message>
+        <source>Esta caixa já foi lida. Não será possível recepcioná-la!</source>
+        <translation>This box has already been read. It cannot be received!</translation>
+    </message>
+    <message>
+        <source>Esta caixa está cancelada. Não será possível recepcioná-la!</source>
+        <translation>This box is cancelled. It cannot be received!</translation>
+    </message>
+    <message>
+        <source>Código EAN do produto não cadastrado ou parametrizado com quantidade de dígitos diferente no cadastro de &quot;Parâmetros de Código de Barras&quot;!</source>
+        <translation>Product EAN code not registered, or set up with a different number of digits in the &quot;Barcode Parameters&quot; register!</translation>
+    </message>
+    <message>
+        <source>Este produto não pertence ao Boletim de Ocorrência informado! </source>
+        <translation>This product does not belong to the given Occurrence Bulletin! </translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>The product weight must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a Data de Abate. Por favor verifique.</source>
+        <translation>ATTENTION! The Slaughter Date is required. Please check.</translation>
+    </message>
+    <message>
+        <source>Destino da Recepção inválido!</source>
+        <translation>Invalid Receiving Destination!</translation>
+    </message>
+    <message>
+        <source>A Data Abate não pode ser maior que a Data Atual!</source>
+        <translation>The Slaughter Date cannot be later than the Current Date!</translation>
+    </message>
+    <message>
+        <source>Problemas ao localizar o Idioma da Etiqueta a ser Impressa!</source>
+        <translation>Problems finding the Language of the Label to be Printed!</translation>
+    </message>
+    <message>
+        <source>.:: Erro ::.</source>
+        <translation>.:: Error ::.</translation>
+    </message>
+    <message>
+        <source>Idioma da Etiqueta a ser Impressa não localizado!</source>
+        <translation>Language of the Label to be Printed not found!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a Data de Validade. Por favor verifique.</source>
+        <translation>ATTENTION! The Expiry Date is required. Please check.</translation>
+    </message>
+    <message>
+        <source>Não é permitido informar valor negativo para a Tara! Por favor, verifique! </source>
+        <translation>A negative Tare is not allowed! Please check! </translation>
+    </message>
+    <message>
+        <source>É necessário informar um almoxarifado !</source>
+        <translation>A store room is required !</translation>
+    </message>
+    <message>
+        <source>O almoxarifado informado é inválido! Informar outro que seja válido.</source>
+        <translation>The given store room is invalid! Enter a valid one.</translation>
+    </message>
+    <message>
+        <source>Problemas ao gerar um número de etiqueta novo.</source>
+        <translation>Problems generating a new label number.</translation>
+    </message>
+    <message>
+        <source>Processo abortado!</source>
+        <translation>Process aborted!</translation>
+    </message>
+    <message>
+        <source>Etiqueta recém criada não localizada !!!</source>
+        <translation>Newly created label not found !!!</translation>
+    </message>
+    <message>
+        <source>É necessário configurar o Layout de Etiqueta no Cadastro de &quot;Parâmetros de Vendas&quot;!!!</source>
+        <translation>The Label Layout must be set up in the &quot;Sales Parameters&quot; register!!!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO!  Não foi possível fazer a leitura da Tag. Verifique se a carretilha está próximo ao leitor  ou se a Tag não está danificada!</source>
+        <translation>ATTENTION!  The Tag could not be read. Check that the reel is near the reader and that the Tag is not damaged!</translation>
+    </message>
+    <message>
+        <source>Operação Cancelada ...</source>
+        <translation>Operation Cancelled ...</translation>
+    </message>
+    <message>
+        <source>Este produto tem a forma de movimentação configurada para utilizar RFID, </source>
+        <translation>This product has its movement type set up to use RFID, </translation>
+    </message>
+    <message>
+        <source>porém o terminal não está parametrizado para uso de Leitor RFID. Verifique!</source>
+        <translation>but the terminal is not set up to use an RFID Reader. Please check!</translation>
+    </message>
+    <message>
+        <source>Código EAN do produto </source>
+        <translation>EAN code of product </translation>
+    </message>
+    <message>
+        <source> não cadastrado para a empresa </source>
+        <translation> not registered for company </translation>
+    </message>
+    <message>
+        <source>Acesse o cadastro de Produtos e cadastre para continuar!</source>
+        <translation>Open the Products register and register it to continue!</translation>
+    </message>
+    <message>
+        <source>O produto </source>
+        <translation>Product </translation>
+    </message>
+    <message>
+        <source> informado na caixa </source>
+        <translation> given on box </translation>
+    </message>
+    <message>
+        <source> é diferente do produto informando neste item do B.O. Verifique! </source>
+        <translation> differs from the product of this Occurrence Bulletin item. Please check! </translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada! </source>
+        <translation>Box not found! </translation>
+    </message>
+    <message>
+        <source>Etiqueta não encontrada! </source>
+        <translation>Label not found! </translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Delete the record?</translation>
+    </message>
+    <message>
+        <source>Atenção! Esta operação irá reabrir o Pallet (</source>
+        <translation>Attention! This operation will reopen Pallet (</translation>
+    </message>
+    <message>
+        <source>). Deseja reabrir ?</source>
+        <translation>). Reopen it ?</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível estornar esta etiqueta pois já existe o Pallet (</source>
+        <translation>Attention! This label cannot be reversed because Pallet (</translation>
+    </message>
+    <message>
+        <source>) iniciado. Encerre ou Estorne o mesmo para prosseguir!</source>
+        <translation>) has been started. Close or Reverse it to continue!</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta foi impressa nesta tela ainda.</source>
+        <translation>No label has been printed on this screen yet.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EnderecamentoPallet</name>
+    <message>
+        <source>Endereçamento Pallets</source>
+        <translation>Pallet Addressing</translation>
+    </message>
+    <message>
+        <source>Operação - F7</source>
+        <translation>Operation - F7</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Search</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Código de Barras</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>CodBar &amp;Manual</source>
+        <translation>&amp;Manual Barcode</translation>
+    </message>
+    <message>
+        <source>&lt;F8&gt; Configurar</source>
+        <translation>&lt;F8&gt; Set up</translation>
+    </message>
+    <message>
+        <source>&lt;F2&gt; &amp;Consulta</source>
+        <translation>&lt;F2&gt; &amp;Query</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contract</translation>
+    </message>
+    <message>
+        <source>Endereço Almoxarifado</source>
+        <translation>Warehouse Address</translation>
+    </message>
+    <message>
+        <source>Qtde Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
+        <translation>Attention!<byte value="xd"/>Workstation </translation>
+    </message>
+    <message>
+        <source> não configurada nos Parâmetros de Produção!</source>
+        <translation> is not set up in the Production Parameters!</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o leitor na porta: </source>
+        <translation>Could not start the reader on port: </translation>
+    </message>
+    <message>
+        <source>CodBar Manual - Código de Barras</source>
+        <translation>Manual Barcode - Barcode</translation>
+    </message>
+    <message>
+        <source>Código de Barras:</source>
+        <translation>Barcode:</translation>
+    </message>
+    <message>
+        <source>Código de Barras - Manual</source>
+        <translation>Barcode - Manual</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
+        <translation>Attention!<byte value="xd"/>The Address must be given before reading the Pallet.</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
+        <translation>Label is not a Pallet label!<byte value="xd"/>The 1st position must be &quot;P&quot; but read &quot;</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
+        <translation>Label is not a Pallet label!<byte value="xd"/>The Pallet No. read &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; deve ser numérico!</source>
+        <translation>&quot; must be a number!</translation>
+    </message>
+    <message>
+        <source>Pallet &quot;</source>
+        <translation>Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; não encontrado!</source>
+        <translation>&quot; not found!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Pallet &quot;</source>
+        <translation>Operation not allowed! Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; está &quot;</source>
+        <translation>&quot; is &quot;</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
+        <translation>The Pallet&apos;s Destination Market differs from the Address&apos;s Destination Market.</translation>
+    </message>
+    <message>
+        <source>Já existem </source>
+        <translation>There are already </translation>
+    </message>
+    <message>
+        <source> Pallets do Produto </source>
+        <translation> Pallets of Product </translation>
+    </message>
+    <message>
+        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation> stored at this address, and mixing Products is not allowed! Please check!</translation>
+    </message>
+    <message>
+        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
+        <translation>Addresses that do not allow mixing products cannot take mixed pallets! Please check</translation>
+    </message>
+    <message>
+        <source>Pallet não informado!</source>
+        <translation>No pallet given!</translation>
+    </message>
+    <message>
+        <source>Necessário informar a Operação!</source>
+        <translation>The Operation must be given!</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet: </source>
+        <translation>Destination Market of Pallet: </translation>
+    </message>
+    <message>
+        <source> difere do Mercado de Destino do Endereço.</source>
+        <translation> differs from the Address&apos;s Destination Market.</translation>
+    </message>
+    <message>
+        <source>Operação cancelada!</source>
+        <translation>Operation cancelled!</translation>
+    </message>
+    <message>
+        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
+        <translation>Attention! Chamber not found or not of the connected Company. Please check!</translation>
+    </message>
+    <message>
+        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
+        <translation>The address cannot be used because it is blocked for the Reason: &quot;</translation>
+    </message>
+    <message>
+        <source>Endereço não encontrado ou não disponível!</source>
+        <translation>Address not found or not available!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Single and already holds a pallet.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>Warehouse Address already allocated.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Collective with Capacity for </translation>
+    </message>
+    <message>
+        <source> Pallets</source>
+        <translation> Pallets</translation>
+    </message>
+    <message>
+        <source>e já existe(m) </source>
+        <translation>and there are already </translation>
+    </message>
+    <message>
+        <source> Pallets endereçados.</source>
+        <translation> Pallets stored.</translation>
     </message>
 </context>
 <context>
@@ -803,6 +1344,73 @@
     <message>
         <source>Sem conexão com o banco de dados.</source>
         <translation>No connection to the database.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FramePaletizar</name>
+    <message>
+        <source>Paletização</source>
+        <translation>Palletizing</translation>
+    </message>
+    <message>
+        <source>F3 - Encerrar</source>
+        <translation>F3 - Close</translation>
+    </message>
+    <message>
+        <source>F7 - Endereçar</source>
+        <translation>F7 - Store</translation>
+    </message>
+    <message>
+        <source>F8 - Etiqueta</source>
+        <translation>F8 - Label</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Cap.</translation>
+    </message>
+    <message>
+        <source>Qntd</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>Restante</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!</source>
+        <translation>Attention! A pallet that has not started yet cannot be closed!</translation>
+    </message>
+    <message>
+        <source>Deseja encerrar o Pallet: </source>
+        <translation>Close Pallet: </translation>
+    </message>
+    <message>
+        <source> e emitir a etiqueta do mesmo?</source>
+        <translation> and print its label?</translation>
+    </message>
+    <message>
+        <source>O Layout (</source>
+        <translation>Layout (</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique! </source>
+        <translation>) is inactive! Please check! </translation>
+    </message>
+    <message>
+        <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
+        <translation>Attention! Only Complete/Closed Pallets can be printed.</translation>
     </message>
 </context>
 <context>
@@ -1180,6 +1788,33 @@
     </message>
 </context>
 <context>
+    <name>TF_VisualizaEtiqueta</name>
+    <message>
+        <source>Visualizar</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
+        <translation>No label (^XA ... ^XZ) in the text.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
+        <translation>%1 label(s), %2 copy(ies), %3 dpi</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Commands not drawn: %1</translation>
+    </message>
+    <message>
+        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
+        <translation>Label Layout (%1) has no ZPL Code for %2 dpi.</translation>
+    </message>
+</context>
+<context>
     <name>TField</name>
     <message>
         <source>&apos;%1&apos; não é uma data válida.</source>
@@ -1267,6 +1902,73 @@
     <message>
         <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
         <translation>Error Printing Label. Check the Print Layout !</translation>
+    </message>
+</context>
+<context>
+    <name>TLeituraGS1</name>
+    <message>
+        <source>Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.</source>
+        <translation>Incomplete GS1 reading: AI (%1) ended before its length.</translation>
+    </message>
+    <message>
+        <source>Leitura GS1 inválida: %1.</source>
+        <translation>Invalid GS1 reading: %1.</translation>
+    </message>
+    <message>
+        <source>o AI (%1) está vazio</source>
+        <translation>AI (%1) is empty</translation>
+    </message>
+    <message>
+        <source>o AI (%1) passa de %2 caracteres</source>
+        <translation>AI (%1) is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>caractere não permitido no AI (%1)</source>
+        <translation>character not allowed in AI (%1)</translation>
+    </message>
+    <message>
+        <source>o AI (%1) aparece duas vezes com valores diferentes</source>
+        <translation>AI (%1) appears twice with different values</translation>
+    </message>
+    <message>
+        <source>a leitura termina no meio de um AI</source>
+        <translation>the reading ends in the middle of an AI</translation>
+    </message>
+    <message>
+        <source>esperava um AI na posição %1</source>
+        <translation>an AI was expected at position %1</translation>
+    </message>
+    <message>
+        <source>AI (%1) desconhecido na leitura GS1.</source>
+        <translation>Unknown AI (%1) in the GS1 reading.</translation>
+    </message>
+    <message>
+        <source>nenhum AI na leitura</source>
+        <translation>no AI in the reading</translation>
+    </message>
+    <message>
+        <source>esperava um AI entre parênteses na posição %1</source>
+        <translation>an AI in parentheses was expected at position %1</translation>
+    </message>
+    <message>
+        <source>data inexistente no AI (%1)</source>
+        <translation>non-existent date in AI (%1)</translation>
+    </message>
+    <message>
+        <source>data incompleta no AI (%1)</source>
+        <translation>incomplete date in AI (%1)</translation>
+    </message>
+    <message>
+        <source>leitura vazia</source>
+        <translation>empty reading</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.</source>
+        <translation>The check digit of GTIN (01) %1 does not match: misread.</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.</source>
+        <translation>The check digit of SSCC (00) %1 does not match: misread.</translation>
     </message>
 </context>
 <context>
@@ -1393,6 +2095,69 @@
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>Problems scheduling the print job in the Print queue!</translation>
+    </message>
+</context>
+<context>
+    <name>doca</name>
+    <message>
+        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
+        <translation>Problems getting the box number from the Barcode of </translation>
+    </message>
+    <message>
+        <source> posições!</source>
+        <translation> positions!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>Invalid box number (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>)!</translation>
+    </message>
+    <message>
+        <source>Código de Barras de </source>
+        <translation>A Barcode of </translation>
+    </message>
+    <message>
+        <source> posições exige caixa com </source>
+        <translation> positions requires a box of </translation>
+    </message>
+    <message>
+        <source> dígitos.</source>
+        <translation> digits.</translation>
+    </message>
+    <message>
+        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
+        <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>The product weight must be greater than zero!</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
+        <translation>Problems getting the &quot;Box Tare&quot; !</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
+        <translation>Problems getting the &quot;Packaging Tare&quot; !</translation>
+    </message>
+    <message>
+        <source>Data inválida!</source>
+        <translation>Invalid date!</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
+        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
+    </message>
+    <message>
+        <source>Código de Barras lido com </source>
+        <translation>Barcode read with </translation>
+    </message>
+    <message>
+        <source> posições.</source>
+        <translation> positions.</translation>
     </message>
 </context>
 <context>
@@ -1597,417 +2362,6 @@
     <message>
         <source>Fechar a tela</source>
         <translation>Close the screen</translation>
-    </message>
-</context>
-<context>
-    <name>TF_ConsultaPallet</name>
-    <message>
-        <source>Consulta Pallet</source>
-        <translation>Pallet Query</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>F4-Consulta</source>
-        <translation>F4-Search</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>F2-&amp;Sair</source>
-        <translation>F2-&amp;Exit</translation>
-    </message>
-    <message>
-        <source>ENDEREÇO</source>
-        <translation>ADDRESS</translation>
-    </message>
-    <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;All&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>TF_EnderecamentoPallet</name>
-    <message>
-        <source>Endereçamento Pallets</source>
-        <translation>Pallet Addressing</translation>
-    </message>
-    <message>
-        <source>Operação - F7</source>
-        <translation>Operation - F7</translation>
-    </message>
-    <message>
-        <source>Entrada</source>
-        <translation>In</translation>
-    </message>
-    <message>
-        <source>Saída</source>
-        <translation>Out</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destination</translation>
-    </message>
-    <message>
-        <source>Câmara</source>
-        <translation>Chamber</translation>
-    </message>
-    <message>
-        <source>F4-Consulta</source>
-        <translation>F4-Search</translation>
-    </message>
-    <message>
-        <source>Endereço</source>
-        <translation>Address</translation>
-    </message>
-    <message>
-        <source>Código de Barras</source>
-        <translation>Barcode</translation>
-    </message>
-    <message>
-        <source>CodBar &amp;Manual</source>
-        <translation>&amp;Manual Barcode</translation>
-    </message>
-    <message>
-        <source>&lt;F8&gt; Configurar</source>
-        <translation>&lt;F8&gt; Set up</translation>
-    </message>
-    <message>
-        <source>&lt;F2&gt; &amp;Consulta</source>
-        <translation>&lt;F2&gt; &amp;Query</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>Cliente</source>
-        <translation>Customer</translation>
-    </message>
-    <message>
-        <source>Contrato</source>
-        <translation>Contract</translation>
-    </message>
-    <message>
-        <source>Endereço Almoxarifado</source>
-        <translation>Warehouse Address</translation>
-    </message>
-    <message>
-        <source>Qtde Etiquetas</source>
-        <translation>Labels</translation>
-    </message>
-    <message>
-        <source>Situação</source>
-        <translation>State</translation>
-    </message>
-    <message>
-        <source>Origem</source>
-        <translation>Origin</translation>
-    </message>
-    <message>
-        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
-        <translation>Attention!<byte value="xd"/>Workstation </translation>
-    </message>
-    <message>
-        <source> não configurada nos Parâmetros de Produção!</source>
-        <translation> is not set up in the Production Parameters!</translation>
-    </message>
-    <message>
-        <source>Não foi possível iniciar o leitor na porta: </source>
-        <translation>Could not start the reader on port: </translation>
-    </message>
-    <message>
-        <source>CodBar Manual - Código de Barras</source>
-        <translation>Manual Barcode - Barcode</translation>
-    </message>
-    <message>
-        <source>Código de Barras:</source>
-        <translation>Barcode:</translation>
-    </message>
-    <message>
-        <source>Código de Barras - Manual</source>
-        <translation>Barcode - Manual</translation>
-    </message>
-    <message>
-        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
-        <translation>Attention!<byte value="xd"/>The Address must be given before reading the Pallet.</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
-        <translation>Label is not a Pallet label!<byte value="xd"/>The 1st position must be &quot;P&quot; but read &quot;</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
-        <translation>Label is not a Pallet label!<byte value="xd"/>The Pallet No. read &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; deve ser numérico!</source>
-        <translation>&quot; must be a number!</translation>
-    </message>
-    <message>
-        <source>Pallet &quot;</source>
-        <translation>Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; não encontrado!</source>
-        <translation>&quot; not found!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! O Pallet &quot;</source>
-        <translation>Operation not allowed! Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; está &quot;</source>
-        <translation>&quot; is &quot;</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
-        <translation>The Pallet's Destination Market differs from the Address's Destination Market.</translation>
-    </message>
-    <message>
-        <source>Já existem </source>
-        <translation>There are already </translation>
-    </message>
-    <message>
-        <source> Pallets do Produto </source>
-        <translation> Pallets of Product </translation>
-    </message>
-    <message>
-        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
-        <translation> stored at this address, and mixing Products is not allowed! Please check!</translation>
-    </message>
-    <message>
-        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
-        <translation>Addresses that do not allow mixing products cannot take mixed pallets! Please check</translation>
-    </message>
-    <message>
-        <source>Pallet não informado!</source>
-        <translation>No pallet given!</translation>
-    </message>
-    <message>
-        <source>Necessário informar a Operação!</source>
-        <translation>The Operation must be given!</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet: </source>
-        <translation>Destination Market of Pallet: </translation>
-    </message>
-    <message>
-        <source> difere do Mercado de Destino do Endereço.</source>
-        <translation> differs from the Address's Destination Market.</translation>
-    </message>
-    <message>
-        <source>Operação cancelada!</source>
-        <translation>Operation cancelled!</translation>
-    </message>
-    <message>
-        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
-        <translation>Attention! Chamber not found or not of the connected Company. Please check!</translation>
-    </message>
-    <message>
-        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
-        <translation>The address cannot be used because it is blocked for the Reason: &quot;</translation>
-    </message>
-    <message>
-        <source>Endereço não encontrado ou não disponível!</source>
-        <translation>Address not found or not available!</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
-        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Single and already holds a pallet.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
-        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>Warehouse Address already allocated.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
-        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Collective with Capacity for </translation>
-    </message>
-    <message>
-        <source> Pallets</source>
-        <translation> Pallets</translation>
-    </message>
-    <message>
-        <source>e já existe(m) </source>
-        <translation>and there are already </translation>
-    </message>
-    <message>
-        <source> Pallets endereçados.</source>
-        <translation> Pallets stored.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_FramePaletizar</name>
-    <message>
-        <source>Paletização</source>
-        <translation>Palletizing</translation>
-    </message>
-    <message>
-        <source>F3 - Encerrar</source>
-        <translation>F3 - Close</translation>
-    </message>
-    <message>
-        <source>F7 - Endereçar</source>
-        <translation>F7 - Store</translation>
-    </message>
-    <message>
-        <source>F8 - Etiqueta</source>
-        <translation>F8 - Label</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Cap.</translation>
-    </message>
-    <message>
-        <source>Qntd</source>
-        <translation>Qty</translation>
-    </message>
-    <message>
-        <source>Restante</source>
-        <translation>Remaining</translation>
-    </message>
-    <message>
-        <source>Câmara</source>
-        <translation>Chamber</translation>
-    </message>
-    <message>
-        <source>Endereço</source>
-        <translation>Address</translation>
-    </message>
-    <message>
-        <source>Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!</source>
-        <translation>Attention! A pallet that has not started yet cannot be closed!</translation>
-    </message>
-    <message>
-        <source>Deseja encerrar o Pallet: </source>
-        <translation>Close Pallet: </translation>
-    </message>
-    <message>
-        <source> e emitir a etiqueta do mesmo?</source>
-        <translation> and print its label?</translation>
-    </message>
-    <message>
-        <source>O Layout (</source>
-        <translation>Layout (</translation>
-    </message>
-    <message>
-        <source>) encontra-se inativo! Por favor, verifique! </source>
-        <translation>) is inactive! Please check! </translation>
-    </message>
-    <message>
-        <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
-        <translation>Attention! Only Complete/Closed Pallets can be printed.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_VisualizaEtiqueta</name>
-    <message>
-        <source>Visualizar</source>
-        <translation>Preview</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
-        <translation>No label (^XA ... ^XZ) in the text.</translation>
-    </message>
-    <message>
-        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
-        <translation>%1 label(s), %2 copy(ies), %3 dpi</translation>
-    </message>
-    <message>
-        <source>Comandos não desenhados: %1</source>
-        <translation>Commands not drawn: %1</translation>
-    </message>
-    <message>
-        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
-        <translation>Label Layout (%1) has no ZPL Code for %2 dpi.</translation>
-    </message>
-</context>
-<context>
-    <name>TLeituraGS1</name>
-    <message>
-        <source>Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.</source>
-        <translation>Incomplete GS1 reading: AI (%1) ended before its length.</translation>
-    </message>
-    <message>
-        <source>Leitura GS1 inválida: %1.</source>
-        <translation>Invalid GS1 reading: %1.</translation>
-    </message>
-    <message>
-        <source>o AI (%1) está vazio</source>
-        <translation>AI (%1) is empty</translation>
-    </message>
-    <message>
-        <source>o AI (%1) passa de %2 caracteres</source>
-        <translation>AI (%1) is longer than %2 characters</translation>
-    </message>
-    <message>
-        <source>caractere não permitido no AI (%1)</source>
-        <translation>character not allowed in AI (%1)</translation>
-    </message>
-    <message>
-        <source>o AI (%1) aparece duas vezes com valores diferentes</source>
-        <translation>AI (%1) appears twice with different values</translation>
-    </message>
-    <message>
-        <source>a leitura termina no meio de um AI</source>
-        <translation>the reading ends in the middle of an AI</translation>
-    </message>
-    <message>
-        <source>esperava um AI na posição %1</source>
-        <translation>an AI was expected at position %1</translation>
-    </message>
-    <message>
-        <source>AI (%1) desconhecido na leitura GS1.</source>
-        <translation>Unknown AI (%1) in the GS1 reading.</translation>
-    </message>
-    <message>
-        <source>nenhum AI na leitura</source>
-        <translation>no AI in the reading</translation>
-    </message>
-    <message>
-        <source>esperava um AI entre parênteses na posição %1</source>
-        <translation>an AI in parentheses was expected at position %1</translation>
-    </message>
-    <message>
-        <source>data inexistente no AI (%1)</source>
-        <translation>non-existent date in AI (%1)</translation>
-    </message>
-    <message>
-        <source>data incompleta no AI (%1)</source>
-        <translation>incomplete date in AI (%1)</translation>
-    </message>
-    <message>
-        <source>leitura vazia</source>
-        <translation>empty reading</translation>
-    </message>
-    <message>
-        <source>Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.</source>
-        <translation>The check digit of GTIN (01) %1 does not match: misread.</translation>
-    </message>
-    <message>
-        <source>Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.</source>
-        <translation>The check digit of SSCC (00) %1 does not match: misread.</translation>
     </message>
 </context>
 </TS>

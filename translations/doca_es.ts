@@ -42,8 +42,8 @@
         <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; </translation>
     </message>
     <message>
-        <source>Ordem de Produção não informada!&#xd;É necessário Informar!</source>
-        <translation>¡Orden de Producción no informada!&#xd;¡Es necesario informarla!</translation>
+        <source>Ordem de Produção não informada!<byte value="xd"/>É necessário Informar!</source>
+        <translation>¡Orden de Producción no informada!<byte value="xd"/>¡Es necesario informarla!</translation>
     </message>
     <message>
         <source>Informe o Lote!</source>
@@ -62,12 +62,12 @@
         <translation>¡Tara inválida, no puede ser negativa!</translation>
     </message>
     <message>
-        <source>Peso inválido!&#xd;Peso 0(zerado)!</source>
-        <translation>¡Peso inválido!&#xd;¡Peso 0 (en cero)!</translation>
+        <source>Peso inválido!<byte value="xd"/>Peso 0(zerado)!</source>
+        <translation>¡Peso inválido!<byte value="xd"/>¡Peso 0 (en cero)!</translation>
     </message>
     <message>
-        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!&#xd;( Mínimo: </source>
-        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!&#xd;( Mínimo: </translation>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: </source>
+        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!<byte value="xd"/>( Mínimo: </translation>
     </message>
     <message>
         <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
@@ -98,8 +98,8 @@
         <translation>¡Idioma no registrado para el producto seleccionado!</translation>
     </message>
     <message>
-        <source>Peso inválido!&#xd;Deve estar entre </source>
-        <translation>¡Peso inválido!&#xd;Debe estar entre </translation>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre </source>
+        <translation>¡Peso inválido!<byte value="xd"/>Debe estar entre </translation>
     </message>
     <message>
         <source> Kg e </source>
@@ -142,8 +142,102 @@
         <translation>saldo de devolución de materia prima</translation>
     </message>
     <message>
-        <source>Problemas ao gerar Etiqueta Testeira! &#xd;</source>
-        <translation>¡Problemas al generar la Etiqueta! &#xd;</translation>
+        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
+        <translation>¡Problemas al generar la Etiqueta! <byte value="xd"/></translation>
+    </message>
+</context>
+<context>
+    <name>TDecodificaEtiqueta</name>
+    <message>
+        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
+        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
+    </message>
+    <message>
+        <source> posições!</source>
+        <translation> posiciones!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>¡Número de caja (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>) inválido!</translation>
+    </message>
+    <message>
+        <source>Código de Barras de </source>
+        <translation>Un Código de Barras de </translation>
+    </message>
+    <message>
+        <source> posições exige caixa com </source>
+        <translation> posiciones exige una caja de </translation>
+    </message>
+    <message>
+        <source> dígitos.</source>
+        <translation> dígitos.</translation>
+    </message>
+    <message>
+        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
+        <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>¡El peso del producto debe ser mayor que cero!</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
+        <translation>¡Problemas al obtener la &quot;Tara Caja&quot; !</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
+        <translation>¡Problemas al obtener la &quot;Tara Embalaje&quot; !</translation>
+    </message>
+    <message>
+        <source>Data inválida!</source>
+        <translation>¡Fecha inválida!</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
+        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
+    </message>
+    <message>
+        <source>Código de Barras lido com </source>
+        <translation>Código de Barras leído con </translation>
+    </message>
+    <message>
+        <source> posições.</source>
+        <translation> posiciones.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConsultaPallet</name>
+    <message>
+        <source>Consulta Pallet</source>
+        <translation>Consulta de Pallet</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Consulta</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>F2-&amp;Sair</source>
+        <translation>F2-&amp;Salir</translation>
+    </message>
+    <message>
+        <source>ENDEREÇO</source>
+        <translation>DIRECCIÓN</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
     </message>
 </context>
 <context>
@@ -594,18 +688,6 @@
         <translation>La configuración del lector</translation>
     </message>
     <message>
-        <source>O carregamento de pacotes GRF</source>
-        <translation>La carga de paquetes GRF</translation>
-    </message>
-    <message>
-        <source>A exclusão de itens</source>
-        <translation>La exclusión de ítems</translation>
-    </message>
-    <message>
-        <source>A paletização</source>
-        <translation>La paletización</translation>
-    </message>
-    <message>
         <source> ainda não está disponível.</source>
         <translation> aún no está disponible.</translation>
     </message>
@@ -652,10 +734,6 @@
     <message>
         <source>Não foi possível abrir a porta de comunicação: </source>
         <translation>No fue posible abrir el puerto de comunicación: </translation>
-    </message>
-    <message>
-        <source>O registro de itens ainda não está disponível.</source>
-        <translation>El registro de ítems aún no está disponible.</translation>
     </message>
     <message>
         <source>Balança não conectada</source>
@@ -774,8 +852,471 @@
         <translation>...</translation>
     </message>
     <message>
-        <source>A paletização ainda não está disponível.</source>
-        <translation>La paletización aún no está disponible.</translation>
+        <source>Visualizar</source>
+        <translation>Visualizar</translation>
+    </message>
+    <message>
+        <source>Visualizar a última etiqueta impressa</source>
+        <translation>Visualizar la última etiqueta impresa</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Excluye</translation>
+    </message>
+    <message>
+        <source>A&amp;tivar Filtros</source>
+        <translation>Ac&amp;tivar Filtros</translation>
+    </message>
+    <message>
+        <source>Atenção! É para realizar Paletização é necessário configurar a Impressora nos Parametros de Produto/Estação de Trabalho/Impressoras. Por favor, verifique!</source>
+        <translation>¡Atención! Para realizar la Paletización es necesario configurar la Impresora en Parámetros de Producto/Estación de Trabajo/Impresoras. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Para leitura de etiquetas de pallet, é necessário habilitar a opção &quot;Pallet&quot;</source>
+        <translation>Para leer etiquetas de pallet, es necesario habilitar la opción &quot;Pallet&quot;</translation>
+    </message>
+    <message>
+        <source>Código de barras do Pallet inválido</source>
+        <translation>Código de barras del Pallet inválido</translation>
+    </message>
+    <message>
+        <source>É necessário informar a &quot;Porta&quot; para impressão da etiqueta do novo Pallet!</source>
+        <translation>¡Es necesario informar el &quot;Puerto&quot; para la impresión de la etiqueta del nuevo Pallet!</translation>
+    </message>
+    <message>
+        <source>Atenção! Pallet Inválido!</source>
+        <translation>¡Atención! ¡Pallet Inválido!</translation>
+    </message>
+    <message>
+        <source>Atenção! O Pallet informado já foi lido!</source>
+        <translation>¡Atención! ¡El Pallet informado ya fue leído!</translation>
+    </message>
+    <message>
+        <source>Atenção! Pallet Vazio!</source>
+        <translation>¡Atención! ¡Pallet Vacío!</translation>
+    </message>
+    <message>
+        <source>Atenção! SIF não permitido!</source>
+        <translation>¡Atención! ¡SIF no permitido!</translation>
+    </message>
+    <message>
+        <source>Os produtos vendidos pertencem ao(s) SIF(s):  </source>
+        <translation>Los productos vendidos pertenecen a los SIF(s):  </translation>
+    </message>
+    <message>
+        <source>Atenção SIF não informado! Vefique!</source>
+        <translation>¡Atención SIF no informado! ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Os pedidos refaturados a partir do pedido </source>
+        <translation>¡Atención! Los pedidos refacturados a partir del pedido </translation>
+    </message>
+    <message>
+        <source> formam um ciclo (pedido </source>
+        <translation> forman un ciclo (pedido </translation>
+    </message>
+    <message>
+        <source> repetido). Verifique os refaturamentos!</source>
+        <translation> repetido). ¡Verifique las refacturaciones!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>¡Número de caja (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>) inválido!</translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada no pedido </source>
+        <translation>¡Caja no encontrada en el pedido </translation>
+    </message>
+    <message>
+        <source> e produto </source>
+        <translation> y producto </translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada!</source>
+        <translation>¡Caja no encontrada!</translation>
+    </message>
+    <message>
+        <source>Atenção! Produto informado está parametrizado como movimentação manual, verifique o cadastro do Produto.</source>
+        <translation>¡Atención! El Producto informado está parametrizado con movimiento manual, verifique el registro del Producto.</translation>
+    </message>
+    <message>
+        <source>A etiqueta informada não pertence ao produto escolhido!</source>
+        <translation>¡La etiqueta informada no pertenece al producto elegido!</translation>
+    </message>
+    <message>
+        <source>Esta caixa já foi lida. Não será possível recepcioná-la!</source>
+        <translation>Esta caja ya fue leída. ¡No será posible recibirla!</translation>
+    </message>
+    <message>
+        <source>Esta caixa está cancelada. Não será possível recepcioná-la!</source>
+        <translation>Esta caja está cancelada. ¡No será posible recibirla!</translation>
+    </message>
+    <message>
+        <source>Código EAN do produto não cadastrado ou parametrizado com quantidade de dígitos diferente no cadastro de &quot;Parâmetros de Código de Barras&quot;!</source>
+        <translation>¡Código EAN del producto no registrado o parametrizado con una cantidad de dígitos diferente en el registro de &quot;Parámetros de Código de Barras&quot;!</translation>
+    </message>
+    <message>
+        <source>Este produto não pertence ao Boletim de Ocorrência informado! </source>
+        <translation>¡Este producto no pertenece al Boletín de Ocurrencia informado! </translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>¡El peso del producto debe ser mayor que cero!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a Data de Abate. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Es necesario informar la Fecha de Faena. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Destino da Recepção inválido!</source>
+        <translation>¡Destino de la Recepción inválido!</translation>
+    </message>
+    <message>
+        <source>A Data Abate não pode ser maior que a Data Atual!</source>
+        <translation>¡La Fecha Faena no puede ser mayor que la Fecha Actual!</translation>
+    </message>
+    <message>
+        <source>Problemas ao localizar o Idioma da Etiqueta a ser Impressa!</source>
+        <translation>¡Problemas al localizar el Idioma de la Etiqueta a Imprimir!</translation>
+    </message>
+    <message>
+        <source>.:: Erro ::.</source>
+        <translation>.:: Error ::.</translation>
+    </message>
+    <message>
+        <source>Idioma da Etiqueta a ser Impressa não localizado!</source>
+        <translation>¡Idioma de la Etiqueta a Imprimir no localizado!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário informar a Data de Validade. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Es necesario informar la Fecha de Vencimiento. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Não é permitido informar valor negativo para a Tara! Por favor, verifique! </source>
+        <translation>¡No está permitido informar un valor negativo para la Tara! ¡Por favor, verifique! </translation>
+    </message>
+    <message>
+        <source>É necessário informar um almoxarifado !</source>
+        <translation>¡Es necesario informar un almacén !</translation>
+    </message>
+    <message>
+        <source>O almoxarifado informado é inválido! Informar outro que seja válido.</source>
+        <translation>¡El almacén informado es inválido! Informe otro que sea válido.</translation>
+    </message>
+    <message>
+        <source>Problemas ao gerar um número de etiqueta novo.</source>
+        <translation>Problemas al generar un número de etiqueta nuevo.</translation>
+    </message>
+    <message>
+        <source>Processo abortado!</source>
+        <translation>¡Proceso abortado!</translation>
+    </message>
+    <message>
+        <source>Etiqueta recém criada não localizada !!!</source>
+        <translation>¡¡¡Etiqueta recién creada no localizada !!!</translation>
+    </message>
+    <message>
+        <source>É necessário configurar o Layout de Etiqueta no Cadastro de &quot;Parâmetros de Vendas&quot;!!!</source>
+        <translation>¡¡¡Es necesario configurar el Layout de Etiqueta en el Registro de &quot;Parámetros de Ventas&quot;!!!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO!  Não foi possível fazer a leitura da Tag. Verifique se a carretilha está próximo ao leitor  ou se a Tag não está danificada!</source>
+        <translation>¡ATENCIÓN!  No fue posible leer el Tag. ¡Verifique si la carretilla está cerca del lector o si el Tag no está dañado!</translation>
+    </message>
+    <message>
+        <source>Operação Cancelada ...</source>
+        <translation>Operación Cancelada ...</translation>
+    </message>
+    <message>
+        <source>Este produto tem a forma de movimentação configurada para utilizar RFID, </source>
+        <translation>Este producto tiene la forma de movimiento configurada para utilizar RFID, </translation>
+    </message>
+    <message>
+        <source>porém o terminal não está parametrizado para uso de Leitor RFID. Verifique!</source>
+        <translation>pero el terminal no está parametrizado para uso de Lector RFID. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Código EAN do produto </source>
+        <translation>¡Código EAN del producto </translation>
+    </message>
+    <message>
+        <source> não cadastrado para a empresa </source>
+        <translation> no registrado para la empresa </translation>
+    </message>
+    <message>
+        <source>Acesse o cadastro de Produtos e cadastre para continuar!</source>
+        <translation>¡Acceda al registro de Productos y regístrelo para continuar!</translation>
+    </message>
+    <message>
+        <source>O produto </source>
+        <translation>El producto </translation>
+    </message>
+    <message>
+        <source> informado na caixa </source>
+        <translation> informado en la caja </translation>
+    </message>
+    <message>
+        <source> é diferente do produto informando neste item do B.O. Verifique! </source>
+        <translation> es diferente del producto informado en este ítem del B.O. ¡Verifique! </translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada! </source>
+        <translation>¡Caja no encontrada! </translation>
+    </message>
+    <message>
+        <source>Etiqueta não encontrada! </source>
+        <translation>¡Etiqueta no encontrada! </translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>¿Desea excluir el registro?</translation>
+    </message>
+    <message>
+        <source>Atenção! Esta operação irá reabrir o Pallet (</source>
+        <translation>¡Atención! Esta operación reabrirá el Pallet (</translation>
+    </message>
+    <message>
+        <source>). Deseja reabrir ?</source>
+        <translation>). ¿Desea reabrirlo ?</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível estornar esta etiqueta pois já existe o Pallet (</source>
+        <translation>¡Atención! No es posible anular esta etiqueta pues ya existe el Pallet (</translation>
+    </message>
+    <message>
+        <source>) iniciado. Encerre ou Estorne o mesmo para prosseguir!</source>
+        <translation>) iniciado. ¡Cierre o Anule el mismo para proseguir!</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta foi impressa nesta tela ainda.</source>
+        <translation>Todavía no se imprimió ninguna etiqueta en esta pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EnderecamentoPallet</name>
+    <message>
+        <source>Endereçamento Pallets</source>
+        <translation>Ubicación de Pallets</translation>
+    </message>
+    <message>
+        <source>Operação - F7</source>
+        <translation>Operación - F7</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Consulta</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Código de Barras</source>
+        <translation>Código de Barras</translation>
+    </message>
+    <message>
+        <source>CodBar &amp;Manual</source>
+        <translation>CodBar &amp;Manual</translation>
+    </message>
+    <message>
+        <source>&lt;F8&gt; Configurar</source>
+        <translation>&lt;F8&gt; Configurar</translation>
+    </message>
+    <message>
+        <source>&lt;F2&gt; &amp;Consulta</source>
+        <translation>&lt;F2&gt; &amp;Consulta</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Endereço Almoxarifado</source>
+        <translation>Dirección Almacén</translation>
+    </message>
+    <message>
+        <source>Qtde Etiquetas</source>
+        <translation>Cant. Etiquetas</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
+        <translation>¡Atención!<byte value="xd"/>Estación de trabajo </translation>
+    </message>
+    <message>
+        <source> não configurada nos Parâmetros de Produção!</source>
+        <translation> no configurada en los Parámetros de Producción!</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o leitor na porta: </source>
+        <translation>No fue posible iniciar el lector en el puerto: </translation>
+    </message>
+    <message>
+        <source>CodBar Manual - Código de Barras</source>
+        <translation>CodBar Manual - Código de Barras</translation>
+    </message>
+    <message>
+        <source>Código de Barras:</source>
+        <translation>Código de Barras:</translation>
+    </message>
+    <message>
+        <source>Código de Barras - Manual</source>
+        <translation>Código de Barras - Manual</translation>
+    </message>
+    <message>
+        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
+        <translation>¡Atención!<byte value="xd"/>Es necesario informar la Dirección antes de leer el Pallet.</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
+        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>La 1° posición debe ser &quot;P&quot; y se leyó &quot;</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
+        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>El N° de Pallet leído &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; deve ser numérico!</source>
+        <translation>&quot; debe ser numérico!</translation>
+    </message>
+    <message>
+        <source>Pallet &quot;</source>
+        <translation>Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; não encontrado!</source>
+        <translation>&quot; no encontrado!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Pallet &quot;</source>
+        <translation>¡Operación no permitida! El Pallet &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; está &quot;</source>
+        <translation>&quot; está &quot;</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
+        <translation>El Mercado de Destino del Pallet difiere del Mercado de Destino de la Dirección.</translation>
+    </message>
+    <message>
+        <source>Já existem </source>
+        <translation>Ya existen </translation>
+    </message>
+    <message>
+        <source> Pallets do Produto </source>
+        <translation> Pallets del Producto </translation>
+    </message>
+    <message>
+        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation> ubicados en esta dirección, y no se permite mezclar Productos! Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
+        <translation>En direcciones que no permiten mezclar productos, no se permite ubicar pallets mixtos! Por favor, verifique</translation>
+    </message>
+    <message>
+        <source>Pallet não informado!</source>
+        <translation>¡Pallet no informado!</translation>
+    </message>
+    <message>
+        <source>Necessário informar a Operação!</source>
+        <translation>¡Es necesario informar la Operación!</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet: </source>
+        <translation>Mercado de Destino del Pallet: </translation>
+    </message>
+    <message>
+        <source> difere do Mercado de Destino do Endereço.</source>
+        <translation> difiere del Mercado de Destino de la Dirección.</translation>
+    </message>
+    <message>
+        <source>Operação cancelada!</source>
+        <translation>¡Operación cancelada!</translation>
+    </message>
+    <message>
+        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
+        <translation>¡Atención! Cámara no encontrada o no pertenece a la Empresa conectada. Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
+        <translation>La dirección no puede utilizarse porque está bloqueada por el Motivo: &quot;</translation>
+    </message>
+    <message>
+        <source>Endereço não encontrado ou não disponível!</source>
+        <translation>¡Dirección no encontrada o no disponible!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Única y ya tiene un pallet ubicado.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>Dirección de Almacén ya ocupada.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Colectiva con Capacidad para </translation>
+    </message>
+    <message>
+        <source> Pallets</source>
+        <translation> Pallets</translation>
+    </message>
+    <message>
+        <source>e já existe(m) </source>
+        <translation>y ya existe(n) </translation>
+    </message>
+    <message>
+        <source> Pallets endereçados.</source>
+        <translation> Pallets ubicados.</translation>
     </message>
 </context>
 <context>
@@ -803,6 +1344,73 @@
     <message>
         <source>Sem conexão com o banco de dados.</source>
         <translation>Sin conexión con la base de datos.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FramePaletizar</name>
+    <message>
+        <source>Paletização</source>
+        <translation>Paletización</translation>
+    </message>
+    <message>
+        <source>F3 - Encerrar</source>
+        <translation>F3 - Cerrar</translation>
+    </message>
+    <message>
+        <source>F7 - Endereçar</source>
+        <translation>F7 - Ubicar</translation>
+    </message>
+    <message>
+        <source>F8 - Etiqueta</source>
+        <translation>F8 - Etiqueta</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>Cap.</source>
+        <translation>Cap.</translation>
+    </message>
+    <message>
+        <source>Qntd</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Restante</source>
+        <translation>Restante</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!</source>
+        <translation>¡Atención! No es posible cerrar un pallet que aún no comenzó a producirse!</translation>
+    </message>
+    <message>
+        <source>Deseja encerrar o Pallet: </source>
+        <translation>¿Desea cerrar el Pallet: </translation>
+    </message>
+    <message>
+        <source> e emitir a etiqueta do mesmo?</source>
+        <translation> y emitir su etiqueta?</translation>
+    </message>
+    <message>
+        <source>O Layout (</source>
+        <translation>¡El Layout (</translation>
+    </message>
+    <message>
+        <source>) encontra-se inativo! Por favor, verifique! </source>
+        <translation>) está inactivo! Por favor, verifique! </translation>
+    </message>
+    <message>
+        <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
+        <translation>¡Atención! Solo es posible imprimir Pallets Completos/Cerrados.</translation>
     </message>
 </context>
 <context>
@@ -1180,6 +1788,33 @@
     </message>
 </context>
 <context>
+    <name>TF_VisualizaEtiqueta</name>
+    <message>
+        <source>Visualizar</source>
+        <translation>Visualizar</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
+        <translation>Ninguna etiqueta (^XA ... ^XZ) en el texto.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
+        <translation>%1 etiqueta(s), %2 copia(s), %3 dpi</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Comandos no dibujados: %1</translation>
+    </message>
+    <message>
+        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
+        <translation>El Layout Etiqueta (%1) no tiene Código ZPL para %2 dpi.</translation>
+    </message>
+</context>
+<context>
     <name>TField</name>
     <message>
         <source>&apos;%1&apos; não é uma data válida.</source>
@@ -1267,6 +1902,73 @@
     <message>
         <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
         <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !</translation>
+    </message>
+</context>
+<context>
+    <name>TLeituraGS1</name>
+    <message>
+        <source>Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.</source>
+        <translation>Lectura GS1 incompleta: el AI (%1) terminó antes de su tamaño.</translation>
+    </message>
+    <message>
+        <source>Leitura GS1 inválida: %1.</source>
+        <translation>Lectura GS1 inválida: %1.</translation>
+    </message>
+    <message>
+        <source>o AI (%1) está vazio</source>
+        <translation>el AI (%1) está vacío</translation>
+    </message>
+    <message>
+        <source>o AI (%1) passa de %2 caracteres</source>
+        <translation>el AI (%1) supera %2 caracteres</translation>
+    </message>
+    <message>
+        <source>caractere não permitido no AI (%1)</source>
+        <translation>carácter no permitido en el AI (%1)</translation>
+    </message>
+    <message>
+        <source>o AI (%1) aparece duas vezes com valores diferentes</source>
+        <translation>el AI (%1) aparece dos veces con valores diferentes</translation>
+    </message>
+    <message>
+        <source>a leitura termina no meio de um AI</source>
+        <translation>la lectura termina en medio de un AI</translation>
+    </message>
+    <message>
+        <source>esperava um AI na posição %1</source>
+        <translation>se esperaba un AI en la posición %1</translation>
+    </message>
+    <message>
+        <source>AI (%1) desconhecido na leitura GS1.</source>
+        <translation>AI (%1) desconocido en la lectura GS1.</translation>
+    </message>
+    <message>
+        <source>nenhum AI na leitura</source>
+        <translation>ningún AI en la lectura</translation>
+    </message>
+    <message>
+        <source>esperava um AI entre parênteses na posição %1</source>
+        <translation>se esperaba un AI entre paréntesis en la posición %1</translation>
+    </message>
+    <message>
+        <source>data inexistente no AI (%1)</source>
+        <translation>fecha inexistente en el AI (%1)</translation>
+    </message>
+    <message>
+        <source>data incompleta no AI (%1)</source>
+        <translation>fecha incompleta en el AI (%1)</translation>
+    </message>
+    <message>
+        <source>leitura vazia</source>
+        <translation>lectura vacía</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.</source>
+        <translation>El dígito verificador del GTIN (01) %1 no coincide: lectura incorrecta.</translation>
+    </message>
+    <message>
+        <source>Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.</source>
+        <translation>El dígito verificador del SSCC (00) %1 no coincide: lectura incorrecta.</translation>
     </message>
 </context>
 <context>
@@ -1393,6 +2095,69 @@
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
+    </message>
+</context>
+<context>
+    <name>doca</name>
+    <message>
+        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
+        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
+    </message>
+    <message>
+        <source> posições!</source>
+        <translation> posiciones!</translation>
+    </message>
+    <message>
+        <source>Número da caixa (</source>
+        <translation>¡Número de caja (</translation>
+    </message>
+    <message>
+        <source>) inválido!</source>
+        <translation>) inválido!</translation>
+    </message>
+    <message>
+        <source>Código de Barras de </source>
+        <translation>Un Código de Barras de </translation>
+    </message>
+    <message>
+        <source> posições exige caixa com </source>
+        <translation> posiciones exige una caja de </translation>
+    </message>
+    <message>
+        <source> dígitos.</source>
+        <translation> dígitos.</translation>
+    </message>
+    <message>
+        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
+        <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
+    </message>
+    <message>
+        <source>Peso do produto deve ser maior que zero!</source>
+        <translation>¡El peso del producto debe ser mayor que cero!</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
+        <translation>¡Problemas al obtener la &quot;Tara Caja&quot; !</translation>
+    </message>
+    <message>
+        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
+        <translation>¡Problemas al obtener la &quot;Tara Embalaje&quot; !</translation>
+    </message>
+    <message>
+        <source>Data inválida!</source>
+        <translation>¡Fecha inválida!</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
+        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
+    </message>
+    <message>
+        <source>Código de Barras lido com </source>
+        <translation>Código de Barras leído con </translation>
+    </message>
+    <message>
+        <source> posições.</source>
+        <translation> posiciones.</translation>
     </message>
 </context>
 <context>
@@ -1597,417 +2362,6 @@
     <message>
         <source>Fechar a tela</source>
         <translation>Cerrar la pantalla</translation>
-    </message>
-</context>
-<context>
-    <name>TF_ConsultaPallet</name>
-    <message>
-        <source>Consulta Pallet</source>
-        <translation>Consulta de Pallet</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>F4-Consulta</source>
-        <translation>F4-Consulta</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>F2-&amp;Sair</source>
-        <translation>F2-&amp;Salir</translation>
-    </message>
-    <message>
-        <source>ENDEREÇO</source>
-        <translation>DIRECCIÓN</translation>
-    </message>
-    <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;Todos&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>TF_EnderecamentoPallet</name>
-    <message>
-        <source>Endereçamento Pallets</source>
-        <translation>Ubicación de Pallets</translation>
-    </message>
-    <message>
-        <source>Operação - F7</source>
-        <translation>Operación - F7</translation>
-    </message>
-    <message>
-        <source>Entrada</source>
-        <translation>Entrada</translation>
-    </message>
-    <message>
-        <source>Saída</source>
-        <translation>Salida</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destino</translation>
-    </message>
-    <message>
-        <source>Câmara</source>
-        <translation>Cámara</translation>
-    </message>
-    <message>
-        <source>F4-Consulta</source>
-        <translation>F4-Consulta</translation>
-    </message>
-    <message>
-        <source>Endereço</source>
-        <translation>Dirección</translation>
-    </message>
-    <message>
-        <source>Código de Barras</source>
-        <translation>Código de Barras</translation>
-    </message>
-    <message>
-        <source>CodBar &amp;Manual</source>
-        <translation>CodBar &amp;Manual</translation>
-    </message>
-    <message>
-        <source>&lt;F8&gt; Configurar</source>
-        <translation>&lt;F8&gt; Configurar</translation>
-    </message>
-    <message>
-        <source>&lt;F2&gt; &amp;Consulta</source>
-        <translation>&lt;F2&gt; &amp;Consulta</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Tipo</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>Cliente</source>
-        <translation>Cliente</translation>
-    </message>
-    <message>
-        <source>Contrato</source>
-        <translation>Contrato</translation>
-    </message>
-    <message>
-        <source>Endereço Almoxarifado</source>
-        <translation>Dirección Almacén</translation>
-    </message>
-    <message>
-        <source>Qtde Etiquetas</source>
-        <translation>Cant. Etiquetas</translation>
-    </message>
-    <message>
-        <source>Situação</source>
-        <translation>Situación</translation>
-    </message>
-    <message>
-        <source>Origem</source>
-        <translation>Origen</translation>
-    </message>
-    <message>
-        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
-        <translation>¡Atención!<byte value="xd"/>Estación de trabajo </translation>
-    </message>
-    <message>
-        <source> não configurada nos Parâmetros de Produção!</source>
-        <translation> no configurada en los Parámetros de Producción!</translation>
-    </message>
-    <message>
-        <source>Não foi possível iniciar o leitor na porta: </source>
-        <translation>No fue posible iniciar el lector en el puerto: </translation>
-    </message>
-    <message>
-        <source>CodBar Manual - Código de Barras</source>
-        <translation>CodBar Manual - Código de Barras</translation>
-    </message>
-    <message>
-        <source>Código de Barras:</source>
-        <translation>Código de Barras:</translation>
-    </message>
-    <message>
-        <source>Código de Barras - Manual</source>
-        <translation>Código de Barras - Manual</translation>
-    </message>
-    <message>
-        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
-        <translation>¡Atención!<byte value="xd"/>Es necesario informar la Dirección antes de leer el Pallet.</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
-        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>La 1° posición debe ser &quot;P&quot; y se leyó &quot;</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
-        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>El N° de Pallet leído &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; deve ser numérico!</source>
-        <translation>&quot; debe ser numérico!</translation>
-    </message>
-    <message>
-        <source>Pallet &quot;</source>
-        <translation>Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; não encontrado!</source>
-        <translation>&quot; no encontrado!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! O Pallet &quot;</source>
-        <translation>¡Operación no permitida! El Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; está &quot;</source>
-        <translation>&quot; está &quot;</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
-        <translation>El Mercado de Destino del Pallet difiere del Mercado de Destino de la Dirección.</translation>
-    </message>
-    <message>
-        <source>Já existem </source>
-        <translation>Ya existen </translation>
-    </message>
-    <message>
-        <source> Pallets do Produto </source>
-        <translation> Pallets del Producto </translation>
-    </message>
-    <message>
-        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
-        <translation> ubicados en esta dirección, y no se permite mezclar Productos! Por favor, verifique!</translation>
-    </message>
-    <message>
-        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
-        <translation>En direcciones que no permiten mezclar productos, no se permite ubicar pallets mixtos! Por favor, verifique</translation>
-    </message>
-    <message>
-        <source>Pallet não informado!</source>
-        <translation>¡Pallet no informado!</translation>
-    </message>
-    <message>
-        <source>Necessário informar a Operação!</source>
-        <translation>¡Es necesario informar la Operación!</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet: </source>
-        <translation>Mercado de Destino del Pallet: </translation>
-    </message>
-    <message>
-        <source> difere do Mercado de Destino do Endereço.</source>
-        <translation> difiere del Mercado de Destino de la Dirección.</translation>
-    </message>
-    <message>
-        <source>Operação cancelada!</source>
-        <translation>¡Operación cancelada!</translation>
-    </message>
-    <message>
-        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
-        <translation>¡Atención! Cámara no encontrada o no pertenece a la Empresa conectada. Por favor, verifique!</translation>
-    </message>
-    <message>
-        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
-        <translation>La dirección no puede utilizarse porque está bloqueada por el Motivo: &quot;</translation>
-    </message>
-    <message>
-        <source>Endereço não encontrado ou não disponível!</source>
-        <translation>¡Dirección no encontrada o no disponible!</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
-        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Única y ya tiene un pallet ubicado.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
-        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>Dirección de Almacén ya ocupada.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
-        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Colectiva con Capacidad para </translation>
-    </message>
-    <message>
-        <source> Pallets</source>
-        <translation> Pallets</translation>
-    </message>
-    <message>
-        <source>e já existe(m) </source>
-        <translation>y ya existe(n) </translation>
-    </message>
-    <message>
-        <source> Pallets endereçados.</source>
-        <translation> Pallets ubicados.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_FramePaletizar</name>
-    <message>
-        <source>Paletização</source>
-        <translation>Paletización</translation>
-    </message>
-    <message>
-        <source>F3 - Encerrar</source>
-        <translation>F3 - Cerrar</translation>
-    </message>
-    <message>
-        <source>F7 - Endereçar</source>
-        <translation>F7 - Ubicar</translation>
-    </message>
-    <message>
-        <source>F8 - Etiqueta</source>
-        <translation>F8 - Etiqueta</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>Cap.</source>
-        <translation>Cap.</translation>
-    </message>
-    <message>
-        <source>Qntd</source>
-        <translation>Cant.</translation>
-    </message>
-    <message>
-        <source>Restante</source>
-        <translation>Restante</translation>
-    </message>
-    <message>
-        <source>Câmara</source>
-        <translation>Cámara</translation>
-    </message>
-    <message>
-        <source>Endereço</source>
-        <translation>Dirección</translation>
-    </message>
-    <message>
-        <source>Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!</source>
-        <translation>¡Atención! No es posible cerrar un pallet que aún no comenzó a producirse!</translation>
-    </message>
-    <message>
-        <source>Deseja encerrar o Pallet: </source>
-        <translation>¿Desea cerrar el Pallet: </translation>
-    </message>
-    <message>
-        <source> e emitir a etiqueta do mesmo?</source>
-        <translation> y emitir su etiqueta?</translation>
-    </message>
-    <message>
-        <source>O Layout (</source>
-        <translation>¡El Layout (</translation>
-    </message>
-    <message>
-        <source>) encontra-se inativo! Por favor, verifique! </source>
-        <translation>) está inactivo! Por favor, verifique! </translation>
-    </message>
-    <message>
-        <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
-        <translation>¡Atención! Solo es posible imprimir Pallets Completos/Cerrados.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_VisualizaEtiqueta</name>
-    <message>
-        <source>Visualizar</source>
-        <translation>Visualizar</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>&amp;Salir</translation>
-    </message>
-    <message>
-        <source>Nenhuma etiqueta (^XA ... ^XZ) no texto.</source>
-        <translation>Ninguna etiqueta (^XA ... ^XZ) en el texto.</translation>
-    </message>
-    <message>
-        <source>%1 etiqueta(s), %2 cópia(s), %3 dpi</source>
-        <translation>%1 etiqueta(s), %2 copia(s), %3 dpi</translation>
-    </message>
-    <message>
-        <source>Comandos não desenhados: %1</source>
-        <translation>Comandos no dibujados: %1</translation>
-    </message>
-    <message>
-        <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
-        <translation>El Layout Etiqueta (%1) no tiene Código ZPL para %2 dpi.</translation>
-    </message>
-</context>
-<context>
-    <name>TLeituraGS1</name>
-    <message>
-        <source>Leitura GS1 incompleta: o AI (%1) terminou antes do seu tamanho.</source>
-        <translation>Lectura GS1 incompleta: el AI (%1) terminó antes de su tamaño.</translation>
-    </message>
-    <message>
-        <source>Leitura GS1 inválida: %1.</source>
-        <translation>Lectura GS1 inválida: %1.</translation>
-    </message>
-    <message>
-        <source>o AI (%1) está vazio</source>
-        <translation>el AI (%1) está vacío</translation>
-    </message>
-    <message>
-        <source>o AI (%1) passa de %2 caracteres</source>
-        <translation>el AI (%1) supera %2 caracteres</translation>
-    </message>
-    <message>
-        <source>caractere não permitido no AI (%1)</source>
-        <translation>carácter no permitido en el AI (%1)</translation>
-    </message>
-    <message>
-        <source>o AI (%1) aparece duas vezes com valores diferentes</source>
-        <translation>el AI (%1) aparece dos veces con valores diferentes</translation>
-    </message>
-    <message>
-        <source>a leitura termina no meio de um AI</source>
-        <translation>la lectura termina en medio de un AI</translation>
-    </message>
-    <message>
-        <source>esperava um AI na posição %1</source>
-        <translation>se esperaba un AI en la posición %1</translation>
-    </message>
-    <message>
-        <source>AI (%1) desconhecido na leitura GS1.</source>
-        <translation>AI (%1) desconocido en la lectura GS1.</translation>
-    </message>
-    <message>
-        <source>nenhum AI na leitura</source>
-        <translation>ningún AI en la lectura</translation>
-    </message>
-    <message>
-        <source>esperava um AI entre parênteses na posição %1</source>
-        <translation>se esperaba un AI entre paréntesis en la posición %1</translation>
-    </message>
-    <message>
-        <source>data inexistente no AI (%1)</source>
-        <translation>fecha inexistente en el AI (%1)</translation>
-    </message>
-    <message>
-        <source>data incompleta no AI (%1)</source>
-        <translation>fecha incompleta en el AI (%1)</translation>
-    </message>
-    <message>
-        <source>leitura vazia</source>
-        <translation>lectura vacía</translation>
-    </message>
-    <message>
-        <source>Dígito verificador do GTIN (01) %1 não confere: leitura incorreta.</source>
-        <translation>El dígito verificador del GTIN (01) %1 no coincide: lectura incorrecta.</translation>
-    </message>
-    <message>
-        <source>Dígito verificador do SSCC (00) %1 não confere: leitura incorreta.</source>
-        <translation>El dígito verificador del SSCC (00) %1 no coincide: lectura incorrecta.</translation>
     </message>
 </context>
 </TS>
