@@ -210,37 +210,6 @@
     </message>
 </context>
 <context>
-    <name>TF_ConsultaPallet</name>
-    <message>
-        <source>Consulta Pallet</source>
-        <translation>Pallet Query</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>F4-Consulta</source>
-        <translation>F4-Search</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>F2-&amp;Sair</source>
-        <translation>F2-&amp;Exit</translation>
-    </message>
-    <message>
-        <source>ENDEREÇO</source>
-        <translation>ADDRESS</translation>
-    </message>
-    <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;All&gt;</translation>
-    </message>
-</context>
-<context>
     <name>TF_ConfiguraPortaSerial</name>
     <message>
         <source>Configuração da Porta Serial</source>
@@ -317,6 +286,37 @@
     <message>
         <source>Informe a porta serial.</source>
         <translation>Enter the serial port.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConsultaPallet</name>
+    <message>
+        <source>Consulta Pallet</source>
+        <translation>Pallet Query</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Search</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>F2-&amp;Sair</source>
+        <translation>F2-&amp;Exit</translation>
+    </message>
+    <message>
+        <source>ENDEREÇO</source>
+        <translation>ADDRESS</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
 </context>
 <context>
@@ -682,10 +682,6 @@
     <message>
         <source>Atenção! Filtros Dinâmicos Desabilitados, clique com o botão direito do mouse para ativá-lo!</source>
         <translation>Attention! Dynamic filters disabled, right-click to enable them!</translation>
-    </message>
-    <message>
-        <source>A configuração do leitor</source>
-        <translation>The reader settings</translation>
     </message>
     <message>
         <source> ainda não está disponível.</source>
@@ -2095,69 +2091,6 @@
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>Problems scheduling the print job in the Print queue!</translation>
-    </message>
-</context>
-<context>
-    <name>doca</name>
-    <message>
-        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation>Problems getting the box number from the Barcode of </translation>
-    </message>
-    <message>
-        <source> posições!</source>
-        <translation> positions!</translation>
-    </message>
-    <message>
-        <source>Número da caixa (</source>
-        <translation>Invalid box number (</translation>
-    </message>
-    <message>
-        <source>) inválido!</source>
-        <translation>)!</translation>
-    </message>
-    <message>
-        <source>Código de Barras de </source>
-        <translation>A Barcode of </translation>
-    </message>
-    <message>
-        <source> posições exige caixa com </source>
-        <translation> positions requires a box of </translation>
-    </message>
-    <message>
-        <source> dígitos.</source>
-        <translation> digits.</translation>
-    </message>
-    <message>
-        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
-        <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
-    </message>
-    <message>
-        <source>Peso do produto deve ser maior que zero!</source>
-        <translation>The product weight must be greater than zero!</translation>
-    </message>
-    <message>
-        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
-        <translation>Problems getting the &quot;Box Tare&quot; !</translation>
-    </message>
-    <message>
-        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
-        <translation>Problems getting the &quot;Packaging Tare&quot; !</translation>
-    </message>
-    <message>
-        <source>Data inválida!</source>
-        <translation>Invalid date!</translation>
-    </message>
-    <message>
-        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
-    </message>
-    <message>
-        <source>Código de Barras lido com </source>
-        <translation>Barcode read with </translation>
-    </message>
-    <message>
-        <source> posições.</source>
-        <translation> positions.</translation>
     </message>
 </context>
 <context>

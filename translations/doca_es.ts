@@ -210,37 +210,6 @@
     </message>
 </context>
 <context>
-    <name>TF_ConsultaPallet</name>
-    <message>
-        <source>Consulta Pallet</source>
-        <translation>Consulta de Pallet</translation>
-    </message>
-    <message>
-        <source>Pallet</source>
-        <translation>Pallet</translation>
-    </message>
-    <message>
-        <source>F4-Consulta</source>
-        <translation>F4-Consulta</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>F2-&amp;Sair</source>
-        <translation>F2-&amp;Salir</translation>
-    </message>
-    <message>
-        <source>ENDEREÇO</source>
-        <translation>DIRECCIÓN</translation>
-    </message>
-    <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;Todos&gt;</translation>
-    </message>
-</context>
-<context>
     <name>TF_ConfiguraPortaSerial</name>
     <message>
         <source>Configuração da Porta Serial</source>
@@ -317,6 +286,37 @@
     <message>
         <source>Informe a porta serial.</source>
         <translation>Informe el puerto serie.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConsultaPallet</name>
+    <message>
+        <source>Consulta Pallet</source>
+        <translation>Consulta de Pallet</translation>
+    </message>
+    <message>
+        <source>Pallet</source>
+        <translation>Pallet</translation>
+    </message>
+    <message>
+        <source>F4-Consulta</source>
+        <translation>F4-Consulta</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>F2-&amp;Sair</source>
+        <translation>F2-&amp;Salir</translation>
+    </message>
+    <message>
+        <source>ENDEREÇO</source>
+        <translation>DIRECCIÓN</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
     </message>
 </context>
 <context>
@@ -682,10 +682,6 @@
     <message>
         <source>Atenção! Filtros Dinâmicos Desabilitados, clique com o botão direito do mouse para ativá-lo!</source>
         <translation>¡Atención! Filtros dinámicos deshabilitados, haga clic con el botón derecho del ratón para activarlos.</translation>
-    </message>
-    <message>
-        <source>A configuração do leitor</source>
-        <translation>La configuración del lector</translation>
     </message>
     <message>
         <source> ainda não está disponível.</source>
@@ -2095,69 +2091,6 @@
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
-    </message>
-</context>
-<context>
-    <name>doca</name>
-    <message>
-        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
-    </message>
-    <message>
-        <source> posições!</source>
-        <translation> posiciones!</translation>
-    </message>
-    <message>
-        <source>Número da caixa (</source>
-        <translation>¡Número de caja (</translation>
-    </message>
-    <message>
-        <source>) inválido!</source>
-        <translation>) inválido!</translation>
-    </message>
-    <message>
-        <source>Código de Barras de </source>
-        <translation>Un Código de Barras de </translation>
-    </message>
-    <message>
-        <source> posições exige caixa com </source>
-        <translation> posiciones exige una caja de </translation>
-    </message>
-    <message>
-        <source> dígitos.</source>
-        <translation> dígitos.</translation>
-    </message>
-    <message>
-        <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
-        <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
-    </message>
-    <message>
-        <source>Peso do produto deve ser maior que zero!</source>
-        <translation>¡El peso del producto debe ser mayor que cero!</translation>
-    </message>
-    <message>
-        <source>Problemas ao obter a &quot;Tara Caixa&quot; !</source>
-        <translation>¡Problemas al obtener la &quot;Tara Caja&quot; !</translation>
-    </message>
-    <message>
-        <source>Problemas ao obter a &quot;Tara Embalagem&quot; !</source>
-        <translation>¡Problemas al obtener la &quot;Tara Embalaje&quot; !</translation>
-    </message>
-    <message>
-        <source>Data inválida!</source>
-        <translation>¡Fecha inválida!</translation>
-    </message>
-    <message>
-        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
-    </message>
-    <message>
-        <source>Código de Barras lido com </source>
-        <translation>Código de Barras leído con </translation>
-    </message>
-    <message>
-        <source> posições.</source>
-        <translation> posiciones.</translation>
     </message>
 </context>
 <context>
