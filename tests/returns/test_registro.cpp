@@ -635,3 +635,33 @@ TEST_F(Registro, AClosedLotRemovesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// With DOCA_SCREENSHOTS set to a folder, saves the screen after a few
+// readings, palletizing, in each language.
+TEST_F(Registro, ScreenshotsInEachLanguage) {
+    const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+    if (pasta.isEmpty()) GTEST_SKIP() << "DOCA_SCREENSHOTS not set";
+    QTemporaryDir impressora;
+    sql("update tavro_pcp.pallet set id_lote_devolucao = null where id_lote_devolucao = 3");
+    sql("update tavro_pcp.parametro_balanca set porta_impressora_1 = '" +
+        impressora.filePath("pallet.prn").toStdString() + "' where estacao = 'DOCA02'");
+    qputenv("ClientName", "DOCA02");
+    auto* t = abre();
+    t->cbPaletizar->setChecked(true);
+    guarded([&] { t->cbPaletizarClick(); });
+    for (int n = 1; n <= 3; ++n) {
+        t->Edit2->setText("1234");
+        le(etiqueta(caixa(n)));
+    }
+    t->resize(1100, 720);
+    const char* nomes[] = {"", "pt", "es", "en"};
+    for (int idioma : {2, 3, 1}) {
+        dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
+        QApplication::processEvents();
+        t->grab().save(pasta + "/recepcao-leitura-" + nomes[idioma] + ".png");
+    }
+}
+
+}  // namespace
