@@ -95,7 +95,7 @@ public:
         conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
         conn_.exec(
             "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, situacao) "
-            "SELECT 9000 + n, 1, 'C' FROM generate_series(0, 3) n");
+            "SELECT 990000 + n, 1, 'C' FROM generate_series(0, 3) n");
         dm_ = std::make_unique<TDataModule_Library>();
         DataModule_Library = dm_.get();
         dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
@@ -127,7 +127,7 @@ public:
         e.idLayoutImpressao = pallet ? 102 : 101;
         // A demo box; a pallet of our own.
         e.numeroCaixa = pallet ? QStringLiteral("ISENTO") : QStringLiteral("880006");
-        e.idPallet = pallet ? QVariant(9000 + n % 4) : QVariant();
+        e.idPallet = pallet ? QVariant(990000 + n % 4) : QVariant();
         e.codigoEmpresa = 1;
         e.idIdioma = 1;
         e.portaImpressora = porta_;
