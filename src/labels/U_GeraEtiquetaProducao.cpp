@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <deque>
 
 #include "core/Error.h"
 #include "framework/DataSet.h"
@@ -39,17 +40,18 @@ std::shared_ptr<doca::ILabelSteps>& defaultSteps() {
     return steps;
 }
 
-// Workers printing to a port waiting for their turn, and the one running
-// (user-interface thread only). They would only wait for the print lock on
-// threads of their own: starting 200 threads at once cost the screen a
-// third of a second.
-QList<QPointer<TGeraEtiquetaTesteira>>& filaPorta() {
-    static QList<QPointer<TGeraEtiquetaTesteira>> fila;
+// Workers printing to a port waiting for their turn. They would only wait
+// for the print lock on threads of their own, and each thread start costs
+// the thread that makes it its CPU for a while: the screen starts one only
+// when none is running, and each worker starts the next as it ends.
+struct FilaPorta {
+    QMutex mutex;
+    std::deque<TGeraEtiquetaTesteira*> espera;  // not started, so not deleted
+    bool ocupada = false;
+};
+FilaPorta& filaPorta() {
+    static FilaPorta fila;
     return fila;
-}
-QPointer<TGeraEtiquetaTesteira>& emCursoPorta() {
-    static QPointer<TGeraEtiquetaTesteira> w;
-    return w;
 }
 
 QVariant real(long double v) {
@@ -210,7 +212,7 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
     if (dataBaseNameThread.isEmpty()) dataBaseNameThread = QStringLiteral("data_base");
     // Copied here, on the user-interface thread: the worker opens its own connection.
     params_ = doca::ConnectionParamsOf(dataBaseNameThread);
-    connect(this, &QThread::finished, this, &TGeraEtiquetaTesteira::Encerrado);
+    connect(this, &QThread::finished, this, &TGeraEtiquetaTesteira::Apaga);
 }
 
 QPointer<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(
@@ -226,26 +228,30 @@ QPointer<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(
         return worker;
     }
     worker->naFilaPorta_ = true;
-    filaPorta().append(worker);
-    IniciaProximo();
+    {
+        QMutexLocker lock(&filaPorta().mutex);
+        if (filaPorta().ocupada) {
+            filaPorta().espera.push_back(worker);
+            return worker;
+        }
+        filaPorta().ocupada = true;
+    }
+    worker->start();
     return worker;
 }
 
 void TGeraEtiquetaTesteira::IniciaProximo() {
-    while (!emCursoPorta() && !filaPorta().isEmpty()) {
-        QPointer<TGeraEtiquetaTesteira> w = filaPorta().takeFirst();
-        if (!w) continue;
-        emCursoPorta() = w;
-        w->start();
+    TGeraEtiquetaTesteira* proximo = nullptr;
+    {
+        QMutexLocker lock(&filaPorta().mutex);
+        if (filaPorta().espera.empty()) {
+            filaPorta().ocupada = false;
+            return;
+        }
+        proximo = filaPorta().espera.front();
+        filaPorta().espera.pop_front();
     }
-}
-
-void TGeraEtiquetaTesteira::Encerrado() {
-    if (naFilaPorta_ && emCursoPorta() == this) {
-        emCursoPorta() = nullptr;
-        IniciaProximo();
-    }
-    Apaga();
+    proximo->start();
 }
 
 void TGeraEtiquetaTesteira::Apaga() {
@@ -301,6 +307,7 @@ void TGeraEtiquetaTesteira::run() {
     }
     lock.reset();
     doca::WorkerConnectionPool::Instance().Release(params_, std::move(conn_));
+    if (naFilaPorta_) IniciaProximo();
     FprocessoTerminado = true;
     emit Terminado(etiqueta.retornoValidacaoTesteira, etiquetaImpressa);
 }

@@ -51,7 +51,7 @@ public:
     // worker deletes itself when it ends: keep only the guarded pointer.
     // `output` and `steps` default to the process's. Workers that print to a
     // port run one after the other in the order asked: each gets its thread
-    // when the one before it has ended.
+    // when the one before it ends, from that one.
     static QPointer<TGeraEtiquetaTesteira> CriarEtq(const TEtiqueta& etq, bool etqInterna,
                                                     std::shared_ptr<doca::ILabelOutput> output = {},
                                                     std::shared_ptr<doca::ILabelSteps> steps = {});
@@ -89,9 +89,8 @@ private:
     // there, never what the run changes.
     void NaTelaSemEsperar(std::function<void()> work);
 
-    // The port queue (user-interface thread).
+    // Starts the next worker waiting for the port, if any (at a worker's end).
     static void IniciaProximo();
-    void Encerrado();
     // Deleted once its thread has wound down, never waiting for it.
     void Apaga();
     // Shows mensagemSincronizada with tamanhoFonteMsg and disparaSomErro there.
