@@ -10,6 +10,7 @@
 //    offscreen. The queuing itself counts as a turn.
 //   scripts/db load; eval "$(scripts/db env)"
 //   build/bench/labels/bench_labels_saida [--count N] [--queue N] [--keep]
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -57,6 +58,24 @@ double percentile(std::vector<double> v, double p) {
     return v[std::clamp<size_t>(k, 1, v.size()) - 1];
 }
 
+// This thread's time on a CPU and waiting for one, in ns (the kernel's
+// schedstat): a gap spent waiting for a CPU is the machine's load, one
+// spent neither running nor waiting is the thread blocked on something.
+struct Sched {
+    qint64 cpu = 0, fila = 0;
+};
+Sched sched() {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/schedstat", long(syscall(SYS_gettid)));
+    Sched s;
+    if (FILE* f = std::fopen(path, "r")) {
+        long long a = 0, b = 0;
+        if (std::fscanf(f, "%lld %lld", &a, &b) == 2) s = {a, b};
+        std::fclose(f);
+    }
+    return s;
+}
+
 void result(const char* name, double value, const char* unit) {
     std::printf("RESULT %s %.3f %s\n", name, value, unit);
     std::fflush(stdout);
@@ -95,7 +114,7 @@ public:
         conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
         conn_.exec(
             "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, situacao) "
-            "SELECT 9000 + n, 1, 'C' FROM generate_series(0, 3) n");
+            "SELECT 990000 + n, 1, 'C' FROM generate_series(0, 3) n");
         dm_ = std::make_unique<TDataModule_Library>();
         DataModule_Library = dm_.get();
         dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
@@ -127,7 +146,7 @@ public:
         e.idLayoutImpressao = pallet ? 102 : 101;
         // A demo box; a pallet of our own.
         e.numeroCaixa = pallet ? QStringLiteral("ISENTO") : QStringLiteral("880006");
-        e.idPallet = pallet ? QVariant(9000 + n % 4) : QVariant();
+        e.idPallet = pallet ? QVariant(990000 + n % 4) : QVariant();
         e.codigoEmpresa = 1;
         e.idIdioma = 1;
         e.portaImpressora = porta_;
@@ -177,14 +196,24 @@ public:
         QElapsedTimer relogio;
         relogio.start();
         qint64 ultimo = 0, maior = 0, fila = 0, maiorDepois = 0, ultimoDepois = 0;
+        Sched antesTique = sched(), noMaior;
         bool enfileirado = false;
         QTimer tique;
         tique.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tique, &QTimer::timeout, [&] {
             const qint64 agora = relogio.nsecsElapsed();
-            maior = std::max(maior, agora - ultimo);
+            const Sched s = sched();
+            if (agora - ultimo > maior) {
+                maior = agora - ultimo;
+                noMaior = {s.cpu - antesTique.cpu, s.fila - antesTique.fila};
+            }
             if (enfileirado) maiorDepois = std::max(maiorDepois, agora - ultimoDepois);
+            if (std::getenv("BENCH_GAPS") && agora - ultimo > 10000000)
+                std::fprintf(stderr, "gap %.1f ms at %.1f ms, %d jobs, running %.1f ms\n",
+                             double(agora - ultimo) / 1e6, double(agora) / 1e6, jobs_vistos_,
+                             double(s.cpu - antesTique.cpu) / 1e6);
             ultimo = ultimoDepois = agora;
+            antesTique = s;
         });
         tique.start(1);
         std::vector<QPointer<TGeraEtiquetaTesteira>> workers;
@@ -212,6 +241,10 @@ public:
         result("labels.queue200_queueing_ms", double(fila) / 1e6, "ms");
         result("labels.queue200_longest_stall_while_printing_ms", double(maiorDepois) / 1e6, "ms");
         result("labels.queue200_total_ms", double(relogio.nsecsElapsed()) / 1e6, "ms");
+        // Where the longest gap went: running, waiting for a CPU, or blocked.
+        result("labels.queue200_longest_stall_running_ms", double(noMaior.cpu) / 1e6, "ms");
+        result("labels.queue200_longest_stall_waiting_for_cpu_ms", double(noMaior.fila) / 1e6,
+               "ms");
     }
 
     int dialogos() const { return dialogos_; }

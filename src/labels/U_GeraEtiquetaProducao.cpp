@@ -7,8 +7,10 @@
 #include <QMutex>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <deque>
 
 #include "core/Error.h"
 #include "framework/DataSet.h"
@@ -17,6 +19,7 @@
 #include "labels/U_EtapasProducao.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_EtiquetaZPL.h"
+#include "labels/WorkerConnections.h"
 #include "session/U_TAVRO.h"
 
 using doca::Error;
@@ -35,6 +38,20 @@ std::shared_ptr<doca::ILabelSteps>& defaultSteps() {
     static std::shared_ptr<doca::ILabelSteps> steps =
         std::make_shared<doca::ProductionLabelSteps>();
     return steps;
+}
+
+// Workers printing to a port waiting for their turn. They would only wait
+// for the print lock on threads of their own, and each thread start costs
+// the thread that makes it its CPU for a while: the screen starts one only
+// when none is running, and each worker starts the next as it ends.
+struct FilaPorta {
+    QMutex mutex;
+    std::deque<TGeraEtiquetaTesteira*> espera;  // not started, so not deleted
+    bool ocupada = false;
+};
+FilaPorta& filaPorta() {
+    static FilaPorta fila;
+    return fila;
 }
 
 QVariant real(long double v) {
@@ -195,7 +212,7 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
     if (dataBaseNameThread.isEmpty()) dataBaseNameThread = QStringLiteral("data_base");
     // Copied here, on the user-interface thread: the worker opens its own connection.
     params_ = doca::ConnectionParamsOf(dataBaseNameThread);
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    connect(this, &QThread::finished, this, &TGeraEtiquetaTesteira::Apaga);
 }
 
 QPointer<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(
@@ -203,8 +220,58 @@ QPointer<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(
     std::shared_ptr<doca::ILabelSteps> steps) {
     QPointer<TGeraEtiquetaTesteira> worker =
         new TGeraEtiquetaTesteira(etq, etqInterna, std::move(output), std::move(steps));
+    // Without an event loop to hear the end of the one before, each starts now
+    // and waits for the print lock.
+    if (worker->etiqueta.usaSpoolImpressora || !QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        worker->start();
+        return worker;
+    }
+    worker->naFilaPorta_ = true;
+    {
+        QMutexLocker lock(&filaPorta().mutex);
+        if (filaPorta().ocupada) {
+            filaPorta().espera.push_back(worker);
+            return worker;
+        }
+        filaPorta().ocupada = true;
+    }
     worker->start();
     return worker;
+}
+
+void TGeraEtiquetaTesteira::IniciaProximo() {
+    TGeraEtiquetaTesteira* proximo = nullptr;
+    {
+        QMutexLocker lock(&filaPorta().mutex);
+        if (filaPorta().espera.empty()) {
+            filaPorta().ocupada = false;
+            return;
+        }
+        proximo = filaPorta().espera.front();
+        filaPorta().espera.pop_front();
+    }
+    proximo->start();
+}
+
+void TGeraEtiquetaTesteira::Apaga() {
+    // finished comes while the thread still winds down; deleting a QThread
+    // then waits for it, on the screen's thread.
+    if (wait(QDeadlineTimer(0)))
+        deleteLater();
+    else
+        QTimer::singleShot(1, this, &TGeraEtiquetaTesteira::Apaga);
+}
+
+void TGeraEtiquetaTesteira::NaTelaSemEsperar(std::function<void()> work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    // Queued on this object, which lives on the screen's thread and is
+    // deleted only after these have run.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 void TGeraEtiquetaTesteira::Sincroniza(const std::function<void()>& work) {
@@ -230,15 +297,17 @@ void TGeraEtiquetaTesteira::run() {
         lock = std::make_unique<QMutexLocker<QMutex>>(&doca::PrintLock());
     FprocessoTerminado = false;
     try {
-        conn_ = doca::OpenConnection(params_);
+        // Ours alone until it goes back to the pool below.
+        conn_ = doca::WorkerConnectionPool::Instance().Acquire(params_);
         Executa();
     } catch (const Parada&) {
     } catch (const doca::FimDoTrabalho&) {
     } catch (const std::exception& e) {
         ExibeMensagem(doca::messageOf(e), 20, true);
     }
-    conn_.reset();
     lock.reset();
+    doca::WorkerConnectionPool::Instance().Release(params_, std::move(conn_));
+    if (naFilaPorta_) IniciaProximo();
     FprocessoTerminado = true;
     emit Terminado(etiqueta.retornoValidacaoTesteira, etiquetaImpressa);
 }
@@ -246,19 +315,18 @@ void TGeraEtiquetaTesteira::run() {
 void TGeraEtiquetaTesteira::Executa() {
     etiqueta.iteracaoEtiquetas = 0;
     const int total = etiqueta.qtdEtiquetas < 1 ? 1 : etiqueta.qtdEtiquetas;
-    Sincroniza([this] {
+    const int pedidas = etiqueta.qtdEtiquetas;
+    NaTelaSemEsperar([this, pedidas, total] {
         if (QStatusBar* bar = etiqueta.BarraStatus) {
             bar->clearMessage();
-            bar->showMessage(tr("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
+            bar->showMessage(tr("Etiquetas : 1 de ") + QString::number(pedidas));
         }
-    });
-    etiqueta.qtdEtiquetas = total;
-    Sincroniza([this] {
         if (QProgressBar* bar = etiqueta.BarraProgressao) {
-            bar->setMaximum(etiqueta.qtdEtiquetas);
+            bar->setMaximum(total);
             bar->setValue(0);
         }
     });
+    etiqueta.qtdEtiquetas = total;
 
     for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
         if (isInterruptionRequested()) break;
@@ -299,20 +367,14 @@ void TGeraEtiquetaTesteira::Executa() {
         etiqueta.retornoValidacaoTesteira = validouEtq;
         AtualizaTela();
         if (validouEtq && (etiquetaImpressa || !etiqueta.imprimeTesteira)) {
-            // Shown, then hidden after 800 ms; the screen keeps answering meanwhile.
-            // The panel's guard is read on the user-interface thread only.
-            bool mostrado = false;
-            Sincroniza([this, &mostrado] {
-                if (!etiqueta.pnlConfirmaPesagem) return;
-                etiqueta.pnlConfirmaPesagem->show();
-                mostrado = true;
+            // Shown, then hidden after 800 ms by the screen's own timer. The
+            // panel's guard is read on the user-interface thread only.
+            NaTelaSemEsperar([this] {
+                QPointer<QWidget> painel = etiqueta.pnlConfirmaPesagem;
+                if (!painel) return;
+                painel->show();
+                QTimer::singleShot(800, painel, [painel] { painel->hide(); });
             });
-            if (mostrado) {
-                QThread::msleep(800);
-                Sincroniza([this] {
-                    if (etiqueta.pnlConfirmaPesagem) etiqueta.pnlConfirmaPesagem->hide();
-                });
-            }
         } else {
             etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
         }
@@ -320,8 +382,11 @@ void TGeraEtiquetaTesteira::Executa() {
 }
 
 void TGeraEtiquetaTesteira::AtualizaTela() {
-    bool erroPallet = false;
-    Sincroniza([this, &erroPallet] {
+    // Counted here: the run goes on while the screen catches up.
+    const int iteracao = etiqueta.iteracaoEtiquetas;
+    const int quantidade = etiqueta.qtdEtiquetas;
+    NaTelaSemEsperar([this, iteracao, quantidade] {
+        bool erroPallet = false;
         auto quietly = [](const std::function<void()>& f) {
             try {
                 f();
@@ -332,11 +397,11 @@ void TGeraEtiquetaTesteira::AtualizaTela() {
             if (etiqueta.BarraProgressao)
                 etiqueta.BarraProgressao->setValue(etiqueta.BarraProgressao->value() + 1);
         });
-        quietly([this] {
+        quietly([this, iteracao, quantidade] {
             if (etiqueta.BarraStatus)
-                etiqueta.BarraStatus->showMessage(
-                    tr("Etiquetas Impressas: ") + QString::number(etiqueta.iteracaoEtiquetas) +
-                    tr(" de ") + QString::number(etiqueta.qtdEtiquetas));
+                etiqueta.BarraStatus->showMessage(tr("Etiquetas Impressas: ") +
+                                                  QString::number(iteracao) + tr(" de ") +
+                                                  QString::number(quantidade));
         });
         for (doca::TQuery* q : {etiqueta.Q_Rastreabilidade.data(), etiqueta.Q_Resumo.data()})
             quietly([q] {
@@ -366,8 +431,12 @@ void TGeraEtiquetaTesteira::AtualizaTela() {
             else if (produto.isValid() && !produto.isNull())
                 q->Locate(QStringLiteral("CODIGO_PRODUTO"), produto);
         });
+        // Already on the screen's thread: shown there, the worker goes on.
+        if (erroPallet)
+            quietly([] {
+                ExibeMensagemPadrao(tr("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+            });
     });
-    if (erroPallet) ExibeMensagem(tr("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
 }
 
 bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria) {

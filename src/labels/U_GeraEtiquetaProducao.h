@@ -49,7 +49,9 @@ class TGeraEtiquetaTesteira : public QThread, public TMensagensImpressao {
 public:
     // Copies the record and starts the worker (user-interface thread). The
     // worker deletes itself when it ends: keep only the guarded pointer.
-    // `output` and `steps` default to the process's.
+    // `output` and `steps` default to the process's. Workers that print to a
+    // port run one after the other in the order asked: each gets its thread
+    // when the one before it ends, from that one.
     static QPointer<TGeraEtiquetaTesteira> CriarEtq(const TEtiqueta& etq, bool etqInterna,
                                                     std::shared_ptr<doca::ILabelOutput> output = {},
                                                     std::shared_ptr<doca::ILabelSteps> steps = {});
@@ -82,6 +84,15 @@ private:
 
     // Runs `work` on the user-interface thread and waits for it.
     void Sincroniza(const std::function<void()>& work);
+    // Runs `work` on the user-interface thread without waiting (screen
+    // updates that return nothing); `work` may read this worker's record
+    // there, never what the run changes.
+    void NaTelaSemEsperar(std::function<void()> work);
+
+    // Starts the next worker waiting for the port, if any (at a worker's end).
+    static void IniciaProximo();
+    // Deleted once its thread has wound down, never waiting for it.
+    void Apaga();
     // Shows mensagemSincronizada with tamanhoFonteMsg and disparaSomErro there.
     void ExibeMensagem(const QString& texto, int tamanhoFonte, bool somErro);
 
@@ -93,6 +104,7 @@ private:
     QString dataBaseNameThread;
     std::atomic<bool> FprocessoTerminado{false};
 
+    bool naFilaPorta_ = false;
     doca::ConnectionParams params_;
     doca::pq::Connection conn_;
     std::shared_ptr<doca::ILabelOutput> output_;

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMetaObject>
 #include <QMutex>
 #include <QStandardPaths>
@@ -59,6 +61,32 @@ QMutex& temposMutex() {
 doca::TemposLimiteImpressora& tempos() {
     static doca::TemposLimiteImpressora t;
     return t;
+}
+
+// When each network printer last answered "ready" (ms since the epoch).
+// The status request costs a connection of its own per job; labels come
+// faster than a printer runs out of paper.
+QMutex& estadosMutex() {
+    static QMutex m;
+    return m;
+}
+QHash<QString, qint64>& prontas() {
+    static QHash<QString, qint64> p;
+    return p;
+}
+bool prontaHaPouco(const QString& chave) {
+    const int validoMs = doca::temposLimiteImpressora().estadoValidoMs;
+    QMutexLocker l(&estadosMutex());
+    const auto it = prontas().constFind(chave);
+    return validoMs > 0 && it != prontas().cend() &&
+           QDateTime::currentMSecsSinceEpoch() - it.value() < validoMs;
+}
+void registraPronta(const QString& chave, bool pronta) {
+    QMutexLocker l(&estadosMutex());
+    if (pronta)
+        prontas().insert(chave, QDateTime::currentMSecsSinceEpoch());
+    else
+        prontas().remove(chave);
 }
 
 // Waits until fd is ready for `events`; false on time out or error.
@@ -322,12 +350,17 @@ void PortaSaida::Abre(const QString& porta) {
     quint16 numero = 0;
     if (enderecoRede(porta, &host, &numero)) {
         socket_ = true;
-        const EstadoImpressora estado = ConsultaEstadoImpressora(host, numero);
-        if (estado != EstadoImpressora::Pronta) {
-            qWarning("printer port %s: %s", qPrintable(porta), descricaoEstado(estado));
-            throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta));
+        chave_ = host + QLatin1Char(':') + QString::number(numero);
+        if (!prontaHaPouco(chave_)) {
+            const EstadoImpressora estado = ConsultaEstadoImpressora(host, numero);
+            registraPronta(chave_, estado == EstadoImpressora::Pronta);
+            if (estado != EstadoImpressora::Pronta) {
+                qWarning("printer port %s: %s", qPrintable(porta), descricaoEstado(estado));
+                throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta));
+            }
         }
         fd_ = conecta(host, numero, temposLimiteImpressora().conexaoMs);
+        if (fd_ < 0) registraPronta(chave_, false);
     } else {
         const QByteArray caminho = QFile::encodeName(Destino(porta));
         // Non-blocking, so a serial line without carrier cannot hang the
@@ -361,6 +394,7 @@ void PortaSaida::Escreve(const QByteArray& dados) {
             qWarning("printer port %s: write: %s", qPrintable(porta_),
                      n < 0 ? strerror(errno) : "nothing written");
             falhou_ = true;
+            if (socket_) registraPronta(chave_, false);
             throw ErroPorta(Etapa::Enviar, msgEnviar());
         }
     }
@@ -389,6 +423,7 @@ void PortaSaida::Fecha() {
     }
     if (::close(fd) != 0) ok = false;
     if (!ok) {
+        if (socket_) registraPronta(chave_, false);
         qWarning("printer port %s: the printer did not take the job", qPrintable(porta_));
         throw ErroPorta(socket_ ? Etapa::Enviar : Etapa::Fechar,
                         socket_ ? msgEnviar() : msgFechar());

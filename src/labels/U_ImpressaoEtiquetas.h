@@ -65,7 +65,9 @@ private:
 // CUPS names). Writes and connects are bounded by the time limits. A network
 // printer is asked for its status first, on a connection of its own: one
 // that is out of paper, has its head open, is paused or does not answer
-// fails the opening, since it would take the job and print nothing.
+// fails the opening, since it would take the job and print nothing. A
+// printer that answered "ready" within estadoValidoMs is not asked again;
+// any failure at it makes the next job ask.
 class PortaSaida {
 public:
     PortaSaida() = default;
@@ -88,12 +90,14 @@ private:
     bool socket_ = false;
     bool falhou_ = false;
     QString porta_;
+    QString chave_;  // host:port of a network printer
 };
 
 struct TemposLimiteImpressora {
-    int conexaoMs = 5000;   // connecting to a network printer
-    int escritaMs = 30000;  // each write, and the printer's close at the end
-    int respostaMs = 3000;  // a network printer's answer to the status request
+    int conexaoMs = 5000;       // connecting to a network printer
+    int escritaMs = 30000;      // each write, and the printer's close at the end
+    int respostaMs = 3000;      // a network printer's answer to the status request
+    int estadoValidoMs = 1000;  // how long a "ready" answer stands (0: ask each job)
 };
 
 // What a network label printer says of itself when asked ("~HS").

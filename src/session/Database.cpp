@@ -1,5 +1,6 @@
 #include "session/Database.h"
 
+#include <atomic>
 #include <vector>
 
 #include "core/Threads.h"
@@ -15,12 +16,21 @@ std::vector<TDatabase*>& registry() {
     static std::vector<TDatabase*> r;
     return r;
 }
+std::atomic<DatabaseClosedListener> closedListener{nullptr};
+void notifyClosed(const QStringList& params) {
+    if (DatabaseClosedListener l = closedListener.load()) l(params);
+}
 }  // namespace
+
+void SetDatabaseClosedListener(DatabaseClosedListener listener) {
+    closedListener.store(listener);
+}
 
 TDatabase::TDatabase(const QString& databaseName) : name_(databaseName) {}
 
 TDatabase::~TDatabase() {
     UnregisterDatabase(this);
+    notifyClosed(Params);
 }
 
 QString ParamValue(const QStringList& params, const QString& name) {
@@ -91,6 +101,7 @@ pq::Connection& TDatabase::Connection() {
 
 void TDatabase::Close() {
     conn_.reset();
+    notifyClosed(Params);
 }
 
 void TDatabase::RegisterDataset(const void* key, std::function<void()> close) {

@@ -82,6 +82,13 @@ pq::Connection& ConnectionOf(const QString& alias);
 // What a worker needs to open a connection like the alias's (user-interface
 // thread); the worker then calls OpenConnection on its own thread.
 ConnectionParams ConnectionParamsOf(const QString& alias);
+
+// Told when a database is closed or destroyed (LibExit frees the data
+// module), with its parameters, so that connections kept for its workers
+// are closed with it. One listener; a plain function so that it can still
+// be called late in the process's exit.
+using DatabaseClosedListener = void (*)(const QStringList& params);
+void SetDatabaseClosedListener(DatabaseClosedListener listener);
 inline constexpr const char kDataBase[] = "Data_Base";
 
 }  // namespace doca

@@ -123,7 +123,10 @@ TEST_F(EtiquetaTest, WorkerPrintsOnItsOwnConnectionWhileTheScreenAnswers) {
     EXPECT_NE(pid, 0);
     EXPECT_NE(pid, PQbackendPID(conn.raw()));
     EXPECT_EQ(printer.jobs().at(1), "^XA^FD2^FS^XZ\r\n");  // then the secondary layout
-    // The worker's connection was closed at the end.
+    // The worker's connection is kept for the next worker, outside any
+    // transaction, and closed with the database.
+    EXPECT_EQ(scalar("select state from pg_stat_activity where pid = :p", {{"p", pid}}), "idle");
+    dm->Database1.Close();
     // (the server process ends a moment after the connection is closed)
     EXPECT_TRUE(WaitUntil(
         [&] {
