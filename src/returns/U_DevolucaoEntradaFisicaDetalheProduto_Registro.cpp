@@ -410,10 +410,13 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
                        "       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[]))"));
     QStringList proprios;
     for (qlonglong id : itensGravados_) proprios << QString::number(id);
-    qlonglong ultimo = ultimoItemMostrado_;
-    for (int i = 0; i < Q_ItemLoteDevolucao.RecordCount(); ++i)
-        ultimo =
-            std::max(ultimo, Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong());
+    // The highest item shown: read from the rows once, then kept.
+    if (ultimoItemMostrado_ == 0)
+        for (int i = 0; i < Q_ItemLoteDevolucao.RecordCount(); ++i)
+            ultimoItemMostrado_ =
+                std::max(ultimoItemMostrado_,
+                         Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong());
+    const qlonglong ultimo = ultimoItemMostrado_;
     pq::Result r = contexto_.Conexao().exec(
         sql.arg(base).toStdString(),
         {{"ID_LOTE_DEVOLUCAO", Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value()},
