@@ -244,7 +244,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Abre(TF_DetailGrid5* owner,
 void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     TF_DetailGrid5::RetranslateUi();
     if (!SpeedButton2) return;  // the base's call, before the controls exist
+    // A language chosen keeps its description across the new texts.
+    const QString idioma = lblDescIdioma->text();
     retranslateUi(ClientArea);
+    if (!edtIdioma->text().trimmed().isEmpty()) lblDescIdioma->setText(idioma);
     setWindowTitle(nomeTerminal.isEmpty()
                        ? ClientArea->windowTitle()
                        : ClientArea->windowTitle() + tr(" - Estação de Trabalho: ") + nomeTerminal);
