@@ -32,19 +32,6 @@ namespace {
 const QStringList kPortasImpressora = {"PRN",  "TSPRN", "LPT1", "LPT2",
                                        "LPT3", "COM1",  "COM2", "COM3"};
 
-void cor(QWidget* w, bool habilitado) {
-    w->setEnabled(habilitado);
-    // Enabled entry fields get the window colour, disabled ones the menu colour.
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base,
-               QApplication::palette().color(habilitado ? QPalette::Base : QPalette::Window));
-    w->setPalette(p);
-}
-
-bool podeFocar(QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
-}
-
 QString formataPeso(double v) {
     return FormatFloat("###0.000", v);
 }
@@ -88,6 +75,18 @@ private:
     mutable QMutex mutex_;
     QByteArray ultima_;
 };
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::cor(QWidget* w, bool habilitado) {
+    w->setEnabled(habilitado);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base,
+               QApplication::palette().color(habilitado ? QPalette::Base : QPalette::Window));
+    w->setPalette(p);
+}
+
+bool TF_DevolucaoEntradaFisicaDetalheProduto::podeFocar(QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
+}
 
 QByteArray TF_DevolucaoEntradaFisicaDetalheProduto::UltimaEtiquetaImpressa() const {
     auto* s = dynamic_cast<SaidaRegistrada*>(saidaEtiqueta.get());

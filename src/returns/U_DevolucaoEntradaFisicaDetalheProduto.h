@@ -239,6 +239,13 @@ private:
         QVariant sequencialProduto, peso, numeroCaixa, dataProducao, quantidade;
         QVariant taraEmbalagem, taraCaixa, taraTotal, idIdioma, dataAbate, dataValidade, idPallet;
     };
+    // Enabled entry fields get the window colour, disabled ones the menu colour.
+    static void cor(QWidget* w, bool habilitado);
+    static bool podeFocar(QWidget* w);
+    // The barcode layout of a reading length, read once per screen; also the current one.
+    const doca::TLayoutCodigoBarras& layoutDe(int tamanho);
+    // Decodes DadosEntrada with the reader port paused, resuming it whatever happens.
+    void leComPortaPausada();
     void criaDatasetsLeitura();
     void criaDispositivosLeitura();
     void registraLeitura(const TLeituraDecodificada& d);

@@ -17,10 +17,6 @@ using namespace doca;
 
 namespace {
 
-bool podeFocar(QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
-}
-
 // A LIKE pattern that matches `codigo` literally.
 QString literalLike(const QString& codigo) {
     QString s;
@@ -319,6 +315,25 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LocalizaParametros(
     layout_ = l;
 }
 
+const TLayoutCodigoBarras& TF_DevolucaoEntradaFisicaDetalheProduto::layoutDe(int tamanho) {
+    if (layouts_.contains(tamanho))
+        layout_ = layouts_.value(tamanho);
+    else
+        LocalizaParametros(tamanho, QString());
+    return layout_;
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::leComPortaPausada() {
+    PausaLeituraPorta();
+    try {
+        LerDispositivoEntrada();
+    } catch (...) {
+        RetomaLeituraPorta();
+        throw;
+    }
+    RetomaLeituraPorta();
+}
+
 void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString& pacote) {
     // A reading is processed completely before the next one starts.
     if (processandoLeitura_) return;
@@ -338,10 +353,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
                                 TLogEtiquetaProcesso::DEVOLUCAO);
     if (!cxGrid1->model()->GridMode()) HabilitaFiltrosGrid(false);
     // Layouts are read once per screen and reading length.
-    if (layouts_.contains(int(DadosEntrada.size())))
-        layout_ = layouts_.value(int(DadosEntrada.size()));
-    else
-        LocalizaParametros(DadosEntrada.size(), QString());
+    layoutDe(int(DadosEntrada.size()));
     // A GS1-128 reading is read by Application Identifier, unless a layout
     // of its length says otherwise.
     gs1Atual_.reset();
@@ -373,14 +385,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
                                     MsgDlgButtons::Ok);
                 return;
             }
-            PausaLeituraPorta();
-            try {
-                LerDispositivoEntrada();
-            } catch (...) {
-                RetomaLeituraPorta();
-                throw;
-            }
-            RetomaLeituraPorta();
+            leComPortaPausada();
             setaFocoAposLeitura();
             return;
         }
@@ -415,14 +420,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
         return;
     }
     if (!layout_.Vazio()) {
-        PausaLeituraPorta();
-        try {
-            LerDispositivoEntrada();
-        } catch (...) {
-            RetomaLeituraPorta();
-            throw;
-        }
-        RetomaLeituraPorta();
+        leComPortaPausada();
     } else {
         Dialogs::messageDlg(MensagemSemLayout(int(DadosEntrada.size())), MsgDlgType::Error,
                             MsgDlgButtons::Ok);
@@ -436,10 +434,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ProcessaCodigoBarras(const QString
         TF_DevolucaoEntradaFisicaDetalheProduto* t;
         ~Fim() { t->DadosEntrada.clear(); }
     } fim{this};
-    if (layouts_.contains(int(DadosEntrada.size())))
-        layout_ = layouts_.value(int(DadosEntrada.size()));
-    else
-        LocalizaParametros(DadosEntrada.size(), QString());
+    layoutDe(int(DadosEntrada.size()));
     if (!layout_.Vazio())
         LerDispositivoEntrada();
     else
@@ -594,8 +589,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::LerDispositivoEntrada() {
         const int L = int(DadosEntrada.size());
         // The layout of this reading's length (a pallet's boxes are read
         // by their box numbers).
-        if (!layouts_.contains(L)) LocalizaParametros(L, QString());
-        const TLayoutCodigoBarras layout = layouts_.value(L);
+        const TLayoutCodigoBarras layout = layoutDe(L);
         const QString modo = ModoAtual();
 
         // 1. SIF.

@@ -19,18 +19,6 @@ using namespace doca;
 
 namespace {
 
-bool podeFocar(QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
-}
-
-void cor(QWidget* w, bool habilitado) {
-    w->setEnabled(habilitado);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base,
-               QApplication::palette().color(habilitado ? QPalette::Base : QPalette::Window));
-    w->setPalette(p);
-}
-
 QVariant dataOuNulo(const QDate& d) {
     return d.isValid() ? QVariant(QDateTime(d, QTime())) : QVariant();
 }
