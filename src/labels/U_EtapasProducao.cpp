@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <optional>
 
 #include "core/Error.h"
 #include "core/Formatters.h"
@@ -76,17 +77,156 @@ public:
             falha(messageOf(e), 20);
         }
     }
-    void naoDisponivel(const QString& verificacao) {
-        falha(QCoreApplication::translate("ProductionLabelSteps",
-                                          "Verificação da etiqueta não disponível nesta versão: ") +
-                  verificacao,
-              20);
-    }
 
 private:
     TMensagensImpressao& msg_;
     bool ok_ = true;
 };
+
+// The pieces an order item may still be labelled with: what entered the
+// order (deboning weighings of its group's raw material, slaughtered
+// carcasses for its destination) less what its boxes, its group's other
+// boxes and the groups composed with it already used, in pieces through the
+// item's traceability factor. An item not found has none left.
+double pecasRestantes(pq::Connection& conn, const QString& codigoProduto,
+                      const QVariant& idItemTabelaPcp) {
+    const pq::Result r = conn.exec(R"SQL(
+        WITH item AS (
+          SELECT i.id_tabela_pcp, i.sequencial_produto, i.id_ordem_venda, p.id_grupo,
+                 -- no factor counts pieces as they are, as for the group's boxes
+                 COALESCE(NULLIF(i.fator_rastreabilidade_desossa, 0), 1) fator,
+                 t.codigo_empresa, t.data_programacao, lp.tipo_processo
+            FROM tavro_pcp.item_tabela_pcp i
+            JOIN tavro_ven.produto p ON p.sequencial_produto = i.sequencial_produto
+            JOIN tavro_pcp.tabela_pcp t ON t.id_tabela_pcp = i.id_tabela_pcp
+            LEFT JOIN tavro_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao
+           WHERE i.id_item_tabela_pcp = :ID_ITEM_TABELA_PCP
+             AND p.codigo_produto = :CODIGO_PRODUTO
+        ), caixa AS (
+          SELECT l.sequencial_produto, l.id_item_tabela_pcp, COALESCE(l.quantidade, 0) quantidade,
+                 pl.id_grupo
+            FROM item
+            JOIN tavro_pcp.lote_entrada l ON l.id_tabela_pcp = item.id_tabela_pcp
+            JOIN tavro_ven.produto pl ON pl.sequencial_produto = l.sequencial_produto
+        ), pesagem AS (
+          SELECT pd.sequencial_produto
+            FROM item
+            JOIN tavro_pcp.ordem_producao op ON op.id_tabela_pcp = item.id_tabela_pcp
+            JOIN tavro_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao
+           WHERE item.tipo_processo = 'D'
+        ), carcaca AS (
+          SELECT cp.resultado_classificacao
+            FROM item
+            JOIN tavro_pec.ordem_compra_gado oc
+              ON oc.data_abate = item.data_programacao AND oc.codigo_empresa = item.codigo_empresa
+            JOIN tavro_pec.lote_abate la ON la.id_ordem_compra_gado = oc.id_ordem_compra_gado
+            JOIN tavro_pec.carcaca_pesagem cp ON cp.id_lote_abate = la.id_lote_abate
+           WHERE item.tipo_processo = 'M'
+             AND EXISTS (SELECT 1 FROM tavro_pec.registro_abate ra
+                          WHERE ra.id_lote_abate = cp.id_lote_abate AND ra.carcaca = cp.carcaca)
+        )
+        SELECT ROUND(entrada - (saida_produto + saida_grupo + composicao), 2) quantidade_pc_restante
+          FROM (
+            SELECT
+              (SELECT COUNT(*) FROM pesagem g
+                WHERE EXISTS (SELECT 1 FROM tavro_pcp.grupo_materia_prima m
+                               WHERE m.sequencial_produto = g.sequencial_produto
+                                 AND m.id_grupo = item.id_grupo))
+              + (SELECT COUNT(*) FROM pesagem g
+                  WHERE NOT EXISTS (SELECT 1 FROM tavro_pcp.grupo_materia_prima m
+                                     WHERE m.sequencial_produto = g.sequencial_produto))
+              + (SELECT COUNT(*)
+                   FROM carcaca c
+                   JOIN tavro_ven.ordem_venda ov ON ov.id_ordem_venda = item.id_ordem_venda
+                   JOIN tavro_pec.destino_abate d ON d.id_destino_abate = ov.id_destino_abate
+                  WHERE (d.modelo_rastreabilidade = 'N' AND c.resultado_classificacao IN ('EX', 'NR'))
+                     OR (d.modelo_rastreabilidade IN ('S', 'B') AND c.resultado_classificacao = 'EX'))
+              + (SELECT COUNT(*)
+                   FROM carcaca c, tavro_pec.destino_abate d
+                  WHERE item.id_ordem_venda IS NULL AND d.mercado_interno = 1 AND d.tipo_destino = 'D')
+                entrada,
+              ROUND(COALESCE((SELECT SUM(c.quantidade) FROM caixa c
+                               WHERE c.sequencial_produto = item.sequencial_produto), 0)
+                    / item.fator + 0.49999) saida_produto,
+              ROUND((COALESCE((SELECT MAX(s) FROM (
+                                 SELECT SUM(c.quantidade) s
+                                   FROM caixa c
+                                   JOIN tavro_pcp.familia_composicao_produto fc
+                                     ON fc.sequencial_produto = item.sequencial_produto
+                                    AND fc.id_grupo = c.id_grupo
+                                  GROUP BY c.sequencial_produto) x), 0)
+                     + COALESCE((SELECT SUM(c.quantidade)
+                                   FROM caixa c
+                                   JOIN tavro_pcp.familia_composicao_produto fc
+                                     ON fc.sequencial_produto = c.sequencial_produto
+                                    AND fc.id_grupo = item.id_grupo), 0))
+                    / item.fator + 0.49999) composicao,
+              ROUND(COALESCE((SELECT SUM(c.quantidade
+                                         / COALESCE(NULLIF(it.fator_rastreabilidade_desossa, 0), 1))
+                                FROM caixa c
+                                JOIN tavro_pcp.item_tabela_pcp it
+                                  ON it.id_item_tabela_pcp = c.id_item_tabela_pcp
+                                 AND it.id_tabela_pcp = item.id_tabela_pcp
+                                 AND it.sequencial_produto = c.sequencial_produto
+                               WHERE c.id_grupo = item.id_grupo
+                                 AND c.sequencial_produto <> item.sequencial_produto), 0), 2)
+                saida_grupo
+            FROM item) r
+    )SQL",
+                                   {{"ID_ITEM_TABELA_PCP", idItemTabelaPcp},
+                                    {"CODIGO_PRODUTO", codigoProduto}});
+    return r.rows() ? r.value(0, 0).toDouble() : 0.0;
+}
+
+// The yield parameter: the product reaches a raw-material product through
+// its group, family and the family's raw materials.
+bool temParametroRendimento(pq::Connection& conn, double sequencialProduto) {
+    return conn.exec(R"SQL(
+        SELECT 1
+          FROM tavro_ven.produto p
+          JOIN tavro_pcp.grupo g ON g.id_grupo = p.id_grupo
+          JOIN tavro_pcp.familia f ON f.id_familia = g.id_familia
+          JOIN tavro_pcp.familia_materia_prima mp ON mp.id_familia = f.id_familia
+          JOIN tavro_mat.material m ON m.codigo_material = mp.codigo_material
+          JOIN tavro_ven.produto pmp ON pmp.codigo_material = m.codigo_material
+         WHERE p.sequencial_produto = :sequencial_produto
+         LIMIT 1
+    )SQL",
+                     {{"sequencial_produto", sequencialProduto}})
+               .rows() > 0;
+}
+
+// What a deboning order may still return to stock of a product: per
+// production order of the order, the weight of its weighings of the piece
+// kind the product returns as, less what was already returned from it. The
+// largest balance counts; none when no production order weighed that kind.
+std::optional<double> saldoRetorno(pq::Connection& conn, const QVariant& idTabelaPcp,
+                                   double sequencialProduto) {
+    const pq::Result r = conn.exec(R"SQL(
+        SELECT op.id_ordem_producao, SUM(pd.peso) peso_entrada,
+               SUM(pd.peso) - COALESCE((SELECT SUM(edr.peso_retorno)
+                                          FROM tavro_pec.entrada_desossa_retorno edr
+                                         WHERE edr.id_ordem_producao = op.id_ordem_producao), 0)
+                 saldo_retorno
+          FROM tavro_pcp.tabela_pcp t
+          JOIN tavro_pcp.ordem_producao op ON op.id_tabela_pcp = t.id_tabela_pcp
+          JOIN tavro_pec.pesagem_desossa pd ON pd.id_ordem_producao = op.id_ordem_producao
+          JOIN tavro_ven.produto p ON p.sequencial_produto = pd.sequencial_produto
+          JOIN tavro_pcp.parametros pr ON pr.codigo_empresa = t.codigo_empresa
+          JOIN tavro_pcp.parametros_produto_retorno ppr
+            ON ppr.id_parametros = pr.id_parametros
+           AND ppr.sequencial_produto = :SEQUENCIAL_PRODUTO
+           AND ppr.tipo_peca_retorno = p.tipo_peca
+         WHERE t.id_tabela_pcp = :ID_TABELA_PCP
+         GROUP BY op.id_ordem_producao
+         ORDER BY saldo_retorno DESC
+         LIMIT 1
+    )SQL",
+                                   {{"ID_TABELA_PCP", idTabelaPcp},
+                                    {"SEQUENCIAL_PRODUTO", sequencialProduto}});
+    if (!r.rows()) return std::nullopt;
+    return r.value(0, "saldo_retorno").toDouble();
+}
 
 QString situacaoOrdem(pq::Connection& conn, const QVariant& idTabelaPcp) {
     const pq::Result r = conn.exec(R"SQL(
@@ -178,8 +318,27 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
     const bool retorno = etq.etiquetaRetornoMateriaPrima;
 
     if (etq.validaPcPrdRastreabilidade)
-        v.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
-                                                    "peças restantes da rastreabilidade da ordem"));
+        v.verifica([&] {
+            const double restante = pecasRestantes(conn, etq.codigoProduto, etq.idItemTabelaPcp);
+            const auto excede = [&](qint32 pecas) {
+                if (restante < pecas)
+                    v.falha(QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças "
+                                "informada (") +
+                                QString::number(pecas) +
+                                QCoreApplication::translate(
+                                    "ProductionLabelSteps",
+                                    ") ultrapassou a quantidade restante possível(") +
+                                FormatLayoutId(restante) +
+                                QCoreApplication::translate(
+                                    "ProductionLabelSteps",
+                                    ") em Relação a Matéria Prima que Entrou na Produção!"),
+                            18);
+            };
+            if (retorno) excede(etq.qtdEtiquetas);
+            excede(etq.qtdPC);
+        });
 
     if (etq.origemProcessoLinha == QLatin1String("T")) {
         if (etq.imprimeCodigoFabricaCodBar && etq.codigoFabricaCodBar.isEmpty())
@@ -374,23 +533,102 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                 v.falha(naoIniciada, 25);
         });
     if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
-        v.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
-                                                    "parâmetro de rendimento do produto"));
-    if (!vazio(etq.idRastreioOrigem))
-        v.naoDisponivel(
-            QCoreApplication::translate("ProductionLabelSteps", "saldo a produzir da recepção"));
-    if (retorno) {
         v.verifica([&] {
-            if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
-                v.falha(naoIniciada, 25);
+            if (!temParametroRendimento(conn, etq.sequencialProduto))
+                v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                                    "Rendimento ativado!!!\rProduto ") +
+                            etq.codigoProduto.trimmed() +
+                            QCoreApplication::translate(
+                                "ProductionLabelSteps",
+                                " não possui \"parâmetro de rendimento\" cadastrado.") +
+                            QStringLiteral("\r") +
+                            QCoreApplication::translate("ProductionLabelSteps",
+                                                        "Processo abortado!"),
+                        25);
         });
-        // Shown also after an earlier failure.
-        Validacao saldo(msg);
-        saldo.naoDisponivel(QCoreApplication::translate("ProductionLabelSteps",
-                                                        "saldo de retorno de matéria-prima"));
-        return false;
+    // The reception balance: an error here is not a refusal, it ends the run.
+    if (v.ok() && !etq.idRastreioOrigem.isNull() && etq.idRastreioOrigem.isValid()) {
+        TRastreioOrigem origem;
+        BuscaSaldoRecepcao(conn, origem, etq.idRastreioOrigem.toDouble());
+        if (origem.unidadeMedida.toUpper() == QLatin1String("KG") &&
+            (retorno ? origem.saldoProduzir < etq.pesoRetornoMateriaPrima
+                     : double(etq.pesoLiquido) > origem.saldoProduzir))
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
+                        formataReal(origem.pesoRecepcionado, 2, false) +
+                        QCoreApplication::translate("ProductionLabelSteps",
+                                                    " Kg, Quantidade Produzida ") +
+                        formataReal(origem.pesoProduzido, 2, false) +
+                        QCoreApplication::translate("ProductionLabelSteps",
+                                                    " Kg. Ordem de Recebimento ") +
+                        FormatLayoutId(origem.idOrdemRecebimento) +
+                        QCoreApplication::translate("ProductionLabelSteps", " de ") +
+                        dataCurta(origem.dataRecebimento) +
+                        QCoreApplication::translate("ProductionLabelSteps", " ID. Rastreio: ") +
+                        FormatLayoutId(origem.idRastreioOrigem),
+                    18);
     }
-    return v.ok();
+    if (!retorno) return v.ok();
+
+    v.verifica([&] {
+        if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
+            v.falha(naoIniciada, 25);
+    });
+    // The return balance is shown also after an earlier failure.
+    Validacao saldo(msg);
+    saldo.verifica([&] {
+        const std::optional<double> disponivel =
+            saldoRetorno(conn, etq.idTabelaPcp, etq.sequencialProduto);
+        if (disponivel && *disponivel - etq.pesoRetornoMateriaPrima < 0)
+            saldo.falha(QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta "
+                            "operação é necessário que exista ao menos ") +
+                            formataReal(etq.pesoRetornoMateriaPrima - *disponivel, 3, true) +
+                            QCoreApplication::translate("ProductionLabelSteps",
+                                                        "Kg lançados na Entrada da Produção !"),
+                        25);
+    });
+    return v.ok() && saldo.ok();
+}
+
+// ------------------------------------------------------- reception balance
+
+void BuscaSaldoRecepcao(pq::Connection& conn, TRastreioOrigem& saldo,
+                        double idRecepcaoItemRastreado) {
+    const pq::Result r = conn.exec(R"SQL(
+        SELECT r.id_recepcao_produto id_ordemrecebimento, i.id_recepcao_item_rastreado,
+               r.data_recepcao, pr.codigo_unidade_medida,
+               pr.codigo_produto "Produto", pr.descricao "Descrição", i.codigo_sif "SIF",
+               i.tipo_documento "Tipo Doc", i.documento "Documento",
+               i.data_producao "Data Produção", i.data_validade "Data Validade", i.lote "Lote",
+               COALESCE(SUM(l.peso) FILTER (WHERE l.id_item_recepcao_produto IS NOT NULL), 0)
+                 recepcionado,
+               COALESCE(SUM(l.peso) FILTER (WHERE l.id_item_recepcao_produto IS NULL
+                                              AND l.id_tabela_pcp IS NOT NULL
+                                              AND l.id_item_lote_devolucao IS NULL), 0)
+                 produzido
+          FROM tavro_pcp.recepcao_item_rastreado i
+          JOIN tavro_ven.recepcao_produto r ON r.id_recepcao_produto = i.id_recepcao_produto
+          JOIN tavro_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto
+          JOIN tavro_pcp.lote_entrada l ON l.id_rastreio_origem = i.id_recepcao_item_rastreado
+         WHERE COALESCE(i.ignorar_recepcao, 0) = 0
+           AND i.id_recepcao_item_rastreado = :id_recepcao_item_rastreado
+         GROUP BY r.id_recepcao_produto, i.id_recepcao_item_rastreado, r.data_recepcao,
+                  pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao, i.codigo_sif,
+                  i.tipo_documento, i.documento, i.data_producao, i.data_validade, i.lote
+    )SQL",
+                                   {{"id_recepcao_item_rastreado", idRecepcaoItemRastreado}});
+    saldo = TRastreioOrigem{};
+    if (!r.rows()) return;
+    saldo.idOrdemRecebimento = r.value(0, "id_ordemrecebimento").toDouble();
+    saldo.idRastreioOrigem = r.value(0, "id_recepcao_item_rastreado").toDouble();
+    saldo.dataRecebimento = r.value(0, "data_recepcao").toDateTime();
+    saldo.pesoRecepcionado = r.value(0, "recepcionado").toDouble();
+    saldo.pesoProduzido = r.value(0, "produzido").toDouble();
+    saldo.saldoProduzir = saldo.pesoRecepcionado - saldo.pesoProduzido;
+    saldo.unidadeMedida = r.value(0, "codigo_unidade_medida").toString();
 }
 
 // -------------------------------------------------------- stock row

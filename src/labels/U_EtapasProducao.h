@@ -25,6 +25,23 @@ public:
     static QString GeraNumeroCaixa(pq::Connection& conn, TEtiqueta& etq);
 };
 
+// What a traced reception item brought in and what production has used of
+// it (weights in the product's unit).
+struct TRastreioOrigem {
+    double idOrdemRecebimento = 0;
+    QDateTime dataRecebimento;
+    double idRastreioOrigem = 0;
+    double pesoRecepcionado = 0;
+    double pesoProduzido = 0;
+    double saldoProduzir = 0;
+    QString unidadeMedida;
+};
+
+// Fills the balance of the traced reception item; with no row every number
+// is 0 and the unit empty. Database errors are thrown.
+void BuscaSaldoRecepcao(pq::Connection& conn, TRastreioOrigem& saldo,
+                        double idRecepcaoItemRastreado);
+
 // A whole number through a numeric picture: "0" a digit always shown, "#" a
 // digit shown only when significant, anything else as written.
 QString FormataPicture(qint64 valor, const QString& picture);

@@ -338,7 +338,13 @@ void TGeraEtiquetaTesteira::Executa() {
         etiqueta.retornoValidacaoTesteira = true;
         etiquetaImpressa = false;
         if (etiqueta.validaTesteira) {
-            validouEtq = steps_->ValidaEtiqueta(conn_, etiqueta, *this);
+            try {
+                validouEtq = steps_->ValidaEtiqueta(conn_, etiqueta, *this);
+            } catch (...) {
+                // The run ends; the label was not validated.
+                etiqueta.retornoValidacaoTesteira = false;
+                throw;
+            }
             if (etiqueta.etiquetaRetornoMateriaPrima) {
                 etiqueta.pesoRetornoMateriaPrima -= double(etiqueta.pesoLiquido);
                 etiqueta.qtdeEtiquetaRetorno -= 1;

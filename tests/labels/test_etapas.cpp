@@ -196,6 +196,230 @@ TEST_F(Etapas, GenericOrderItemIsClosedByTheBoxThatCompletesIt) {
     EXPECT_EQ(msg.textos, QStringList{"Item já concluído!"});
 }
 
+// Deboning order 50 (factor 2 for the item of 1001): six weighings, of which
+// five are its group's raw material or nobody's; boxes of the item, of a
+// group mate and of a group composed with it use up 2 + 0.33 + 1 pieces.
+TEST_F(Etapas, TraceabilityRefusesMorePiecesThanEnteredTheOrder) {
+    sql("update tavro_pcp.linha_producao set tipo_processo = 'D' where id_linha_producao = 1");
+    sql("update tavro_pcp.tabela_pcp set id_linha_producao = 1 where id_tabela_pcp = 50");
+    sql("insert into tavro_pcp.grupo (id_grupo) values (1), (2), (3)");
+    sql("update tavro_ven.produto set id_grupo = 1 where sequencial_produto in (3001, 3002)");
+    sql("update tavro_ven.produto set id_grupo = 2 where sequencial_produto = 3003");
+    sql("update tavro_pcp.item_tabela_pcp set fator_rastreabilidade_desossa = 2 "
+        "where id_item_tabela_pcp = 51");
+    sql(R"(insert into tavro_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp,
+             sequencial_produto, situacao, fator_rastreabilidade_desossa)
+           values (52, 50, 3002, 'A', 3), (53, 50, 3003, 'A', 1))");
+    sql("insert into tavro_pcp.familia_composicao_produto values (3001, 2)");
+    // 3005 is raw material of the item's group, 3006 of another group only,
+    // 3007 of none.
+    sql("insert into tavro_pcp.grupo_materia_prima values (1, 3005), (3, 3006)");
+    sql("insert into tavro_pcp.ordem_producao values (60, 50), (61, 50)");
+    sql(R"(insert into tavro_pec.pesagem_desossa values (1, 60, 3005, 10), (2, 60, 3005, 10),
+             (3, 61, 3005, 10), (4, 60, 3006, 10), (5, 61, 3007, 10), (6, 61, 3007, 10))");
+    sql(R"(insert into tavro_pcp.lote_entrada (id_lote_entrada, sequencial_produto, id_tabela_pcp,
+             id_item_tabela_pcp, quantidade)
+           values (901, 3001, 50, 51, 3), (902, 3002, 50, 52, 1), (903, 3003, 50, 53, 2))");
+
+    const QString excede = QString::fromUtf8(
+        "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças informada (%1) ultrapassou "
+        "a quantidade restante possível(1,67) em Relação a Matéria Prima que Entrou na Produção!");
+    const struct {
+        const char* caso;
+        int pecas;
+        bool retorno;
+        int etiquetas;
+        QString mensagem;  // empty passes
+    } casos[] = {
+        {"one piece", 1, false, 1, {}},
+        {"two pieces", 2, false, 1, excede.arg(2)},
+        {"return label of one label", 1, true, 1, {}},
+        {"return label of three labels", 1, true, 3, excede.arg(3)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Mensagens m;
+        TEtiqueta e = valida();
+        e.validaPcPrdRastreabilidade = true;
+        e.qtdPC = c.pecas;
+        e.etiquetaRetornoMateriaPrima = c.retorno;
+        e.qtdEtiquetas = c.etiquetas;
+        EXPECT_EQ(steps.ValidaEtiqueta(conn, e, m), c.mensagem.isEmpty());
+        EXPECT_EQ(m.textos, c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(m.fontes, QList<int>{18});
+        }
+    }
+}
+
+// A slaughter order counts the registered carcasses of its slaughter day
+// that its destination accepts.
+TEST_F(Etapas, TraceabilityOfASlaughterOrderCountsItsCarcasses) {
+    sql("update tavro_pcp.linha_producao set tipo_processo = 'M' where id_linha_producao = 1");
+    sql("update tavro_pcp.tabela_pcp set id_linha_producao = 1, data_programacao = '2026-12-10' "
+        "where id_tabela_pcp = 50");
+    sql(R"(insert into tavro_pec.ordem_compra_gado values (90, 1, '2026-12-10'), (91, 1, '2026-12-11'),
+             (92, 2, '2026-12-10'))");
+    sql("insert into tavro_pec.lote_abate values (1, 90), (2, 91), (3, 92)");
+    sql(R"(insert into tavro_pec.carcaca_pesagem values (1, 1, 1, 'EX'), (2, 1, 2, 'NR'),
+             (3, 1, 3, 'XX'), (4, 1, 4, 'EX'), (5, 2, 1, 'EX'), (6, 3, 1, 'EX'))");
+    // Carcass 4 of lot 1 was never registered.
+    sql(R"(insert into tavro_pec.registro_abate (id_registro_abate, id_lote_abate, carcaca)
+           values (1, 1, 1), (2, 1, 2), (3, 1, 3), (4, 2, 1), (5, 3, 1))");
+    sql(R"(insert into tavro_pec.destino_abate values (1, 'N', 'N', 0, 'E'), (2, 'S', 'S', 0, 'E'),
+             (3, 'MI', 'N', 1, 'D'), (4, 'MI2', 'B', 1, 'D'))");
+    sql("insert into tavro_ven.ordem_venda values (80, 1), (81, 2)");
+    const struct {
+        QVariant ordemVenda;
+        const char* restante;
+    } casos[] = {
+        {80, "2"},         // model N: EX and NR
+        {81, "1"},         // model S: EX only
+        {QVariant(), "6"}, // no sales order: each carcass once per home-market destination
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.restante);
+        sql("update tavro_pcp.item_tabela_pcp set id_ordem_venda = :ov where id_item_tabela_pcp = 51",
+            {{"ov", c.ordemVenda}});
+        Mensagens m;
+        TEtiqueta e = valida();
+        e.validaPcPrdRastreabilidade = true;
+        e.qtdPC = 99;
+        EXPECT_FALSE(steps.ValidaEtiqueta(conn, e, m));
+        ASSERT_EQ(m.textos.size(), 1);
+        EXPECT_TRUE(m.textos[0].contains(QStringLiteral("possível(%1)").arg(c.restante)))
+            << m.textos[0].toStdString();
+    }
+}
+
+TEST_F(Etapas, YieldNeedsARawMaterialThroughTheProductFamily) {
+    const QString mensagem = QString::fromUtf8(
+        "Rendimento ativado!!!\rProduto 1001 não possui \"parâmetro de rendimento\" "
+        "cadastrado.\rProcesso abortado!");
+    TEtiqueta e = valida();
+    e.utilizaRendimento = true;
+    e.origemProcessoLinha = "D";
+    e.producao = 1;
+    EXPECT_FALSE(steps.ValidaEtiqueta(conn, e, msg));
+    EXPECT_EQ(msg.textos, QStringList{mensagem});
+    EXPECT_EQ(msg.fontes, QList<int>{25});
+
+    sql("insert into tavro_pcp.familia values (1, 'BOVINOS')");
+    sql("insert into tavro_pcp.grupo values (1, 'CORTES', 1)");
+    sql("update tavro_ven.produto set id_grupo = 1 where sequencial_produto = 3001");
+    sql("insert into tavro_pcp.familia_materia_prima values (1, 900)");
+    Mensagens m;
+    EXPECT_TRUE(steps.ValidaEtiqueta(conn, e, m)) << m.textos.join('|').toStdString();
+    // Only while producing: a reprint is not asked for the parameter.
+    sql("delete from tavro_pcp.familia_materia_prima");
+    e.producao = 0;
+    EXPECT_TRUE(steps.ValidaEtiqueta(conn, e, m));
+}
+
+// Reception 700 brought 100 kg of item 701; 60 kg were produced from it.
+// Returned boxes and boxes of no order do not count as produced.
+TEST_F(Etapas, ReceptionBalanceLimitsWhatIsProducedFromATracedItem) {
+    sql("update tavro_ven.produto set codigo_unidade_medida = 'kg' where sequencial_produto = 3001");
+    sql("insert into tavro_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
+        "data_recepcao) values (700, 1, '2026-12-01 08:30')");
+    sql("insert into tavro_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, "
+        "id_recepcao_produto, sequencial_produto) values (701, 700, 3001), (702, 700, 3001)");
+    sql(R"(insert into tavro_pcp.lote_entrada (id_lote_entrada, id_rastreio_origem, peso,
+             id_item_recepcao_produto, id_tabela_pcp, id_item_lote_devolucao)
+           values (911, 701, 100, 1, null, null), (912, 701, 35, null, 50, null),
+                  (913, 701, 25, null, 50, null), (914, 701, 30, null, 50, 5),
+                  (915, 701, 20, null, null, null))");
+
+    doca::TRastreioOrigem saldo;
+    doca::BuscaSaldoRecepcao(conn, saldo, 701);
+    EXPECT_EQ(saldo.saldoProduzir, 40);
+    EXPECT_EQ(saldo.idOrdemRecebimento, 700);
+    doca::BuscaSaldoRecepcao(conn, saldo, 702);  // nothing received yet
+    EXPECT_EQ(saldo.saldoProduzir, 0);
+    EXPECT_TRUE(saldo.unidadeMedida.isEmpty());
+
+    const QString insuficiente = QString::fromUtf8(
+        "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 100,00 Kg, Quantidade "
+        "Produzida 60,00 Kg. Ordem de Recebimento 700 de 01/12/2026 ID. Rastreio: 701");
+    const struct {
+        const char* caso;
+        double peso;
+        bool retorno;
+        double pesoRetorno;
+        QString mensagem;
+    } casos[] = {
+        {"the balance", 40, false, 0, {}},
+        {"over the balance", 40.5, false, 0, insuficiente},
+        {"return within the balance", 50, true, 40, {}},
+        {"return over the balance", 1, true, 40.01, insuficiente},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Mensagens m;
+        TEtiqueta e = valida();
+        e.idRastreioOrigem = 701;
+        e.pesoLiquido = c.peso;
+        e.etiquetaRetornoMateriaPrima = c.retorno;
+        e.pesoRetornoMateriaPrima = c.pesoRetorno;
+        EXPECT_EQ(steps.ValidaEtiqueta(conn, e, m), c.mensagem.isEmpty());
+        EXPECT_EQ(m.textos, c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+    }
+
+    // A product not weighed in kilograms is not limited.
+    sql("update tavro_ven.produto set codigo_unidade_medida = 'UN' where sequencial_produto = 3001");
+    TEtiqueta e = valida();
+    e.idRastreioOrigem = 701;
+    e.pesoLiquido = 500;
+    EXPECT_TRUE(steps.ValidaEtiqueta(conn, e, msg));
+
+    // A balance that cannot be read is no refusal: it ends the run.
+    sql("alter table tavro_pcp.recepcao_item_rastreado rename to recepcao_item_rastreado_x");
+    EXPECT_ANY_THROW(steps.ValidaEtiqueta(conn, e, msg));
+    EXPECT_TRUE(msg.textos.isEmpty());
+}
+
+// Deboning order 50 weighed 30 kg of the kind 1001 returns as and returned
+// 12 kg already: 18 kg may still return.
+TEST_F(Etapas, RawMaterialReturnNeedsTheOrderStartedAndItsBalance) {
+    sql("update tavro_pcp.parametros set id_parametros = 1 where codigo_empresa = 1");
+    sql("insert into tavro_pcp.parametros_produto_retorno values (1, 3001, 'DIANT')");
+    sql("update tavro_ven.produto set tipo_peca = 'DIANT' where sequencial_produto = 3005");
+    sql("update tavro_ven.produto set tipo_peca = 'TRAS' where sequencial_produto = 3007");
+    sql("insert into tavro_pcp.ordem_producao values (60, 50), (61, 50)");
+    sql(R"(insert into tavro_pec.pesagem_desossa values (1, 60, 3005, 20), (2, 60, 3005, 10),
+             (3, 60, 3007, 99), (4, 61, 3005, 5))");
+    sql("insert into tavro_pec.entrada_desossa_retorno values (1, 60, 7), (2, 60, 5)");
+
+    const QString semSaldo = QString::fromUtf8(
+        "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é "
+        "necessário que exista ao menos %1Kg lançados na Entrada da Produção !");
+    const QString naoIniciada =
+        QString::fromUtf8("Ordem de Produção não Iniciada pelo Controle de Produção!");
+    const struct {
+        const char* caso;
+        double retorno;
+        const char* situacao;
+        QStringList mensagens;
+    } casos[] = {
+        {"within the balance", 18, "Iniciada", {}},
+        {"over the balance", 1018.5, "Iniciada", {semSaldo.arg("1.000,500")}},
+        // The balance is told also after the order's refusal.
+        {"order not started", 20, "Parada", {naoIniciada, semSaldo.arg("2,000")}},
+        {"order not started, within the balance", 2, "Parada", {naoIniciada}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql("update tavro_pcp.tabela_pcp set situacao_historico = :s where id_tabela_pcp = 50",
+            {{"s", c.situacao}});
+        Mensagens m;
+        TEtiqueta e = valida();
+        e.etiquetaRetornoMateriaPrima = true;
+        e.pesoRetornoMateriaPrima = c.retorno;
+        EXPECT_EQ(steps.ValidaEtiqueta(conn, e, m), c.mensagens.isEmpty());
+        EXPECT_EQ(m.textos, c.mensagens);
+    }
+}
+
 // A reprocessed box: the new stock row, the old box cancelled with its stock
 // account entry; undone, exactly that entry goes, not a later one of the box.
 TEST_F(Etapas, StockRowOfAReprocessedBoxAndItsCancellation) {
