@@ -30,14 +30,6 @@
 <context>
     <name>ProductionLabelSteps</name>
     <message>
-        <source>Verificação da etiqueta não disponível nesta versão: </source>
-        <translation>Label check not available in this version: </translation>
-    </message>
-    <message>
-        <source>peças restantes da rastreabilidade da ordem</source>
-        <translation>remaining pieces of the order&apos;s traceability</translation>
-    </message>
-    <message>
         <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
         <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; </translation>
     </message>
@@ -130,20 +122,60 @@
         <translation>Production Order not Started by Production Control!</translation>
     </message>
     <message>
-        <source>parâmetro de rendimento do produto</source>
-        <translation>the product&apos;s yield parameter</translation>
-    </message>
-    <message>
-        <source>saldo a produzir da recepção</source>
-        <translation>the reception&apos;s balance to produce</translation>
-    </message>
-    <message>
-        <source>saldo de retorno de matéria-prima</source>
-        <translation>the raw-material return balance</translation>
-    </message>
-    <message>
         <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
         <translation>Problems generating the label! <byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (</source>
+        <translation>Traceability is on for this production order!<byte value="xd"/><byte value="xd"/>Number of pieces entered (</translation>
+    </message>
+    <message>
+        <source>) ultrapassou a quantidade restante possível(</source>
+        <translation>) exceeds the remaining possible quantity (</translation>
+    </message>
+    <message>
+        <source>) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>) for the raw material that entered production!</translation>
+    </message>
+    <message>
+        <source>Rendimento ativado!!!<byte value="xd"/>Produto </source>
+        <translation>Yield is on!!!<byte value="xd"/>Product </translation>
+    </message>
+    <message>
+        <source> não possui &quot;parâmetro de rendimento&quot; cadastrado.</source>
+        <translation> has no &quot;yield parameter&quot; registered.</translation>
+    </message>
+    <message>
+        <source>Processo abortado!</source>
+        <translation>Process aborted!</translation>
+    </message>
+    <message>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: </source>
+        <translation>Attention! Not enough balance to produce! Quantity received: </translation>
+    </message>
+    <message>
+        <source> Kg, Quantidade Produzida </source>
+        <translation> Kg, quantity produced </translation>
+    </message>
+    <message>
+        <source> Kg. Ordem de Recebimento </source>
+        <translation> Kg. Receiving order </translation>
+    </message>
+    <message>
+        <source> de </source>
+        <translation> of </translation>
+    </message>
+    <message>
+        <source> ID. Rastreio: </source>
+        <translation> Trace ID: </translation>
+    </message>
+    <message>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
+        <translation>Attention! There is no balance for the stock return. This operation needs at least </translation>
+    </message>
+    <message>
+        <source>Kg lançados na Entrada da Produção !</source>
+        <translation>Kg entered as production input!</translation>
     </message>
 </context>
 <context>
@@ -838,10 +870,6 @@
     <message>
         <source>Exclui Item</source>
         <translation>Remove Item</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
     </message>
     <message>
         <source>...</source>

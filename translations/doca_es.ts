@@ -30,14 +30,6 @@
 <context>
     <name>ProductionLabelSteps</name>
     <message>
-        <source>Verificação da etiqueta não disponível nesta versão: </source>
-        <translation>Verificación de la etiqueta no disponible en esta versión: </translation>
-    </message>
-    <message>
-        <source>peças restantes da rastreabilidade da ordem</source>
-        <translation>piezas restantes de la trazabilidad de la orden</translation>
-    </message>
-    <message>
         <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
         <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; </translation>
     </message>
@@ -130,20 +122,60 @@
         <translation>¡Orden de Producción no Iniciada por el Control de Producción!</translation>
     </message>
     <message>
-        <source>parâmetro de rendimento do produto</source>
-        <translation>parámetro de rendimiento del producto</translation>
-    </message>
-    <message>
-        <source>saldo a produzir da recepção</source>
-        <translation>saldo a producir de la recepción</translation>
-    </message>
-    <message>
-        <source>saldo de retorno de matéria-prima</source>
-        <translation>saldo de devolución de materia prima</translation>
-    </message>
-    <message>
         <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
         <translation>¡Problemas al generar la Etiqueta! <byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (</source>
+        <translation>¡Trazabilidad activada para esta OP!<byte value="xd"/><byte value="xd"/>Cantidad de piezas informada (</translation>
+    </message>
+    <message>
+        <source>) ultrapassou a quantidade restante possível(</source>
+        <translation>) superó la cantidad restante posible(</translation>
+    </message>
+    <message>
+        <source>) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>) en relación con la materia prima que entró en la producción!</translation>
+    </message>
+    <message>
+        <source>Rendimento ativado!!!<byte value="xd"/>Produto </source>
+        <translation>¡¡¡Rendimiento activado!!!<byte value="xd"/>El producto </translation>
+    </message>
+    <message>
+        <source> não possui &quot;parâmetro de rendimento&quot; cadastrado.</source>
+        <translation> no tiene &quot;parámetro de rendimiento&quot; registrado.</translation>
+    </message>
+    <message>
+        <source>Processo abortado!</source>
+        <translation>¡Proceso abortado!</translation>
+    </message>
+    <message>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: </source>
+        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: </translation>
+    </message>
+    <message>
+        <source> Kg, Quantidade Produzida </source>
+        <translation> Kg, cantidad producida </translation>
+    </message>
+    <message>
+        <source> Kg. Ordem de Recebimento </source>
+        <translation> Kg. Orden de recepción </translation>
+    </message>
+    <message>
+        <source> de </source>
+        <translation> del </translation>
+    </message>
+    <message>
+        <source> ID. Rastreio: </source>
+        <translation> ID. Rastreo: </translation>
+    </message>
+    <message>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
+        <translation>¡Atención! No hay saldo para realizar el retorno de stock. Para esta operación es necesario que existan al menos </translation>
+    </message>
+    <message>
+        <source>Kg lançados na Entrada da Produção !</source>
+        <translation>Kg registrados en la entrada de producción!</translation>
     </message>
 </context>
 <context>
@@ -838,10 +870,6 @@
     <message>
         <source>Exclui Item</source>
         <translation>Excluye Ítem</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
     </message>
     <message>
         <source>...</source>
