@@ -30,7 +30,9 @@ TF_Form5::TF_Form5(QWidget* parent) : QDialog(parent) {
     QPalette pal = Panel_ToolBar->palette();
     pal.setColor(QPalette::Window, Qt::white);
     Panel_ToolBar->setPalette(pal);
-    Panel_ToolBar->setMinimumHeight(37);
+    // As tall as its buttons need, never squeezed by a tall screen: the
+    // captions under the glyphs would be cut.
+    Panel_ToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* barLayout = new QVBoxLayout(Panel_ToolBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(0);

@@ -660,6 +660,8 @@ TEST_F(Registro, ScreenshotsInEachLanguage) {
     for (int idioma : {2, 3, 1}) {
         dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
         QApplication::processEvents();
+        // The new texts ask for a new layout: let it happen before the grab.
+        QApplication::processEvents();
         t->grab().save(pasta + "/recepcao-leitura-" + nomes[idioma] + ".png");
     }
 }
