@@ -90,7 +90,8 @@ private:
 // item's traceability factor. An item not found has none left.
 double pecasRestantes(pq::Connection& conn, const QString& codigoProduto,
                       const QVariant& idItemTabelaPcp) {
-    const pq::Result r = conn.exec(R"SQL(
+    const pq::Result r =
+        conn.exec(R"SQL(
         WITH item AS (
           SELECT i.id_tabela_pcp, i.sequencial_produto, i.id_ordem_venda, p.id_grupo,
                  -- no factor counts pieces as they are, as for the group's boxes
@@ -173,8 +174,7 @@ double pecasRestantes(pq::Connection& conn, const QString& codigoProduto,
                 saida_grupo
             FROM item) r
     )SQL",
-                                   {{"ID_ITEM_TABELA_PCP", idItemTabelaPcp},
-                                    {"CODIGO_PRODUTO", codigoProduto}});
+                  {{"ID_ITEM_TABELA_PCP", idItemTabelaPcp}, {"CODIGO_PRODUTO", codigoProduto}});
     return r.rows() ? r.value(0, 0).toDouble() : 0.0;
 }
 
@@ -202,7 +202,8 @@ bool temParametroRendimento(pq::Connection& conn, double sequencialProduto) {
 // largest balance counts; none when no production order weighed that kind.
 std::optional<double> saldoRetorno(pq::Connection& conn, const QVariant& idTabelaPcp,
                                    double sequencialProduto) {
-    const pq::Result r = conn.exec(R"SQL(
+    const pq::Result r =
+        conn.exec(R"SQL(
         SELECT op.id_ordem_producao, SUM(pd.peso) peso_entrada,
                SUM(pd.peso) - COALESCE((SELECT SUM(edr.peso_retorno)
                                           FROM tavro_pec.entrada_desossa_retorno edr
@@ -222,8 +223,7 @@ std::optional<double> saldoRetorno(pq::Connection& conn, const QVariant& idTabel
          ORDER BY saldo_retorno DESC
          LIMIT 1
     )SQL",
-                                   {{"ID_TABELA_PCP", idTabelaPcp},
-                                    {"SEQUENCIAL_PRODUTO", sequencialProduto}});
+                  {{"ID_TABELA_PCP", idTabelaPcp}, {"SEQUENCIAL_PRODUTO", sequencialProduto}});
     if (!r.rows()) return std::nullopt;
     return r.value(0, "saldo_retorno").toDouble();
 }
@@ -535,16 +535,16 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
     if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
         v.verifica([&] {
             if (!temParametroRendimento(conn, etq.sequencialProduto))
-                v.falha(QCoreApplication::translate("ProductionLabelSteps",
-                                                    "Rendimento ativado!!!\rProduto ") +
-                            etq.codigoProduto.trimmed() +
-                            QCoreApplication::translate(
-                                "ProductionLabelSteps",
-                                " não possui \"parâmetro de rendimento\" cadastrado.") +
-                            QStringLiteral("\r") +
-                            QCoreApplication::translate("ProductionLabelSteps",
-                                                        "Processo abortado!"),
-                        25);
+                v.falha(
+                    QCoreApplication::translate("ProductionLabelSteps",
+                                                "Rendimento ativado!!!\rProduto ") +
+                        etq.codigoProduto.trimmed() +
+                        QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            " não possui \"parâmetro de rendimento\" cadastrado.") +
+                        QStringLiteral("\r") +
+                        QCoreApplication::translate("ProductionLabelSteps", "Processo abortado!"),
+                    25);
         });
     // The reception balance: an error here is not a refusal, it ends the run.
     if (v.ok() && !etq.idRastreioOrigem.isNull() && etq.idRastreioOrigem.isValid()) {

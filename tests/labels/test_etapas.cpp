@@ -273,13 +273,14 @@ TEST_F(Etapas, TraceabilityOfASlaughterOrderCountsItsCarcasses) {
         QVariant ordemVenda;
         const char* restante;
     } casos[] = {
-        {80, "2"},         // model N: EX and NR
-        {81, "1"},         // model S: EX only
-        {QVariant(), "6"}, // no sales order: each carcass once per home-market destination
+        {80, "2"},          // model N: EX and NR
+        {81, "1"},          // model S: EX only
+        {QVariant(), "6"},  // no sales order: each carcass once per home-market destination
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.restante);
-        sql("update tavro_pcp.item_tabela_pcp set id_ordem_venda = :ov where id_item_tabela_pcp = 51",
+        sql("update tavro_pcp.item_tabela_pcp set id_ordem_venda = :ov where id_item_tabela_pcp = "
+            "51",
             {{"ov", c.ordemVenda}});
         Mensagens m;
         TEtiqueta e = valida();
@@ -319,7 +320,8 @@ TEST_F(Etapas, YieldNeedsARawMaterialThroughTheProductFamily) {
 // Reception 700 brought 100 kg of item 701; 60 kg were produced from it.
 // Returned boxes and boxes of no order do not count as produced.
 TEST_F(Etapas, ReceptionBalanceLimitsWhatIsProducedFromATracedItem) {
-    sql("update tavro_ven.produto set codigo_unidade_medida = 'kg' where sequencial_produto = 3001");
+    sql("update tavro_ven.produto set codigo_unidade_medida = 'kg' where sequencial_produto = "
+        "3001");
     sql("insert into tavro_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
         "data_recepcao) values (700, 1, '2026-12-01 08:30')");
     sql("insert into tavro_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, "
@@ -366,7 +368,8 @@ TEST_F(Etapas, ReceptionBalanceLimitsWhatIsProducedFromATracedItem) {
     }
 
     // A product not weighed in kilograms is not limited.
-    sql("update tavro_ven.produto set codigo_unidade_medida = 'UN' where sequencial_produto = 3001");
+    sql("update tavro_ven.produto set codigo_unidade_medida = 'UN' where sequencial_produto = "
+        "3001");
     TEtiqueta e = valida();
     e.idRastreioOrigem = 701;
     e.pesoLiquido = 500;
