@@ -282,12 +282,27 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
 
 // ---------------------------------------------------------------- datasets
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
-    Q_ItemLoteDevolucao.setObjectName("Q_ItemLoteDevolucao");
-    Q_ItemLoteDevolucao.CachedUpdates = true;
-    Q_ItemLoteDevolucao.UpdateObject = &Upd_ItemLoteDevolucao;
-    Q_ItemLoteDevolucao.SQL = LinhasSQL(R"SQL(
-SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM_OCORRENCIA_DEV_ITEM,
+// The lot's items as the grid shows them, newest first. With novos, only
+// the items above :ULTIMO and those in :PROPRIOS (keys joined by commas),
+// reached through the item key so the cost does not grow with the lot, and
+// without the window totals: they would count the new rows only.
+QString TF_DevolucaoEntradaFisicaDetalheProduto::SqlItens(bool novos) {
+    const QString totais = novos ? QStringLiteral(R"SQL(
+       NULL::numeric AS TOTAL_PESO,
+       NULL::numeric AS TOTAL_QUANTIDADE,)SQL")
+                                 : QStringLiteral(R"SQL(
+       SUM(I.PESO) OVER () AS TOTAL_PESO,
+       SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE,)SQL");
+    const QString chaves = novos ? QStringLiteral(R"SQL(
+   AND I.ID_ITEM_LOTE_DEVOLUCAO IN (
+       SELECT N.ID_ITEM_LOTE_DEVOLUCAO
+         FROM tavro_ven.item_lote_devolucao N
+        WHERE N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO
+       UNION
+       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[])))SQL")
+                                 : QString();
+    return QStringLiteral(
+               R"SQL(SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM_OCORRENCIA_DEV_ITEM,
        I.SEQUENCIAL_PRODUTO, I.PESO, I.NUMERO_CAIXA, I.CODIGO_SIF, I.DATA_PRODUCAO,
        I.CODIGO_MOTIVO_DEVOLUCAO_VENDA, I.FORMA_ENTRADA, I.QUANTIDADE, I.TARA_TOTAL,
        I.TARA_EMBALAGEM, I.TARA_CAIXA, I.ID_DESTINO_DEVOLUCAO, I.CODIGO_ALMOXARIFADO,
@@ -297,9 +312,7 @@ SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM
        CASE I.FORMA_ENTRADA WHEN 'M' THEN 'Manual' WHEN 'L' THEN 'Etiqueta'
                             WHEN 'B' THEN 'Balança' END AS DESC_FORMA_ENTRADA,
        P.CODIGO_PRODUTO, P.DESCRICAO AS DESC_PRODUTO,
-       M.DESCRICAO AS DESC_MOTIVO_DEVOLUCAO_VENDA,
-       SUM(I.PESO) OVER () AS TOTAL_PESO,
-       SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE,
+       M.DESCRICAO AS DESC_MOTIVO_DEVOLUCAO_VENDA,%1
        D.CODIGO_DESTINO, D.DESCRICAO AS DESC_DESTINO,
        A.NOME AS DESCRICAO_ALMOXARIFADO
   FROM tavro_ven.item_lote_devolucao I
@@ -309,11 +322,18 @@ SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM
   LEFT JOIN tavro_ven.destino_recepcao_produto D
     ON I.id_destino_devolucao = D.id_destino_recepcao_produto
   LEFT JOIN tavro_mat.almoxarifado A ON A.codigo_almoxarifado = I.codigo_almoxarifado
- WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO
+ WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO%2
    AND (COALESCE(I.ID_BOLETIM_OCORRENCIA_DEV_ITEM, 0) = :ID_BOLETIM_OCORRENCIA_DEV_ITEM
         OR :ID_BOLETIM_OCORRENCIA_DEV_ITEM = 0)
- ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC
-)SQL");
+ ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC)SQL")
+        .arg(totais, chaves);
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
+    Q_ItemLoteDevolucao.setObjectName("Q_ItemLoteDevolucao");
+    Q_ItemLoteDevolucao.CachedUpdates = true;
+    Q_ItemLoteDevolucao.UpdateObject = &Upd_ItemLoteDevolucao;
+    Q_ItemLoteDevolucao.SQL = SqlItens(false).split(QLatin1Char('\n'));
     Upd_ItemLoteDevolucao.ModifySQL = LinhasSQL(R"SQL(
 UPDATE tavro_ven.item_lote_devolucao
    SET ID_DESTINO_DEVOLUCAO = :ID_DESTINO_DEVOLUCAO

@@ -275,6 +275,7 @@ private:
     QAbstractButton* botaoPallet(int key) const;
 
     void criaDatasets();
+    static QString SqlItens(bool novos);
     void criaDispositivos();
     void LigaBalancaSerial(QSerialPort* porta);
     void mostraPeso(double bruto, double liquido);

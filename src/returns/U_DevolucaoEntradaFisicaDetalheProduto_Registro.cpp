@@ -371,31 +371,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     if (!Q_ItemLoteDevolucao.Active()) return;
     // The items above the highest one shown, and this screen's own (a
     // number drawn before another terminal's may commit after it).
-    static const QString sql = [] {
-        QString s = QStringLiteral(
-            "SELECT * FROM (%1) novos\n"
-            " WHERE ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO\n"
-            "    OR ID_ITEM_LOTE_DEVOLUCAO = ANY (string_to_array(:PROPRIOS, ',')::bigint[])\n"
-            " ORDER BY ID_ITEM_LOTE_DEVOLUCAO DESC");
-        return s;
-    }();
-    QString base = Q_ItemLoteDevolucao.SQL.join("\n");
-    // Without the window totals the new rows are read by their index.
-    base.replace(QStringLiteral("SUM(I.PESO) OVER () AS TOTAL_PESO"),
-                 QStringLiteral("NULL::numeric AS TOTAL_PESO"));
-    base.replace(QStringLiteral("SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE"),
-                 QStringLiteral("NULL::numeric AS TOTAL_QUANTIDADE"));
-    base.replace(QStringLiteral("ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC"), QString());
-    // Through the item key, so the cost does not grow with the lot.
-    base.replace(
-        QStringLiteral("WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO"),
-        QStringLiteral("WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO\n"
-                       "   AND I.ID_ITEM_LOTE_DEVOLUCAO IN (\n"
-                       "       SELECT N.ID_ITEM_LOTE_DEVOLUCAO\n"
-                       "         FROM tavro_ven.item_lote_devolucao N\n"
-                       "        WHERE N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO\n"
-                       "       UNION\n"
-                       "       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[]))"));
+    static const std::string sql = SqlItens(true).toStdString();
     QStringList proprios;
     for (qlonglong id : itensGravados_) proprios << QString::number(id);
     // The highest item shown: read from the rows once, then kept.
@@ -406,12 +382,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
                          Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong());
     const qlonglong ultimo = ultimoItemMostrado_;
     pq::Result r = contexto_.Conexao().exec(
-        sql.arg(base).toStdString(),
-        {{"ID_LOTE_DEVOLUCAO", Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value()},
-         {"ID_BOLETIM_OCORRENCIA_DEV_ITEM",
-          Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value()},
-         {"ULTIMO", ultimo},
-         {"PROPRIOS", proprios.join(',')}});
+        sql, {{"ID_LOTE_DEVOLUCAO", Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value()},
+              {"ID_BOLETIM_OCORRENCIA_DEV_ITEM",
+               Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value()},
+              {"ULTIMO", ultimo},
+              {"PROPRIOS", proprios.join(',')}});
     itensGravados_.clear();
     Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
     // The lot's weights by destination follow once the reading is done.
