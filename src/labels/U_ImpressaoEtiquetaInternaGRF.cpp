@@ -97,8 +97,11 @@ public:
         QStyle* style = option.widget ? option.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &fundo, painter, option.widget);
         QStyleOptionButton caixa;
-        const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &caixa, option.widget);
-        caixa.rect = QRect(option.rect.center() - r.center(), r.size());
+        // Centred in the cell by its own size: the style's indicator rect
+        // for an empty option is offset and would cross into the next row.
+        const QSize tamanho(style->pixelMetric(QStyle::PM_IndicatorWidth, &caixa, option.widget),
+                            style->pixelMetric(QStyle::PM_IndicatorHeight, &caixa, option.widget));
+        caixa.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, tamanho, option.rect);
         caixa.state =
             QStyle::State_Enabled |
             (index.data(Qt::EditRole).toInt() == 1 ? QStyle::State_On : QStyle::State_Off);
