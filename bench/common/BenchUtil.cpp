@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace doca::bench {
@@ -96,6 +97,34 @@ void runEventsFor(int msec) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < msec) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+const char* Args::value(const char* name) {
+    if (std::strcmp(argv_[i_], name) != 0 || i_ + 1 >= argc_) return nullptr;
+    return argv_[++i_];
+}
+
+bool Args::number(const char* name, int& out, int min) {
+    const char* v = value(name);
+    if (v) out = std::max(min, std::atoi(v));
+    return v;
+}
+
+bool Args::text(const char* name, std::string& out) {
+    const char* v = value(name);
+    if (v) out = v;
+    return v;
+}
+
+bool Args::flag(const char* name, bool& out) {
+    if (std::strcmp(argv_[i_], name) != 0) return false;
+    out = true;
+    return true;
+}
+
+int Args::usage(const char* options) const {
+    std::fprintf(stderr, "usage: %s %s\n", argv_[0], options);
+    return 2;
 }
 
 void offscreenByDefault() {

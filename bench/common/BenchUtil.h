@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,32 @@ bool waitFor(F&& cond, int timeoutMs, Deferred deferred = Deferred::Keep) {
 void runEventsFor(int msec);
 
 // ---- processes and devices
+
+// The command line's `--name value` and `--flag` options, in any order:
+//   Args a(argc, argv);
+//   while (a.next())
+//       if (!a.number("--count", o.count, 1) && !a.flag("--keep", o.keep))
+//           return a.usage("[--count N] [--keep]");
+class Args {
+public:
+    Args(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    // Moves to the next argument; false past the last.
+    bool next() { return ++i_ < argc_; }
+    // The value after the current argument when it is name and a value
+    // follows (taken), null otherwise.
+    const char* value(const char* name);
+    // The same, read as a whole number no smaller than min.
+    bool number(const char* name, int& out, int min = INT_MIN);
+    bool text(const char* name, std::string& out);
+    bool flag(const char* name, bool& out);
+    // Prints "usage: <program> <options>" on stderr; the exit code to return.
+    int usage(const char* options) const;
+
+private:
+    int argc_;
+    char** argv_;
+    int i_ = 0;
+};
 
 // Offscreen unless QT_QPA_PLATFORM says otherwise; before the application.
 void offscreenByDefault();

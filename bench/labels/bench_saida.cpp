@@ -214,19 +214,10 @@ private:
 int main(int argc, char** argv) {
     offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--count" && i + 1 < argc)
-            o.count = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--queue" && i + 1 < argc)
-            o.queue = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--keep")
-            o.keep = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--count N] [--queue N] [--keep]\n", argv[0]);
-            return 2;
-        }
-    }
+    for (Args a(argc, argv); a.next();)
+        if (!a.number("--count", o.count, 1) && !a.number("--queue", o.queue, 1) &&
+            !a.flag("--keep", o.keep))
+            return a.usage("[--count N] [--queue N] [--keep]");
     QApplication app(argc, argv);
     try {
         Bench b(o);

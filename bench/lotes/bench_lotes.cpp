@@ -311,25 +311,10 @@ private:
 int main(int argc, char** argv) {
     offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--lotes" && i + 1 < argc)
-            o.lotes = std::atoi(argv[++i]);
-        else if (a == "--reps" && i + 1 < argc)
-            o.reps = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--db" && i + 1 < argc)
-            o.db = argv[++i];
-        else if (a == "--keep")
-            o.keep = true;
-        else if (a == "--profile")
-            o.profile = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--lotes N] [--reps N] [--keep] [--db NAME] [--profile]\n",
-                         argv[0]);
-            return 2;
-        }
-    }
+    for (Args a(argc, argv); a.next();)
+        if (!a.number("--lotes", o.lotes) && !a.number("--reps", o.reps, 1) &&
+            !a.text("--db", o.db) && !a.flag("--keep", o.keep) && !a.flag("--profile", o.profile))
+            return a.usage("[--lotes N] [--reps N] [--keep] [--db NAME] [--profile]");
     QApplication app(argc, argv);
     try {
         Bench b(o);

@@ -197,19 +197,10 @@ private:
 int main(int argc, char** argv) {
     offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--caixas" && i + 1 < argc)
-            o.caixas = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--pallets" && i + 1 < argc)
-            o.pallets = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--keep")
-            o.keep = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--caixas N] [--pallets N] [--keep]\n", argv[0]);
-            return 2;
-        }
-    }
+    for (Args a(argc, argv); a.next();)
+        if (!a.number("--caixas", o.caixas, 1) && !a.number("--pallets", o.pallets, 1) &&
+            !a.flag("--keep", o.keep))
+            return a.usage("[--caixas N] [--pallets N] [--keep]");
     quietOffscreenNotes();
     QApplication app(argc, argv);
     try {

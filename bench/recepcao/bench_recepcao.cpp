@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -373,27 +374,13 @@ private:
 int main(int argc, char** argv) {
     offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--count" && i + 1 < argc)
-            o.count = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--items" && i + 1 < argc)
-            o.items = std::max(0, std::atoi(argv[++i]));
-        else if (a == "--reps" && i + 1 < argc)
-            o.reps = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--only" && i + 1 < argc) {
-            const std::string w = argv[++i];
-            o.peso = w == "peso";
-            o.abertura = w == "abertura";
-        } else if (a == "--keep")
-            o.keep = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--count N] [--items N] [--reps N] [--only peso|abertura] "
-                         "[--keep]\n",
-                         argv[0]);
-            return 2;
-        }
+    for (Args a(argc, argv); a.next();) {
+        if (const char* w = a.value("--only")) {
+            o.peso = std::strcmp(w, "peso") == 0;
+            o.abertura = std::strcmp(w, "abertura") == 0;
+        } else if (!a.number("--count", o.count, 1) && !a.number("--items", o.items, 0) &&
+                   !a.number("--reps", o.reps, 1) && !a.flag("--keep", o.keep))
+            return a.usage("[--count N] [--items N] [--reps N] [--only peso|abertura] [--keep]");
     }
     quietOffscreenNotes();
     QApplication app(argc, argv);
