@@ -13,19 +13,13 @@
 #include <cstring>
 #include <string>
 
+#include "common/BenchUtil.h"
 #include "framework/DataSetModel.h"
 #include "session/U_Datamodule_Library.h"
 
 namespace {
 
-std::string conninfo() {
-    auto env = [](const char* n, const char* d) {
-        const char* v = std::getenv(n);
-        return std::string(v && *v ? v : d);
-    };
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + env("DOCA_PGDEMO", "doca_demo");
-}
+using doca::bench::demoConninfo;
 
 const char* kSql =
     "SELECT g AS id, 'Produto ' || g AS product, round((g % 1000) / 7.0, 3)::numeric(12,3) AS "
@@ -46,7 +40,7 @@ int rowsWanted() {
 }
 
 int runRaw() {
-    PGconn* c = PQconnectdb(conninfo().c_str());
+    PGconn* c = PQconnectdb(demoConninfo().c_str());
     if (PQstatus(c) != CONNECTION_OK) return std::fprintf(stderr, "%s", PQerrorMessage(c)), 1;
     const long base = peakKb();
     std::string sql = kSql;
@@ -75,7 +69,7 @@ int runRaw() {
 
 int runDataset(int argc, char** argv) {
     QApplication app(argc, argv);
-    auto conn = doca::pq::Connection::open(conninfo());
+    auto conn = doca::pq::Connection::open(demoConninfo());
     TDataModule_Library dm;
     DataModule_Library = &dm;
     dm.Database1.AttachHandle(conn.raw());
@@ -133,7 +127,7 @@ int runDataset(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    doca::bench::offscreenByDefault();
     if (argc > 1 && std::strcmp(argv[1], "raw") == 0) return runRaw();
     if (argc > 1 && std::strcmp(argv[1], "dataset") == 0) return runDataset(argc, argv);
     // Both, each in a fresh process, three times.

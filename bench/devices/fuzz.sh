@@ -4,20 +4,7 @@
 # bounded time. Not part of the normal build or of CI.
 #   bench/devices/fuzz.sh [seconds=60]
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-SECONDS_TO_RUN="${1:-60}"
-OUT="${DOCA_FUZZ_DIR:-$ROOT/build-fuzz/devices}"
-
-# clang and its fuzzer runtime; installed here, not in scripts/deps.
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Needs clang and libclang-rt-14-dev: apt-get install -y clang libclang-rt-14-dev" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang libclang-rt-14-dev
-fi
-
-mkdir -p "$OUT/corpus"
+. "$(dirname "${BASH_SOURCE[0]}")/../common/fuzz.sh" devices "$@"
 QT_CFLAGS="$(pkg-config --cflags Qt6Core)"
 QT_LIBS="$(pkg-config --libs Qt6Core)"
 MOC="$(pkg-config --variable=libexecdir Qt6Core)/moc"
@@ -34,8 +21,7 @@ void setExceptionHandler(ExceptionHandler) {}
 }
 CPP
 
-FLAGS=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$ROOT/src" $QT_CFLAGS)
+FLAGS+=($QT_CFLAGS)
 clang++ "${FLAGS[@]}" \
   "$ROOT/bench/devices/fuzz_devices.cpp" "$ROOT/src/devices/U_RotinaBalanca.cpp" \
   "$ROOT/src/devices/PacketSplitter.cpp" "$OUT/moc_PacketSplitter.cpp" "$OUT/stub_guard.cpp" \

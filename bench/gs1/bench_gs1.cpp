@@ -2,12 +2,12 @@
 // symbology identifier with fixed-length AIs, group separators around
 // variable-length ones, the bracketed form, and a refused reading.
 //   build/bench/gs1/bench_gs1 [--readings N]
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/BenchUtil.h"
 #include "returns/U_LeituraGS1.h"
 
 int main(int argc, char** argv) {
@@ -25,14 +25,13 @@ int main(int argc, char** argv) {
     };
     const int tipos = int(std::size(leituras));
     long ok = 0;
-    QElapsedTimer t;
-    t.start();
-    for (long i = 0; i < n; ++i) ok += doca::DecodificaGS1(leituras[i % tipos]).ok();
-    const double us = t.nsecsElapsed() / 1e3 / double(n);
+    const double us = doca::bench::meanNs(
+                          n, [&](long i) { ok += doca::DecodificaGS1(leituras[i % tipos]).ok(); }) /
+                      1e3;
     if (ok != n - n / tipos) {  // every fifth reading is refused
         std::fprintf(stderr, "unexpected decoding results: %ld ok of %ld\n", ok, n);
         return 1;
     }
-    std::printf("RESULT gs1.decode_us %.2f us\n", us);
+    doca::bench::result("gs1.decode_us", us, "us", 2);
     return 0;
 }

@@ -4,22 +4,8 @@
 # the normal build or of CI.
 #   bench/gs1/fuzz.sh [seconds=60]
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-SECONDS_TO_RUN="${1:-60}"
-OUT="${DOCA_FUZZ_DIR:-$ROOT/build-fuzz/gs1}"
-
-# clang and its fuzzer runtime; installed here, not in scripts/deps.
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Needs clang and libclang-rt-14-dev: apt-get install -y clang libclang-rt-14-dev" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang libclang-rt-14-dev
-fi
-
-mkdir -p "$OUT/corpus"
-FLAGS=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$ROOT/src" $(pkg-config --cflags Qt6Core libpq))
+. "$(dirname "${BASH_SOURCE[0]}")/../common/fuzz.sh" gs1 "$@"
+FLAGS+=($(pkg-config --cflags Qt6Core libpq))
 clang++ "${FLAGS[@]}" \
   "$ROOT/bench/gs1/fuzz_gs1.cpp" "$ROOT/src/returns/U_LeituraGS1.cpp" "$ROOT/src/session/pq.cpp" \
   $(pkg-config --libs Qt6Core libpq) -o "$OUT/fuzz_gs1"

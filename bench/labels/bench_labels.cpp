@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/BenchUtil.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "session/pq.h"
@@ -19,11 +20,6 @@
 using namespace doca;
 
 namespace {
-
-std::string env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
 
 // The columns of the demo box label's statement, for as many boxes as asked.
 QString rowsOf(int n) {
@@ -45,10 +41,7 @@ int main(int argc, char** argv) {
     int rows = 20000;
     for (int i = 1; i + 1 < argc; ++i)
         if (!std::strcmp(argv[i], "--rows")) rows = std::atoi(argv[i + 1]);
-    const std::string db = env("DOCA_BENCH_DB", "doca_demo");
-    auto conn = pq::Connection::open("host=" + env("DOCA_PGHOST", "/tmp") +
-                                     " port=" + env("DOCA_PGPORT", "5432") +
-                                     " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db);
+    auto conn = pq::Connection::open(bench::conninfo(bench::env("DOCA_BENCH_DB", "doca_demo")));
     conn.exec("CALL tavro.pkg_tavro__set_empresa(1)");
     const pq::Result layout =
         conn.exec("SELECT layout_etiqueta FROM tavro_ven.layout_exp WHERE id_layout_exp = 101");
@@ -71,11 +64,12 @@ int main(int argc, char** argv) {
     TParametrosEtiquetaList vars;
     conn.exec("BEGIN");
     t.restart();
-    vars.ImprimeLayout(conn, output, QStringLiteral("/dev/null"), rowsOf(full), QStringLiteral("1"), 101);
+    vars.ImprimeLayout(conn, output, QStringLiteral("/dev/null"), rowsOf(full), QStringLiteral("1"),
+                       101);
     const double whole = full / (t.nsecsElapsed() / 1e9);
     conn.exec("ROLLBACK");
 
-    std::printf("RESULT template.labels_per_s %.0f labels/s\n", fill);
-    std::printf("RESULT template.imprimelayout_labels_per_s %.0f labels/s\n", whole);
+    bench::result("template.labels_per_s", fill, "labels/s", 0);
+    bench::result("template.imprimelayout_labels_per_s", whole, "labels/s", 0);
     return 0;
 }

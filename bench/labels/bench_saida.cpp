@@ -20,43 +20,22 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/BenchUtil.h"
 #include "core/Dialogs.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/pq.h"
 
 using namespace doca;
+using namespace doca::bench;
 
 namespace {
-
-std::string env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-std::string conninfo(const std::string& db) {
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
-}
-
-void adminExec(const std::string& sql) {
-    auto admin = pq::Connection::open(conninfo("postgres"));
-    admin.exec(sql);
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t k = size_t(std::ceil(p / 100.0 * double(v.size())));  // nearest rank
-    return v[std::clamp<size_t>(k, 1, v.size()) - 1];
-}
 
 // This thread's time on a CPU and waiting for one, in ns (the kernel's
 // schedstat): a gap spent waiting for a CPU is the machine's load, one
@@ -76,11 +55,6 @@ Sched sched() {
     return s;
 }
 
-void result(const char* name, double value, const char* unit) {
-    std::printf("RESULT %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
 struct Options {
     int count = 500;
     int queue = 200;
@@ -93,33 +67,15 @@ public:
     ~Bench() {
         printer_.terminate();  // our own child only
         if (!printer_.waitForFinished(3000)) printer_.kill();
-        DataModule_Library = nullptr;
-        dm_.reset();
-        conn_.reset();
-        if (!db_.empty() && !o_.keep) {
-            try {
-                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
-            }
-        }
+        sessao_.reset();
     }
 
     void prepare() {
-        db_ = "bench_labels_saida_" + std::to_string(getpid());
-        adminExec("CREATE DATABASE " + db_ + " TEMPLATE " + env("DOCA_PGTEMPLATE", "doca_tpl") +
-                  " STRATEGY FILE_COPY");
-        conn_ = pq::Connection::open(conninfo(db_));
-        conn_.exec("CALL tavro.set_nls_parameters()");
-        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
-        conn_.exec(
+        db_.create("bench_labels_saida", o_.keep);
+        sessao_ = std::make_unique<Session>(db_.name(), nullptr);
+        sessao_->conn.exec(
             "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, situacao) "
             "SELECT 990000 + n, 1, 'C' FROM generate_series(0, 3) n");
-        dm_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = dm_.get();
-        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
-                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
-        dm_->Database1.AttachHandle(conn_.raw());
         Dialogs::setResponder([this](const DialogRecord& r) {
             ++dialogos_;
             std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
@@ -160,17 +116,10 @@ public:
         return jobs_vistos_;
     }
 
+    // The label workers delete themselves later: waits let them.
     template <class F>
-    bool waitFor(F cond, int timeoutMs) {
-        QElapsedTimer t;
-        t.start();
-        while (!cond()) {
-            if (t.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return true;
+    static bool waitFor(F&& cond, int timeoutMs) {
+        return bench::waitFor(cond, timeoutMs, Deferred::Delete);
     }
 
     void latency() {
@@ -251,9 +200,8 @@ public:
 
 private:
     Options o_;
-    std::string db_;
-    pq::Connection conn_;
-    std::unique_ptr<TDataModule_Library> dm_;
+    ClonedDatabase db_;
+    std::unique_ptr<Session> sessao_;
     QTemporaryDir jobs_;
     QProcess printer_;
     QString porta_;
@@ -264,21 +212,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--count" && i + 1 < argc)
-            o.count = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--queue" && i + 1 < argc)
-            o.queue = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--keep")
-            o.keep = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--count N] [--queue N] [--keep]\n", argv[0]);
-            return 2;
-        }
-    }
+    for (Args a(argc, argv); a.next();)
+        if (!a.number("--count", o.count, 1) && !a.number("--queue", o.queue, 1) &&
+            !a.flag("--keep", o.keep))
+            return a.usage("[--count N] [--queue N] [--keep]");
     QApplication app(argc, argv);
     try {
         Bench b(o);

@@ -16,8 +16,6 @@
 //   build/bench/leitura/bench_leitura [--count N] [--sizes 0,1000,10000]
 //       [--pallet N] [--terminals N] [--seconds S] [--boxes N]
 //       [--only hot|trips|pallet|race] [--keep]
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -27,7 +25,6 @@
 #include <QTableView>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -36,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BenchUtil.h"
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
 #include "devices/Rotinas.h"
@@ -44,7 +42,7 @@
 #include "session/pq.h"
 
 using namespace doca;
-using Clock = std::chrono::steady_clock;
+using namespace doca::bench;
 
 namespace {
 
@@ -55,32 +53,6 @@ constexpr long long kCaixasPallet = 42000000000LL;   // the pallet's boxes
 constexpr long long kCaixasCorrida = 43000000000LL;  // four terminals
 constexpr int kPallet = 990001;
 
-std::string env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-std::string conninfo(const std::string& db) {
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
-}
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t k = size_t(std::ceil(p / 100.0 * double(v.size())));  // nearest rank
-    return v[std::clamp<size_t>(k, 1, v.size()) - 1];
-}
-
-void result(const std::string& name, double value, const char* unit) {
-    std::printf("RESULT %s %.3f %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
-
 // The machine is shared: the load says how far the figures can be trusted.
 std::string carga() {
     QFile f("/proc/loadavg");
@@ -88,55 +60,11 @@ std::string carga() {
     return f.readAll().split(' ').value(0).toStdString();
 }
 
-template <class F>
-bool waitFor(F cond, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return cond();
-}
-
-void pausa(int msec) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < msec) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
-
 // A label of the demo's 40-position layout: box (11), EAN-13, net weight
 // 18.500, decimals, production date, pieces.
 QString etiqueta(long long caixa) {
     return QString::number(caixa) + "7891234500014" + "0018500" + "3" + "261101" + "01";
 }
-
-// A pseudo-terminal whose slave the screen opens.
-struct Pty {
-    int master = -1, slave = -1;
-    std::string path;
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-            throw std::runtime_error("posix_openpt failed");
-        path = ptsname(master);
-        // Held open and raw so that nothing is buffered or echoed before
-        // the screen opens the port.
-        slave = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-    }
-    ~Pty() {
-        if (slave >= 0) ::close(slave);
-        if (master >= 0) ::close(master);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    void write(const std::string& s) const {
-        if (::write(master, s.data(), s.size()) != ssize_t(s.size()))
-            throw std::runtime_error("write to the reader's pty failed");
-    }
-};
 
 const char* const kSqlItem = R"SQL(
 SELECT b.*, p.codigo_produto, p.descricao desc_produto, m.descricao descricao_motivo,
@@ -192,27 +120,6 @@ void criaCaixas(pq::Connection& c, long long first, long long n, int linha, int 
     c.exec("ANALYZE tavro_pcp.lote_entrada");
 }
 
-// One process's database session, as the host sets it up.
-struct Sessao {
-    pq::Connection conn;
-    std::unique_ptr<TDataModule_Library> dm;
-    explicit Sessao(const std::string& db) {
-        conn = pq::Connection::open(conninfo(db));
-        conn.exec("CALL tavro.set_nls_parameters()");
-        conn.exec("CALL tavro.pkg_tavro__set_empresa(1)");
-        conn.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
-        dm = std::make_unique<TDataModule_Library>();
-        DataModule_Library = dm.get();
-        dm->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db)),
-                                "USER NAME=postgres", "DEFAULT COMPANY=1"};
-        dm->Database1.AttachHandle(conn.raw());
-    }
-    ~Sessao() {
-        if (DataModule_Library == dm.get()) DataModule_Library = nullptr;
-        dm.reset();
-    }
-};
-
 std::vector<QString> g_dialogos;
 
 // Terminal DOCA01 on lot 3, bulletin item 50061, with its serial reader
@@ -249,7 +156,7 @@ public:
         // What the screen says on its own while it opens (DOCA01's RFID
         // antenna is not running here) is not the answer to a reading.
         const size_t d0 = g_dialogos.size();
-        pausa(300);
+        runEventsFor(300);
         for (size_t i = d0; i < g_dialogos.size(); ++i)
             std::fprintf(stderr, "at opening: %s\n",
                          qPrintable(QString(g_dialogos[i]).replace('\n', ' ')));
@@ -319,27 +226,10 @@ struct Options {
 class Bench {
 public:
     explicit Bench(const Options& o) : o_(o) {}
-    ~Bench() {
-        sessao_.reset();
-        if (!db_.empty() && !o_.keep) {
-            try {
-                auto admin = pq::Connection::open(conninfo("postgres"));
-                admin.exec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
-            }
-        }
-    }
-
     void prepare() {
-        db_ = "bench_leitura_" + std::to_string(getpid());
-        {
-            auto admin = pq::Connection::open(conninfo("postgres"));
-            admin.exec("CREATE DATABASE " + db_ + " TEMPLATE " +
-                       env("DOCA_PGTEMPLATE", "doca_tpl") + " STRATEGY FILE_COPY");
-        }
-        std::printf("database %s cloned\n", db_.c_str());
-        sessao_ = std::make_unique<Sessao>(db_);
+        db_.create("bench_leitura", o_.keep);
+        std::printf("database %s cloned\n", db_.name().c_str());
+        sessao_ = std::make_unique<Session>(db_.name());
         qputenv("ClientName", "DOCA01");
     }
 
@@ -378,7 +268,7 @@ public:
             std::map<QString, int> outros;
             for (int i = 0; i < o_.count + aquecimento; ++i) {
                 const Terminal::Leitura l = t.le(etiqueta(proxima++));
-                pausa(10);  // the next label comes a little later
+                runEventsFor(10);  // the next label comes a little later
                 if (i < aquecimento) continue;
                 if (l.tipo == Terminal::Leitura::Gravado) {
                     lat.push_back(l.latencia);
@@ -425,12 +315,12 @@ public:
                     v.push_back(double(l.idas));
                 else
                     ++falhas, std::printf("  %s\n", qPrintable(l.dialogo));
-                pausa(10);
+                runEventsFor(10);
             }
             mostra("conhecida", v, falhas);
             // Nothing is sent while the screen waits for the next label.
             const quint64 q0 = pq::Connection::roundTrips();
-            pausa(500);
+            runEventsFor(500);
             std::printf("statements sent by an idle screen in 500 ms: %llu\n",
                         (unsigned long long)(pq::Connection::roundTrips() - q0));
             // A weighing, recorded through the reading it builds.
@@ -451,7 +341,7 @@ public:
                     ++falhas,
                         std::printf("  %s\n", g_dialogos.size() > d0 ? qPrintable(g_dialogos.back())
                                                                      : "(no item)");
-                pausa(10);
+                runEventsFor(10);
             }
             mostra("pesagem", w, falhas);
         }
@@ -465,7 +355,7 @@ public:
                     v.push_back(double(l.idas));
                 else
                     ++falhas, std::printf("  %s\n", qPrintable(l.dialogo));
-                pausa(10);
+                runEventsFor(10);
             }
             mostra("fora", v, falhas);
         }
@@ -533,9 +423,10 @@ public:
         for (int w = 0; w < o_.terminals; ++w) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(self, {"--worker", QString::number(w), "--db", QString::fromStdString(db_),
-                            "--start", QString::number(inicio), "--seconds",
-                            QString::number(o_.seconds), "--pool", QString::number(pool)});
+            p->start(self,
+                     {"--worker", QString::number(w), "--db", QString::fromStdString(db_.name()),
+                      "--start", QString::number(inicio), "--seconds", QString::number(o_.seconds),
+                      "--pool", QString::number(pool)});
             ps.push_back(std::move(p));
         }
         std::map<long long, std::set<int>> tentadas;  // box -> terminals that read it
@@ -615,8 +506,8 @@ public:
 
 private:
     Options o_;
-    std::string db_;
-    std::unique_ptr<Sessao> sessao_;
+    ClonedDatabase db_;
+    std::unique_ptr<Session> sessao_;
     Clock::time_point fim_{};
 };
 
@@ -624,14 +515,14 @@ private:
 // "D box text" refused with a message, "N box" no answer.
 int worker(const Options& o) {
     qputenv("ClientName", "DOCA01");
-    Sessao s(o.db);
+    Session s(o.db);
     Terminal t;
     auto agora = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
-    while (agora() < o.startAt) pausa(1);
+    while (agora() < o.startAt) runEventsFor(1);
     const long long fim = o.startAt + o.seconds * 1000LL;
     long long k = 0;
     for (; agora() < fim && k / 2 < o.pool; ++k) {
@@ -653,7 +544,7 @@ int worker(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    offscreenByDefault();
     Options o;
     bool only = false;
     for (int i = 1; i < argc; ++i) {
@@ -702,11 +593,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The offscreen platform's note on every window, and the missing sound
-    // device, are noise here.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (!m.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(m));
-    });
+    quietOffscreenNotes();
     QApplication app(argc, argv);
     // Dialogs are answered and kept, never shown.
     Dialogs::setResponder([](const DialogRecord& r) {

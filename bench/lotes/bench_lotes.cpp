@@ -9,7 +9,6 @@
 //            build/bench/lotes/bench_lotes --db NAME --profile
 #include <libpq-fe.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <QApplication>
@@ -26,29 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "common/BenchUtil.h"
 #include "framework/DataSetModel.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/pq.h"
 
 using namespace doca;
+using namespace doca::bench;
 
 namespace {
-
-std::string env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-std::string conninfo(const std::string& db) {
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
-}
-
-void adminExec(const std::string& sql) {
-    auto admin = pq::Connection::open(conninfo("postgres"));
-    admin.exec(sql);
-}
 
 // KiB from /proc/self/status: "VmHWM" (peak resident) or "VmRSS".
 long statusKb(const char* key) {
@@ -58,10 +44,6 @@ long statusKb(const char* key) {
     while (std::getline(in, line))
         if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
     return -1;
-}
-
-double ms(qint64 ns) {
-    return ns / 1e6;
 }
 
 // Process CPU time (user + system) in ms: what the client spends itself,
@@ -74,13 +56,6 @@ double cpuMs() {
 }
 
 double lastCpu = 0;  // CPU ms of the last timed() call
-
-double median(std::vector<double> s) {
-    if (s.empty()) return 0;
-    std::sort(s.begin(), s.end());
-    const size_t n = s.size();
-    return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-}
 
 // Wall times of repeated runs, with the CPU time of each.
 struct Samples {
@@ -105,7 +80,7 @@ double timed(const std::function<void()>& fn) {
     const double c0 = cpuMs();
     t.start();
     fn();
-    const double wall = ms(t.nsecsElapsed());
+    const double wall = ms(t);
     lastCpu = cpuMs() - c0;
     return wall;
 }
@@ -147,52 +122,32 @@ class Bench {
 public:
     explicit Bench(const Options& o) : o_(o) {}
     ~Bench() {
-        DataModule_Library = nullptr;
-        dm_.reset();
-        conn_.reset();
-        if (created_ && !o_.keep) {
-            try {
-                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
-                std::printf("dropped database %s\n", db_.c_str());
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
-            }
-        }
+        sessao_.reset();
+        if (clone_.drop()) std::printf("dropped database %s\n", clone_.name().c_str());
     }
 
     void prepare() {
-        db_ = o_.db;
-        if (db_.empty()) {
-            db_ = "bench_lotes_" + std::to_string(getpid());
-            double t = timed([&] {
-                adminExec("CREATE DATABASE " + db_ + " TEMPLATE " +
-                          env("DOCA_PGTEMPLATE", "doca_tpl") + " STRATEGY FILE_COPY");
-            });
-            created_ = true;
-            std::printf("database %s cloned in %.0f ms\n", db_.c_str(), t);
+        std::string db = o_.db;
+        if (db.empty()) {
+            double t = timed([&] { clone_.create("bench_lotes", o_.keep); });
+            db = clone_.name();
+            std::printf("database %s cloned in %.0f ms\n", db.c_str(), t);
         }
-        conn_ = pq::Connection::open(conninfo(db_));
-        if (created_) {
+        auto c = pq::Connection::open(conninfo(db));
+        if (clone_.created()) {
             QFile f(QString::fromUtf8(LOTES_SQL));
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " LOTES_SQL);
             const std::string script = f.readAll().toStdString();
             double t = timed([&] {
-                conn_.execScript("SET bench.lotes = " + std::to_string(o_.lotes) + ";\n" + script);
+                c.execScript("SET bench.lotes = " + std::to_string(o_.lotes) + ";\n" + script);
             });
             std::printf("generated %d lots (with bulletins, orders, invoices) in %.0f ms\n",
                         o_.lotes, t);
         }
-        conn_.exec("CALL tavro.set_nls_parameters()");
-        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
-        conn_.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
-        dm_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = dm_.get();
-        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
-                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
-        dm_->Database1.AttachHandle(conn_.raw());
+        sessao_ = std::make_unique<Session>(std::move(c), db);
         std::printf(
             "lots in the database: %s\n",
-            qPrintable(conn_.exec("select count(*) from tavro_ven.lote_devolucao").text(0, 0)));
+            qPrintable(conn().exec("select count(*) from tavro_ven.lote_devolucao").text(0, 0)));
     }
 
     void run() {
@@ -289,7 +244,7 @@ public:
         const std::string explain = "EXPLAIN (ANALYZE, TIMING OFF, COSTS OFF) " + sql;
         for (int i = 0; i < o_.reps; ++i) {
             // Execution on the server without sending the rows.
-            auto plan = conn_.exec(explain, params);
+            auto plan = conn().exec(explain, params);
             for (int k = 0; k < plan.rows(); ++k) {
                 const QString line = plan.text(k, 0).trimmed();
                 if (line.startsWith("Execution Time:"))
@@ -297,7 +252,7 @@ public:
             }
             // Closed first, so that only one result of every lot is held.
             close.add(timed([&] { q.Close(); }));
-            exec.add(timed([&] { rows = conn_.exec(sql, params).rows(); }));
+            exec.add(timed([&] { rows = conn().exec(sql, params).rows(); }));
             open.add(timed([&] { q.Open(); }));
             events.add(timed([&] { QApplication::processEvents(); }));
         }
@@ -315,7 +270,7 @@ public:
                 p.set("DATA_INICIAL", QDateTime(hoje.addDays(-90), QTime(0, 0)));
                 p.set("DATA_FINAL", QDateTime(hoje, QTime(0, 0)));
             }
-            auto r = conn_.exec("EXPLAIN (ANALYZE, BUFFERS) " + sql, p);
+            auto r = conn().exec("EXPLAIN (ANALYZE, BUFFERS) " + sql, p);
             std::printf("\nplan, %s:\n", what);
             for (int i = 0; i < r.rows(); ++i) std::printf("  %s\n", qPrintable(r.text(i, 0)));
         }
@@ -344,37 +299,22 @@ public:
     }
 
 private:
+    pq::Connection& conn() { return sessao_->conn; }
+
     Options o_;
-    std::string db_;
-    bool created_ = false;
-    pq::Connection conn_;
-    std::unique_ptr<TDataModule_Library> dm_;
+    ClonedDatabase clone_;  // none with --db
+    std::unique_ptr<Session> sessao_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--lotes" && i + 1 < argc)
-            o.lotes = std::atoi(argv[++i]);
-        else if (a == "--reps" && i + 1 < argc)
-            o.reps = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--db" && i + 1 < argc)
-            o.db = argv[++i];
-        else if (a == "--keep")
-            o.keep = true;
-        else if (a == "--profile")
-            o.profile = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--lotes N] [--reps N] [--keep] [--db NAME] [--profile]\n",
-                         argv[0]);
-            return 2;
-        }
-    }
+    for (Args a(argc, argv); a.next();)
+        if (!a.number("--lotes", o.lotes) && !a.number("--reps", o.reps, 1) &&
+            !a.text("--db", o.db) && !a.flag("--keep", o.keep) && !a.flag("--profile", o.profile))
+            return a.usage("[--lotes N] [--reps N] [--keep] [--db NAME] [--profile]");
     QApplication app(argc, argv);
     try {
         Bench b(o);

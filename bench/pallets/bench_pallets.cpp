@@ -8,8 +8,6 @@
 //     the confirmation that stores the whole list.
 //   scripts/db load; eval "$(scripts/db env)"; build/bench/pallets/bench_pallets [--caixas N]
 //   [--pallets N] [--keep]
-#include <unistd.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BenchUtil.h"
 #include "core/Dialogs.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_EnderecamentoPallet.h"
@@ -29,38 +28,9 @@
 #include "session/pq.h"
 
 using namespace doca;
+using namespace doca::bench;
 
 namespace {
-
-std::string env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-std::string conninfo(const std::string& db) {
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
-}
-
-void adminExec(const std::string& sql) {
-    auto admin = pq::Connection::open(conninfo("postgres"));
-    admin.exec(sql);
-}
-
-void result(const char* name, double value, const char* unit) {
-    std::printf("RESULT %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double percentil(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-double ms(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
-}
 
 // A network label printer on loopback: counts the bytes of finished jobs.
 class Impressora {
@@ -89,15 +59,11 @@ private:
     int jobs_ = 0;
 };
 
-bool espera(const std::function<bool()>& feito, int limiteMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!feito()) {
-        if (t.elapsed() > limiteMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
+// Runs events until feito() holds, 20 s at most; the label's worker deletes
+// itself later, so deferred deletions run too.
+template <class F>
+bool espera(F&& feito) {
+    return waitFor(feito, 20000, Deferred::Delete);
 }
 
 struct Options {
@@ -109,47 +75,25 @@ struct Options {
 class Bench {
 public:
     explicit Bench(const Options& o) : o_(o) {}
-    ~Bench() {
-        DataModule_Library = nullptr;
-        dm_.reset();
-        conn_.reset();
-        if (!db_.empty() && !o_.keep) {
-            try {
-                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
-            }
-        }
-    }
 
     void prepare() {
-        db_ = "bench_pallets_" + std::to_string(getpid());
-        adminExec("CREATE DATABASE " + db_ + " TEMPLATE " + env("DOCA_PGTEMPLATE", "doca_tpl") +
-                  " STRATEGY FILE_COPY");
-        conn_ = pq::Connection::open(conninfo(db_));
-        conn_.exec("CALL tavro.set_nls_parameters()");
-        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
-        conn_.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
-        dm_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = dm_.get();
-        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
-                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
-        dm_->Database1.AttachHandle(conn_.raw());
+        db_.create("bench_pallets", o_.keep);
+        sessao_ = std::make_unique<Session>(db_.name());
         Dialogs::setResponder([](const DialogRecord& r) {
             std::fprintf(stderr, "dialog: %s\n", qPrintable(r.text));
             return acceptAll(r);
         });
         qputenv("ClientName", "TESTE01");
-        conn_.exec("DELETE FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3");
-        conn_.exec("CREATE SEQUENCE bench_caixa START 5000000");
+        conn().exec("DELETE FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3");
+        conn().exec("CREATE SEQUENCE bench_caixa START 5000000");
     }
 
     // One box as the receiving records it: its row, in its own transaction.
     void gravaCaixa(TF_FramePaletizar* frame) {
-        pq::Transaction t(conn_);
+        pq::Transaction t(conn());
         QVariant pallet;
         if (frame) pallet = qlonglong(frame->RetornaPallet(3001, 10, 0, 3));
-        conn_.exec(
+        conn().exec(
             "INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet, sequencial_produto) "
             "VALUES (nextval('bench_caixa'), :P, 3001)",
             {{"P", pallet}});
@@ -161,7 +105,7 @@ public:
     }
 
     void paletizacao() {
-        conn_.exec(
+        conn().exec(
             "UPDATE tavro_ven.produto SET quantidade_caixa_pallet = :C "
             "WHERE sequencial_produto = 3001",
             {{"C", o_.caixas}});
@@ -178,19 +122,19 @@ public:
             com.push_back(ms(t));
         }
         if (!frame.PalletCompleto()) throw std::runtime_error("the pallet did not fill");
-        const double medSem = percentil(sem, 0.5), medCom = percentil(com, 0.5);
+        const double medSem = median(sem), medCom = median(com);
         std::printf("box: median %.3f ms without palletizing, %.3f ms with it; p95 %.3f / %.3f\n",
-                    medSem, medCom, percentil(sem, 0.95), percentil(com, 0.95));
+                    medSem, medCom, percentile(sem, 95), percentile(com, 95));
         result("pallet_box_added_median", medCom - medSem, "ms");
-        result("pallet_box_added_p95", percentil(com, 0.95) - percentil(sem, 0.95), "ms");
+        result("pallet_box_added_p95", percentile(com, 95) - percentile(sem, 95), "ms");
 
         // The host's close at capacity: state, label, grid.
         Impressora impressora;
         const double pallet = frame.Q_Pallet.FieldByName("ID_PALLET").AsFloat();
         QElapsedTimer t;
         t.start();
-        conn_.exec("UPDATE tavro_pcp.pallet SET situacao = 'C' WHERE id_pallet = :P",
-                   {{"P", qlonglong(pallet)}});
+        conn().exec("UPDATE tavro_pcp.pallet SET situacao = 'C' WHERE id_pallet = :P",
+                    {{"P", qlonglong(pallet)}});
         frame.ImprimeEtiquetaPallet(pallet, 1, impressora.porta());
         frame.AtualizaGridPallet(3001, 0, 1, 3);
         const double fechado = ms(t);
@@ -202,7 +146,7 @@ public:
     }
 
     void enderecamento() {
-        conn_.exec(
+        conn().exec(
             "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, "
             "situacao, origem, tipo) SELECT 700000 + g, 1, 3001, 'C', 'E', 'N' "
             "FROM generate_series(1, :N) g",
@@ -229,7 +173,7 @@ public:
         }
         const double todos = ms(total);
         const QString guardados = QString::fromStdString(
-            std::string(conn_
+            std::string(conn()
                             .exec("SELECT count(*) FROM tavro_pcp.pallet "
                                   "WHERE id_endereco_almoxarifado = 13 AND id_pallet > 700000")
                             .raw(0, 0)));
@@ -241,33 +185,23 @@ public:
     }
 
 private:
+    pq::Connection& conn() { return sessao_->conn; }
+
     Options o_;
-    std::string db_;
-    pq::Connection conn_;
-    std::unique_ptr<TDataModule_Library> dm_;
+    ClonedDatabase db_;
+    std::unique_ptr<Session> sessao_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--caixas" && i + 1 < argc)
-            o.caixas = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--pallets" && i + 1 < argc)
-            o.pallets = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--keep")
-            o.keep = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--caixas N] [--pallets N] [--keep]\n", argv[0]);
-            return 2;
-        }
-    }
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (!m.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(m));
-    });
+    for (Args a(argc, argv); a.next();)
+        if (!a.number("--caixas", o.caixas, 1) && !a.number("--pallets", o.pallets, 1) &&
+            !a.flag("--keep", o.keep))
+            return a.usage("[--caixas N] [--pallets N] [--keep]");
+    quietOffscreenNotes();
     QApplication app(argc, argv);
     try {
         Bench b(o);

@@ -8,20 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/BenchUtil.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_TAVRO.h"
 #include "session/pq.h"
 
-namespace {
+using doca::bench::demoConninfo;
 
-std::string conninfo() {
-    auto env = [](const char* n, const char* d) {
-        const char* v = std::getenv(n);
-        return std::string(v && *v ? v : d);
-    };
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + env("DOCA_PGDEMO", "doca_demo");
-}
+namespace {
 
 const char* kSql =
     "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = $1";
@@ -29,7 +23,7 @@ const char* kNamed =
     "SELECT codigo_empresa, razao_social FROM tavro_fis.empresa WHERE codigo_empresa = :empresa";
 
 void BM_RawPQexecParams(benchmark::State& state) {
-    PGconn* c = PQconnectdb(conninfo().c_str());
+    PGconn* c = PQconnectdb(demoConninfo().c_str());
     const char* values[] = {"1"};
     for (auto _ : state) {
         PGresult* r = PQexecParams(c, kSql, 1, nullptr, values, nullptr, nullptr, 0);
@@ -41,7 +35,7 @@ void BM_RawPQexecParams(benchmark::State& state) {
 BENCHMARK(BM_RawPQexecParams)->MinTime(2.0);
 
 void BM_PqLayer(benchmark::State& state) {
-    auto c = doca::pq::Connection::open(conninfo());
+    auto c = doca::pq::Connection::open(demoConninfo());
     for (auto _ : state) {
         auto r = c.exec(kNamed, {{"empresa", 1}});
         benchmark::DoNotOptimize(r.value(0, 1));
@@ -50,7 +44,7 @@ void BM_PqLayer(benchmark::State& state) {
 BENCHMARK(BM_PqLayer)->MinTime(2.0);
 
 void BM_BuscaValor(benchmark::State& state) {
-    auto c = doca::pq::Connection::open(conninfo());
+    auto c = doca::pq::Connection::open(demoConninfo());
     TDataModule_Library dm;
     DataModule_Library = &dm;
     dm.Database1.AttachHandle(c.raw());
@@ -68,9 +62,9 @@ BENCHMARK(BM_BuscaValor)->MinTime(2.0);
 // collection toggles, so the client-side instructions per call can be read
 // from the dumps (valgrind --tool=callgrind --collect-atstart=no).
 int countMode(int n) {
-    PGconn* c = PQconnectdb(conninfo().c_str());
+    PGconn* c = PQconnectdb(demoConninfo().c_str());
     const char* values[] = {"1"};
-    auto layer = doca::pq::Connection::open(conninfo());
+    auto layer = doca::pq::Connection::open(demoConninfo());
     for (int warm = 0; warm < 100; ++warm) {
         PQclear(PQexecParams(c, kSql, 1, nullptr, values, nullptr, nullptr, 0));
         (void)layer.exec(kNamed, {{"empresa", 1}}).value(0, 1);

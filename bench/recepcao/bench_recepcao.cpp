@@ -10,9 +10,7 @@
 //   scripts/db load; eval "$(scripts/db env)"
 //   build/bench/recepcao/bench_recepcao [--count N] [--items N] [--reps N]
 //                                       [--only peso|abertura] [--keep]
-#include <fcntl.h>
 #include <malloc.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -22,9 +20,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -34,30 +32,16 @@
 #include <thread>
 #include <vector>
 
+#include "common/BenchUtil.h"
 #include "core/Dialogs.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/pq.h"
 
 using namespace doca;
-using Clock = std::chrono::steady_clock;
+using namespace doca::bench;
 
 namespace {
-
-std::string env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-std::string conninfo(const std::string& db) {
-    return "host=" + env("DOCA_PGHOST", "/tmp") + " port=" + env("DOCA_PGPORT", "5432") +
-           " user=" + env("DOCA_PGUSER", "postgres") + " dbname=" + db;
-}
-
-void adminExec(const std::string& sql) {
-    auto admin = pq::Connection::open(conninfo("postgres"));
-    admin.exec(sql);
-}
 
 // Resident set in KiB, from /proc/self/statm (second field, in pages).
 long rssKb() {
@@ -72,33 +56,6 @@ long rssKb() {
 long heapKb() {
     const struct mallinfo2 m = mallinfo2();
     return long((m.uordblks + m.hblkhd) / 1024);
-}
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    // Nearest rank.
-    size_t k = size_t(std::ceil(p / 100.0 * double(v.size())));
-    return v[std::clamp<size_t>(k, 1, v.size()) - 1];
-}
-
-void result(const char* name, double value, const char* unit) {
-    std::printf("RESULT %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-// Runs events until cond() holds or ms pass.
-template <class F>
-bool waitFor(F cond, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return cond();
 }
 
 // Lets a widget handle its paint event first, then notes the moment: the
@@ -122,29 +79,6 @@ private:
     bool inside_ = false;
 };
 
-// A pseudo-terminal whose slave the screen opens as COM1.
-struct Pty {
-    int master = -1, slave = -1;
-    std::string path;
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-            throw std::runtime_error("posix_openpt failed");
-        path = ptsname(master);
-        // Held open, raw, so that the line discipline neither buffers nor
-        // echoes before the screen opens the port.
-        slave = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-    }
-    ~Pty() {
-        if (slave >= 0) ::close(slave);
-        if (master >= 0) ::close(master);
-    }
-};
-
 struct Options {
     int count = 1000;
     int items = 10000;
@@ -157,32 +91,13 @@ public:
     explicit Bench(const Options& o) : o_(o) {}
     ~Bench() {
         tela_.reset();
-        DataModule_Library = nullptr;
-        dm_.reset();
-        conn_.reset();
-        if (!db_.empty() && !o_.keep) {
-            try {
-                adminExec("DROP DATABASE IF EXISTS " + db_ + " WITH (FORCE)");
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "drop %s: %s\n", db_.c_str(), e.what());
-            }
-        }
+        sessao_.reset();
     }
 
     void prepare() {
-        db_ = "bench_recepcao_" + std::to_string(getpid());
-        adminExec("CREATE DATABASE " + db_ + " TEMPLATE " + env("DOCA_PGTEMPLATE", "doca_tpl") +
-                  " STRATEGY FILE_COPY");
-        std::printf("database %s cloned\n", db_.c_str());
-        conn_ = pq::Connection::open(conninfo(db_));
-        conn_.exec("CALL tavro.set_nls_parameters()");
-        conn_.exec("CALL tavro.pkg_tavro__set_empresa(1)");
-        conn_.exec("CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
-        dm_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = dm_.get();
-        dm_->Database1.Params = {QString::fromStdString("SERVER NAME=" + conninfo(db_)),
-                                 "USER NAME=postgres", "DEFAULT COMPANY=1"};
-        dm_->Database1.AttachHandle(conn_.raw());
+        db_.create("bench_recepcao", o_.keep);
+        std::printf("database %s cloned\n", db_.name().c_str());
+        sessao_ = std::make_unique<Session>(db_.name());
         // Dialogs are answered and counted, never shown.
         Dialogs::setResponder([this](const DialogRecord& r) {
             dialogos_.push_back(r.text);
@@ -337,14 +252,14 @@ public:
 
     void abertura() {
         std::printf("\n-- opening lot 3 with %d items\n", o_.items);
-        conn_.exec(
+        conn().exec(
             "INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, "
             "id_lote_devolucao, id_boletim_ocorrencia_dev_item, sequencial_produto, peso, "
             "quantidade, numero_caixa, codigo_sif, data_producao) "
             "SELECT 1000000 + g, 3, 50061, 3001, 10 + (g % 2000) / 100.0, 1, 900000 + g, 1234, "
             "localtimestamp(0)::date - 15 - g % 30 FROM generate_series(1, :ITENS) g",
             {{"ITENS", o_.items}});
-        conn_.exec("ANALYZE tavro_ven.item_lote_devolucao");
+        conn().exec("ANALYZE tavro_ven.item_lote_devolucao");
         abreTela();
 
         struct Abertura {
@@ -420,7 +335,7 @@ public:
             q.Close();
             QApplication::processEvents();
             auto t0 = Clock::now();
-            linhas = conn_.exec(sql, params).rows();
+            linhas = conn().exec(sql, params).rows();
             auto t1 = Clock::now();
             q.Open();
             auto t2 = Clock::now();
@@ -442,11 +357,12 @@ public:
     }
 
 private:
+    pq::Connection& conn() { return sessao_->conn; }
+
     Options o_;
-    std::string db_;
+    ClonedDatabase db_;
     Pty pty_;
-    pq::Connection conn_;
-    std::unique_ptr<TDataModule_Library> dm_;
+    std::unique_ptr<Session> sessao_;
     std::unique_ptr<TQuery> lote_, item_;
     TContextoDevolucao contexto_;
     std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela_;
@@ -456,34 +372,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    offscreenByDefault();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--count" && i + 1 < argc)
-            o.count = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--items" && i + 1 < argc)
-            o.items = std::max(0, std::atoi(argv[++i]));
-        else if (a == "--reps" && i + 1 < argc)
-            o.reps = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--only" && i + 1 < argc) {
-            const std::string w = argv[++i];
-            o.peso = w == "peso";
-            o.abertura = w == "abertura";
-        } else if (a == "--keep")
-            o.keep = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--count N] [--items N] [--reps N] [--only peso|abertura] "
-                         "[--keep]\n",
-                         argv[0]);
-            return 2;
-        }
+    for (Args a(argc, argv); a.next();) {
+        if (const char* w = a.value("--only")) {
+            o.peso = std::strcmp(w, "peso") == 0;
+            o.abertura = std::strcmp(w, "abertura") == 0;
+        } else if (!a.number("--count", o.count, 1) && !a.number("--items", o.items, 0) &&
+                   !a.number("--reps", o.reps, 1) && !a.flag("--keep", o.keep))
+            return a.usage("[--count N] [--items N] [--reps N] [--only peso|abertura] [--keep]");
     }
-    // The offscreen platform's note on every window is noise here.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (!m.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(m));
-    });
+    quietOffscreenNotes();
     QApplication app(argc, argv);
     try {
         Bench b(o);

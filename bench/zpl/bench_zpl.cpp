@@ -1,12 +1,11 @@
 // Time to draw the demo box label (layout 101, 203 dpi, filled with the
 // values of its golden image) into an image.
 //   build/bench/zpl/bench_zpl [--labels N]
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/BenchUtil.h"
 #include "labels/U_RenderizaZPL.h"
 
 int main(int argc, char** argv) {
@@ -25,10 +24,11 @@ int main(int argc, char** argv) {
         "^XZ\r\n";
     // The first drawing loads the font: not what a label costs.
     if (doca::RenderizaZPL(caixa, 203).etiquetas.size() != 1) return 1;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i)
-        if (doca::RenderizaZPL(caixa, 203).etiquetas.empty()) return 1;
-    std::printf("RESULT zpl.render_203dpi_ms %.3f ms\n", t.nsecsElapsed() / 1e6 / n);
+    bool ok = true;
+    const double ns = doca::bench::meanNs(n, [&](long) {
+        if (doca::RenderizaZPL(caixa, 203).etiquetas.empty()) ok = false;
+    });
+    if (!ok) return 1;
+    doca::bench::result("zpl.render_203dpi_ms", ns / 1e6, "ms");
     return 0;
 }
