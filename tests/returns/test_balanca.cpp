@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "../devices/Emulators.h"
+#include "TelaProdutoFixture.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 #include "returns/U_PesagemBalanca.h"
 #include "returns/U_SelecionarBalanca.h"
-#include "support/DbTest.h"
 #include "support/ModalDriver.h"
 
 using namespace doca;
@@ -55,20 +55,23 @@ TEST(LeituraModelo, ModelsCutStabilityAndWeight) {
     EXPECT_FALSE(TestaReal("1a"));
 }
 
-class Balancas : public test::DbTest {
+// The bulletin item with its product code alone: none of the product's
+// receiving settings reach the screen.
+std::string itemSoCodigo(int produtoSemCodBarra) {
+    return "SELECT b.*, p.codigo_produto, " + std::to_string(produtoSemCodBarra) +
+           " AS PRODUTO_SEM_COD_BARRA, 0 AS confirmar_motivo "
+           "FROM tavro_ven.boletim_ocorrencia_dev_item b JOIN tavro_ven.produto p USING "
+           "(sequencial_produto) WHERE id_boletim_ocorrencia_dev_item = :ITEM";
+}
+
+class Balancas : public test::TelaProduto {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        TelaProduto::SetUp();
         qputenv("ClientName", "DOCA01");
         // The scales alone: no serial reader nor antenna to report missing.
         sql("update tavro_pcp.parametro_balanca set tipo_leitor = 'L', utiliza_rfid = 0 "
             "where estacao = 'DOCA01'");
-    }
-    void TearDown() override {
-        tela.reset();
-        item.reset();
-        lote.reset();
-        DbTest::TearDown();
     }
     // DOCA01 gets a third scale on the serial port of the first.
     void portaCompartilhada() {
@@ -76,29 +79,9 @@ protected:
             "id_parametro_balanca, id_balanca, descricao_balanca, padrao, comunicacao, porta) "
             "values (4, 1, 1, 'Segunda balança da COM1', 0, 'S', 'COM1')");
     }
-    TF_DevolucaoEntradaFisicaDetalheProduto* abre() {
-        lote = std::make_unique<TQuery>();
-        lote->SQL = LinhasSQL("SELECT * FROM tavro_ven.lote_devolucao WHERE id_lote_devolucao = 3");
-        lote->Open();
-        item = std::make_unique<TQuery>();
-        item->SQL = LinhasSQL(
-            "SELECT b.*, p.codigo_produto, 0 AS PRODUTO_SEM_COD_BARRA, 0 AS confirmar_motivo "
-            "FROM tavro_ven.boletim_ocorrencia_dev_item b JOIN tavro_ven.produto p USING "
-            "(sequencial_produto) WHERE id_boletim_ocorrencia_dev_item = 50061");
-        item->Open();
-        TContextoDevolucao c;
-        c.Lote = lote.get();
-        c.ItemBoletim = item.get();
-        c.Empresa = [] { return QVariant(1); };
-        c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
-        c.Base = FindDatabase(kDataBase);
-        tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
-        tela->show();
-        QApplication::processEvents();
-        return tela.get();
+    TF_DevolucaoEntradaFisicaDetalheProduto* abre(int produtoSemCodBarra = 0) {
+        return abreTela({.sqlLote = test::kSqlLote, .sqlItem = itemSoCodigo(produtoSemCodBarra)});
     }
-    std::unique_ptr<TQuery> lote, item;
-    std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela;
 };
 
 TEST_F(Balancas, SharedPortKeepsOneNumberingForListAndSelection) {
@@ -352,24 +335,7 @@ TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
         "= 3");
     sql("update tavro_ven.produto set movimentacao_producao = 'A', forma_movimentacao = 'S' "
         "where sequencial_produto = 3001");
-    lote = std::make_unique<TQuery>();
-    lote->SQL = LinhasSQL("SELECT * FROM tavro_ven.lote_devolucao WHERE id_lote_devolucao = 3");
-    lote->Open();
-    item = std::make_unique<TQuery>();
-    item->SQL = LinhasSQL(
-        "SELECT b.*, p.codigo_produto, 1 AS PRODUTO_SEM_COD_BARRA, 0 AS confirmar_motivo "
-        "FROM tavro_ven.boletim_ocorrencia_dev_item b JOIN tavro_ven.produto p USING "
-        "(sequencial_produto) WHERE id_boletim_ocorrencia_dev_item = 50061");
-    item->Open();
-    TContextoDevolucao c;
-    c.Lote = lote.get();
-    c.ItemBoletim = item.get();
-    c.Empresa = [] { return QVariant(1); };
-    c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
-    c.Base = FindDatabase(kDataBase);
-    tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
-    tela->show();
-    QApplication::processEvents();
+    abre(1);
     EXPECT_TRUE(
         dialogs->texts().contains("Não foi possível abrir a porta de comunicação: 127.0.0.1:1"))
         << dialogs->texts().join(" | ").toStdString();

@@ -7,67 +7,22 @@
 #include <QSettings>
 #include <QTest>
 
+#include "TelaProdutoFixture.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
-#include "support/DbTest.h"
 #include "support/ModalDriver.h"
 
 using namespace doca;
 
 namespace {
 
-// What the lot header hands over for one of its bulletin items.
-const char* const kSqlItem = R"SQL(
-SELECT b.*, p.codigo_produto, p.descricao desc_produto, m.descricao descricao_motivo,
-       p.romaneio_composicao, b.sequencial_produto sequencial_produto_original,
-       CASE WHEN p.movimentacao_producao = 'A' AND p.forma_movimentacao = 'S'
-            THEN 1 ELSE 0 END PRODUTO_SEM_COD_BARRA,
-       p.forma_movimentacao, m.confirmar_motivo,
-       CASE WHEN p.apuracao_quantidade_expedida = 1 AND p.tipo_classificacao = 'CCO'
-            THEN 1 ELSE 0 END informar_quantidade_pecas
-  FROM tavro_ven.boletim_ocorrencia_dev_item b
-  JOIN tavro_ven.produto p ON p.sequencial_produto = b.sequencial_produto
-  JOIN tavro_ven.motivo_devolucao_venda m
-    ON m.codigo_motivo_devolucao_venda = b.codigo_motivo_devolucao_venda
- WHERE b.id_boletim_ocorrencia_dev_item = :ITEM
-)SQL";
-
-class Produto : public test::DbTest {
+class Produto : public test::TelaProduto {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        qputenv("ClientName", "TESTE");
-    }
-    void TearDown() override {
-        tela.reset();
-        item.reset();
-        lote.reset();
-        DbTest::TearDown();
-    }
     TF_DevolucaoEntradaFisicaDetalheProduto* abre(int idLote, int idItem, int versao = 2) {
-        lote = std::make_unique<TQuery>();
-        lote->SQL =
-            LinhasSQL("SELECT * FROM tavro_ven.lote_devolucao WHERE id_lote_devolucao = :L");
-        lote->ParamByName("L").setValue(idLote);
-        lote->Open();
-        item = std::make_unique<TQuery>();
-        item->SQL = LinhasSQL(kSqlItem);
-        item->ParamByName("ITEM").setValue(idItem);
-        item->Open();
-        TContextoDevolucao c;
-        c.Lote = lote.get();
-        c.ItemBoletim = item.get();
-        c.Empresa = [] { return QVariant(1); };
-        c.VERSAO_CONTROLE_ESTOQUE = [versao] { return versao; };
-        c.Base = FindDatabase(kDataBase);
-        tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
-        tela->show();
-        QApplication::processEvents();
-        return tela.get();
+        return abreTela(
+            {.lote = idLote, .item = idItem, .versao = versao, .sqlLote = test::kSqlLote});
     }
-    std::unique_ptr<TQuery> lote, item;
-    std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela;
 };
 
 TEST_F(Produto, OpensForTheContextItemInLabelMode) {

@@ -8,104 +8,30 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <thread>
 
 #include "../devices/Emulators.h"
+#include "TelaProdutoFixture.h"
 #include "core/EventGuard.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
-#include "support/DbTest.h"
 #include "support/ModalDriver.h"
 
 using namespace doca;
 
 namespace {
 
-const char* const kSqlItem = R"SQL(
-SELECT b.*, p.codigo_produto, p.descricao desc_produto, m.descricao descricao_motivo,
-       p.codigo_produto || ' - ' || p.descricao desc_produto_msg,
-       p.romaneio_composicao, b.sequencial_produto sequencial_produto_original,
-       CASE WHEN p.movimentacao_producao = 'A' AND p.forma_movimentacao = 'S'
-            THEN 1 ELSE 0 END PRODUTO_SEM_COD_BARRA,
-       p.forma_movimentacao, m.confirmar_motivo,
-       CASE WHEN p.apuracao_quantidade_expedida = 1 AND p.tipo_classificacao = 'CCO'
-            THEN 1 ELSE 0 END informar_quantidade_pecas
-  FROM tavro_ven.boletim_ocorrencia_dev_item b
-  JOIN tavro_ven.produto p ON p.sequencial_produto = b.sequencial_produto
-  JOIN tavro_ven.motivo_devolucao_venda m
-    ON m.codigo_motivo_devolucao_venda = b.codigo_motivo_devolucao_venda
- WHERE b.id_boletim_ocorrencia_dev_item = :ITEM
-)SQL";
-
-const char* const kSqlLote = R"SQL(
-SELECT l.*, b.sequencial_pedido, COALESCE(cp.refaturamento, 0) refaturamento
-  FROM tavro_ven.lote_devolucao l
-  JOIN tavro_ven.boletim_ocorrencia_dev b ON b.id_boletim_ocorrencia_dev = l.id_boletim_ocorrencia_dev
-  LEFT JOIN tavro_ven.pedido pd ON pd.sequencial_pedido = b.sequencial_pedido
-  LEFT JOIN tavro_ven.categoria_pedido cp ON cp.sequencial_categoria_pedido = pd.sequencial_categoria_pedido
- WHERE l.id_lote_devolucao = :L
-)SQL";
-
-// Labels of the demo's 40-position layout.
-QString etiqueta(const QString& caixa, const QString& ean = "7891234500014",
-                 const QString& peso = "0018500", const QString& decimais = "3",
-                 const QString& data = "261101") {
-    return caixa + ean + peso + decimais + data + "01";
-}
-QString caixa(int n) {
-    return QString::number(10000001000LL + n);
-}
-
-class Registro : public test::DbTest {
+class Registro : public test::TelaProduto {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        qputenv("ClientName", "TESTE");
-    }
-    void TearDown() override {
-        tela.reset();
-        item.reset();
-        lote.reset();
-        devices::clearPortOverrides();
-        DbTest::TearDown();
-    }
+    // The SIF and slaughter date typed, as an operator starts.
     TF_DevolucaoEntradaFisicaDetalheProduto* abre(int idItem = 50061, int versao = 1) {
-        lote = std::make_unique<TQuery>();
-        lote->SQL = LinhasSQL(kSqlLote);
-        lote->ParamByName("L").setValue(3);
-        lote->Open();
-        item = std::make_unique<TQuery>();
-        item->SQL = LinhasSQL(kSqlItem);
-        item->ParamByName("ITEM").setValue(idItem);
-        item->Open();
-        TContextoDevolucao c;
-        c.Lote = lote.get();
-        c.ItemBoletim = item.get();
-        c.Empresa = [] { return QVariant(1); };
-        c.VERSAO_CONTROLE_ESTOQUE = [versao] { return versao; };
-        c.Base = FindDatabase(kDataBase);
-        tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
-        tela->show();
-        QApplication::processEvents();
+        abreTela({.item = idItem, .versao = versao});
         tela->Edit2->setText("1234");
         tela->edtDataAbate->setDate(QDate::currentDate().addDays(-2));
         return tela.get();
     }
-    // A reading as the packet splitter hands it over.
-    void le(const QString& leitura) {
-        guarded([&] { tela->ComDataPacket1Packet(leitura); });
-    }
-    QString itens(const QString& colunas = "numero_caixa || ':' || peso || forma_entrada") {
-        return scalar(("select coalesce(string_agg(" + colunas +
-                       ", ',' order by id_item_lote_devolucao), '') from "
-                       "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and "
-                       "id_item_lote_devolucao > 3")
-                          .toStdString());
-    }
-    std::unique_ptr<TQuery> lote, item;
-    std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela;
 };
 
 TEST_F(Registro, SerialReaderRecordsAKnownBoxOnceAndShowsIt) {
@@ -187,11 +113,7 @@ TEST_F(Registro, OutsideBoxesByBarCode) {
         "1)");
     abre();
     // A lot without an order takes a box shipped in any order.
-    lote->Close();
-    lote->SQL = LinhasSQL(
-        "SELECT l.*, NULL::bigint AS sequencial_pedido, 0 AS refaturamento FROM "
-        "tavro_ven.lote_devolucao l WHERE id_lote_devolucao = 3");
-    lote->Open();
+    loteSemPedido();
     struct Caso {
         const char* nome;
         QString leitura;
@@ -534,11 +456,7 @@ TEST_F(Registro, Gs1ReadingsAreDecodedByApplicationIdentifier) {
     ASSERT_TRUE(leitor.ok());
     devices::setPortOverride("COM2", leitor.path());
     abre();
-    lote->Close();
-    lote->SQL = LinhasSQL(
-        "SELECT l.*, NULL::bigint AS sequencial_pedido, 0 AS refaturamento FROM "
-        "tavro_ven.lote_devolucao l WHERE id_lote_devolucao = 3");
-    lote->Open();
+    loteSemPedido();
     // Through the serial reader, with a group separator after the weight's fixed fields.
     EXPECT_TRUE(test::waitFor([&] { return itens().contains("30000001002"); }, 5000))
         << dialogs->lastText().toStdString();
@@ -630,8 +548,9 @@ TEST_F(Registro, AClosedLotRemovesNothing) {
     EXPECT_FALSE(t->b_exclui->isEnabled());
     guarded([&] { t->B_ExcluiClick(); });
     EXPECT_EQ(dialogs->texts(), QStringList());
-    EXPECT_EQ(scalar("select count(*) from tavro_ven.item_lote_devolucao where id_lote_devolucao = 3"),
-              "1");
+    EXPECT_EQ(
+        scalar("select count(*) from tavro_ven.item_lote_devolucao where id_lote_devolucao = 3"),
+        "1");
 }
 
 }  // namespace
