@@ -32,17 +32,29 @@ using namespace doca::bench;
 
 namespace {
 
-// A network label printer on loopback: counts the bytes of finished jobs.
+// A network label printer on loopback: answers the host status request as
+// a ready printer (the label layer asks before a job) and counts the bytes
+// of finished jobs.
 class Impressora {
 public:
     Impressora() {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s] { bytes_ += s->readAll(); });
-                QObject::connect(s, &QTcpSocket::disconnected, [this, s] {
-                    bytes_ += s->readAll();
-                    ++jobs_;
+                auto recebido = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::readyRead, [s, recebido] {
+                    *recebido += s->readAll();
+                    if (*recebido == "~HS")
+                        s->write("\x02" "030,0,0,1245,000,0,0,0,000,0,0,0\x03\r\n"
+                                 "\x02" "000,0,0,0,0,2,4,0,00000000,1,000\x03\r\n"
+                                 "\x02" "1234,0\x03\r\n");
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, [this, s, recebido] {
+                    *recebido += s->readAll();
+                    if (*recebido != "~HS") {
+                        bytes_ += *recebido;
+                        ++jobs_;
+                    }
                     s->deleteLater();
                 });
             }
@@ -83,7 +95,7 @@ public:
             std::fprintf(stderr, "dialog: %s\n", qPrintable(r.text));
             return acceptAll(r);
         });
-        qputenv("ClientName", "TESTE01");
+        qputenv("ClientName", "DOCA02");  // a terminal of the demo plant
         conn().exec("DELETE FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3");
         conn().exec("CREATE SEQUENCE bench_caixa START 5000000");
     }
