@@ -1,5 +1,7 @@
 #include "framework/C_Form5.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -130,14 +133,40 @@ void TF_Form5::RunShowHandler() {
     if (OnShow) OnShow();
 }
 
+// A window larger than the display it opens on is fitted to it, down to
+// what its layout needs, and kept on it: a dock terminal's 1366x768 screen
+// must show the bottom of a tall screen.
+void TF_Form5::cabeNaTela() {
+    QScreen* tela = screen();
+    // Offscreen there is no display to fit: its screen is a nominal 800x600.
+    if (!isWindow() || !tela || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    const QRect area = tela->availableGeometry();
+    const QSize moldura = frameGeometry().size() - size();
+    const QSize cabe = (area.size() - moldura).expandedTo(minimumSizeHint());
+    const QSize novo = size().boundedTo(cabe);
+    if (novo != size()) resize(novo);
+    const QSize total = novo + moldura;
+    QPoint canto = frameGeometry().topLeft();
+    canto.setX(std::max(area.left(), std::min(canto.x(), area.right() + 1 - total.width())));
+    canto.setY(std::max(area.top(), std::min(canto.y(), area.bottom() + 1 - total.height())));
+    if (canto != frameGeometry().topLeft()) move(canto);
+}
+
 void TF_Form5::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (KeyPreview) qApp->installEventFilter(this);
     if (!e->spontaneous()) {
         guarded([this] { RunShowHandler(); });
+        // After the show handler, and again once activated: both decide
+        // which panels the screen shows.
+        cabeNaTela();
         // Activation also arrives from the window system; offscreen it may not.
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) guarded([this] { FormActivate(); });
+            if (!isVisible()) return;
+            guarded([this] { FormActivate(); });
+            if (layout()) layout()->activate();
+            cabeNaTela();
         });
     }
 }

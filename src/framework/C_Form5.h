@@ -61,6 +61,7 @@ protected:
     virtual void RetranslateUi() {}
 
     void showEvent(QShowEvent* e) override;
+    void cabeNaTela();
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
