@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -164,6 +166,35 @@ TEST(Emulators, TheReaderSendsLinesAppendedToTheWatchedFile) {
     readFor(500);
     EXPECT_EQ(got, "1000000100178912345000140020150326110101\r\n3000\r\n");
     ::close(fd);
+    p.terminate();
+    p.waitForFinished(3000);
+}
+
+// The demo's antenna: a line appended to the watched file is a tag near it,
+// sent in its delimiters to the connected terminal.
+TEST(Emulators, TheAntennaSendsTagsAppendedToTheWatchedFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tags");
+    QProcess p;
+    p.start(tool("doca-rfid-antenna"), {"--tcp", "0", "--watch", path, "--timeout", "10"});
+    ASSERT_TRUE(p.waitForStarted(3000));
+    p.waitForReadyRead(3000);
+    const QString first = QString::fromLatin1(p.readLine()).trimmed();
+    ASSERT_TRUE(first.startsWith("TCP 127.0.0.1:")) << first.toStdString();
+    QTcpSocket terminal;
+    terminal.connectToHost(QHostAddress::LocalHost, first.section(':', 1).toUShort());
+    ASSERT_TRUE(terminal.waitForConnected(3000));
+    QThread::msleep(200);  // connected before the tag comes near
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("E2003412012345678\n");
+    f.flush();
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (!got.contains('\n') && t.elapsed() < 3000)
+        if (terminal.waitForReadyRead(100)) got += terminal.readAll();
+    EXPECT_EQ(got, "#E2003412012345678#\r\n");
     p.terminate();
     p.waitForFinished(3000);
 }

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -257,5 +259,53 @@ inline bool start(const Options& o, Endpoint& ep, long long& deadline) {
 inline bool running(long long deadline) {
     return !stopRequested && nowMs() < deadline;
 }
+
+// Lines appended to a file since the last look. A file that shrank was
+// rewritten: it is read again from its start.
+class WatchedFile {
+public:
+    explicit WatchedFile(const std::string& path) : path_(path) {
+        // Created when missing; what it already holds was sent before.
+        if (FILE* f = std::fopen(path.c_str(), "a")) std::fclose(f);
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0) offset_ = st.st_size;
+    }
+    bool ok() const { return offset_ >= 0; }
+    void poll(std::deque<std::string>& out) {
+        struct stat st {};
+        if (stat(path_.c_str(), &st) != 0) return;
+        if (st.st_size < offset_) {
+            offset_ = 0;
+            partial_.clear();
+        }
+        if (st.st_size == offset_) return;
+        FILE* f = std::fopen(path_.c_str(), "rb");
+        if (!f) return;
+        std::fseek(f, long(offset_), SEEK_SET);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+            offset_ += off_t(n);
+            for (size_t i = 0; i < n; ++i) {
+                if (buf[i] != '\n') {
+                    partial_ += buf[i];
+                    continue;
+                }
+                // A line as an editor or echo writes it: no CR, no blanks around.
+                std::string line = partial_;
+                partial_.clear();
+                const auto b = line.find_first_not_of(" \t\r");
+                const auto e = line.find_last_not_of(" \t\r");
+                if (b != std::string::npos) out.push_back(line.substr(b, e - b + 1));
+            }
+        }
+        std::fclose(f);
+    }
+
+private:
+    std::string path_;
+    off_t offset_ = -1;
+    std::string partial_;  // a line still being written
+};
 
 }  // namespace emu
