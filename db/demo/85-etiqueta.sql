@@ -37,10 +37,10 @@ $$, 1, 1, $$^XA
 ^XZ$$, NULL),
   (102, 'Etiqueta de pallet homogêneo', 'PLT', 'ZPL', 'P', 1, $$
 SELECT PL.ID_PALLET AS "PALLET",
-       COUNT(I.ID_ITEM_LOTE_DEVOLUCAO) AS "CAIXAS",
-       REPLACE(TO_CHAR(COALESCE(SUM(I.PESO), 0), 'FM9999990.000'), '.', ',') AS "PESO"
+       COUNT(L.ID_LOTE_ENTRADA) AS "CAIXAS",
+       REPLACE(TO_CHAR(COALESCE(SUM(L.PESO), 0), 'FM9999990.000'), '.', ',') AS "PESO"
   FROM tavro_pcp.pallet PL
-  LEFT JOIN tavro_ven.item_lote_devolucao I ON I.ID_PALLET = PL.ID_PALLET
+  LEFT JOIN tavro_pcp.lote_entrada L ON L.ID_PALLET = PL.ID_PALLET
  WHERE PL.ID_PALLET = :ID_PALLET
    AND PL.CODIGO_EMPRESA = :EMPRESA_CONECTADA
  GROUP BY PL.ID_PALLET

@@ -145,6 +145,8 @@ TEST_F(Frame, FullPalletIsClosedAndItsLabelReachesThePrinter) {
     const QByteArray etiqueta = printer.jobs().first();
     EXPECT_TRUE(etiqueta.contains("PALLET " + QByteArray::number(qlonglong(primeiro))))
         << etiqueta.constData();
+    // The label counts the boxes the pallet holds, as the grid does.
+    EXPECT_TRUE(etiqueta.contains("Caixas: 2 ")) << etiqueta.constData();
     frame->AtualizaGridPallet(kProduto, 0, 1, kLote);
     EXPECT_FALSE(frame->PalletCompleto());
 
