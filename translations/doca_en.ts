@@ -2120,6 +2120,26 @@
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>Problems scheduling the print job in the Print queue!</translation>
     </message>
+    <message>
+        <source>Impressora sem papel.</source>
+        <translation>The printer is out of paper.</translation>
+    </message>
+    <message>
+        <source>Cabeça de impressão aberta.</source>
+        <translation>The print head is open.</translation>
+    </message>
+    <message>
+        <source>Impressora em pausa.</source>
+        <translation>The printer is paused.</translation>
+    </message>
+    <message>
+        <source>A impressora não respondeu ao pedido de estado.</source>
+        <translation>The printer did not answer the status request.</translation>
+    </message>
+    <message>
+        <source>A impressora não aceitou a conexão.</source>
+        <translation>The printer refused the connection.</translation>
+    </message>
 </context>
 <context>
     <name>doca::EventGuard</name>

@@ -2120,6 +2120,26 @@
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
     </message>
+    <message>
+        <source>Impressora sem papel.</source>
+        <translation>Impresora sin papel.</translation>
+    </message>
+    <message>
+        <source>Cabeça de impressão aberta.</source>
+        <translation>Cabezal de impresión abierto.</translation>
+    </message>
+    <message>
+        <source>Impressora em pausa.</source>
+        <translation>Impresora en pausa.</translation>
+    </message>
+    <message>
+        <source>A impressora não respondeu ao pedido de estado.</source>
+        <translation>La impresora no respondió a la solicitud de estado.</translation>
+    </message>
+    <message>
+        <source>A impressora não aceitou a conexão.</source>
+        <translation>La impresora no aceptó la conexión.</translation>
+    </message>
 </context>
 <context>
     <name>doca::EventGuard</name>

@@ -157,6 +157,28 @@ const char* descricaoEstado(doca::EstadoImpressora e) {
     return "";
 }
 
+// What the operator is told of a network printer that cannot take a job.
+QString motivoEstado(doca::EstadoImpressora e) {
+    switch (e) {
+        case doca::EstadoImpressora::Pronta:
+            break;
+        case doca::EstadoImpressora::SemPapel:
+            return QCoreApplication::translate("U_ImpressaoEtiquetas", "Impressora sem papel.");
+        case doca::EstadoImpressora::CabecaAberta:
+            return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                               "Cabeça de impressão aberta.");
+        case doca::EstadoImpressora::Pausada:
+            return QCoreApplication::translate("U_ImpressaoEtiquetas", "Impressora em pausa.");
+        case doca::EstadoImpressora::SemResposta:
+            return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                               "A impressora não respondeu ao pedido de estado.");
+        case doca::EstadoImpressora::SemConexao:
+            return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                               "A impressora não aceitou a conexão.");
+    }
+    return {};
+}
+
 // CUPS's error of the last call on this thread, never 0 after a failure.
 int codigoCups() {
     const int c = int(cupsLastError());
@@ -356,11 +378,16 @@ void PortaSaida::Abre(const QString& porta) {
             registraPronta(chave_, estado == EstadoImpressora::Pronta);
             if (estado != EstadoImpressora::Pronta) {
                 qWarning("printer port %s: %s", qPrintable(porta), descricaoEstado(estado));
-                throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta));
+                throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta), motivoEstado(estado));
             }
         }
         fd_ = conecta(host, numero, temposLimiteImpressora().conexaoMs);
-        if (fd_ < 0) registraPronta(chave_, false);
+        if (fd_ < 0) {
+            registraPronta(chave_, false);
+            qWarning("printer port %s: %s", qPrintable(porta), strerror(errno));
+            throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta),
+                            motivoEstado(EstadoImpressora::SemConexao));
+        }
     } else {
         const QByteArray caminho = QFile::encodeName(Destino(porta));
         // Non-blocking, so a serial line without carrier cannot hang the
@@ -523,6 +550,9 @@ void EnviaImpressora(const QString& texto, const QString& porta) {
             saida.Escreve(texto.toUtf8() + kFimLinha);
             saida.Fecha();
         }
+    } catch (const doca::ErroPorta& e) {
+        qWarning("label to %s: %s", qPrintable(porta), e.what());
+        throw doca::Error(e.comMotivo(msgAbrirConexao(porta)));
     } catch (const std::exception& e) {
         qWarning("label to %s: %s", qPrintable(porta), e.what());
         throw doca::Error(msgAbrirConexao(porta));
@@ -556,7 +586,7 @@ bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, cons
     auto mostra = [&](const doca::ErroPorta& e) {
         switch (e.etapa()) {
             case doca::ErroPorta::Etapa::Abrir:
-                worker.Mensagem(msgAbrirPorta(porta), 20);
+                worker.Mensagem(e.comMotivo(msgAbrirPorta(porta)), 20);
                 break;
             case doca::ErroPorta::Etapa::Enviar:
                 worker.Mensagem(msgEnviar(), 20);

@@ -54,11 +54,20 @@ namespace doca {
 class ErroPorta : public Error {
 public:
     enum class Etapa { Abrir, Enviar, Fechar, Outra };
-    ErroPorta(Etapa etapa, const QString& message) : Error(message), etapa_(etapa) {}
+    ErroPorta(Etapa etapa, const QString& message, const QString& motivo = {})
+        : Error(message), etapa_(etapa), motivo_(motivo) {}
     Etapa etapa() const { return etapa_; }
+    // What the printer said when it is known (out of paper, head open...),
+    // for the operator to read under the routine's own message.
+    const QString& motivo() const { return motivo_; }
+    // The message with the reason on a line of its own, when there is one.
+    QString comMotivo(const QString& mensagem) const {
+        return motivo_.isEmpty() ? mensagem : mensagem + QLatin1Char('\r') + motivo_;
+    }
 
 private:
     Etapa etapa_;
+    QString motivo_;
 };
 
 // One output port, opened, written and closed by the rules above (never the

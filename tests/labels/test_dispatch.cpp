@@ -218,21 +218,27 @@ TEST_F(Despacho, PrinterFailuresAreReportedAndTheLabelFails) {
         QStringList args;
         QByteArray arquivo;
         QString mensagem;  // empty: the port's own "cannot open" message
+        QString motivo;    // what the printer said, under that message
         bool ausente = false;
     };
     // A network printer that is not ready, or does not answer its status
-    // request, fails before any data goes.
+    // request, fails before any data goes, and the operator reads why.
     const std::vector<Caso> casos = {
         {"drops the connection mid-job",
          {"--drop-after", "10"},
          kZpl,
-         "Problemas ao enviar dados para a impressora !"},
-        {"paper out", {"--state", "paper-out"}, kZpl, {}},
-        {"head open", {"--state", "head-open"}, kZpl, {}},
-        {"paused", {"--state", "paused"}, kZpl, {}},
-        {"never answers", {"--silent"}, kZpl, {}},
-        {"never reads", {"--stall"}, grande, {}},
-        {"not there", {}, kZpl, {}, true},
+         "Problemas ao enviar dados para a impressora !",
+         {}},
+        {"paper out", {"--state", "paper-out"}, kZpl, {}, "Impressora sem papel."},
+        {"head open", {"--state", "head-open"}, kZpl, {}, "Cabeça de impressão aberta."},
+        {"paused", {"--state", "paused"}, kZpl, {}, "Impressora em pausa."},
+        {"never answers",
+         {"--silent"},
+         kZpl,
+         {},
+         "A impressora não respondeu ao pedido de estado."},
+        {"never reads", {"--stall"}, grande, {}, "A impressora não respondeu ao pedido de estado."},
+        {"not there", {}, kZpl, {}, "A impressora não aceitou a conexão.", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -243,9 +249,10 @@ TEST_F(Despacho, PrinterFailuresAreReportedAndTheLabelFails) {
         gravaArquivo(arquivo, c.arquivo);
         Mensagens m;
         EXPECT_TRUE(EnviaArquivoPorta(m, arquivo, porta));
-        const QString esperada = c.mensagem.isEmpty()
-                                     ? "Problemas ao abrir a porta " + porta + " da impressora !"
-                                     : c.mensagem;
+        const QString linha2 = c.motivo.isEmpty() ? QString() : "\r" + c.motivo;
+        const QString esperada = c.mensagem.isEmpty() ? "Problemas ao abrir a porta " + porta +
+                                                            " da impressora !" + linha2
+                                                      : c.mensagem;
         ASSERT_EQ(m.textos(), QStringList{esperada});
         EXPECT_EQ(m.vistas[0].fonte, 20);
         EXPECT_TRUE(m.vistas[0].som);
@@ -254,8 +261,8 @@ TEST_F(Despacho, PrinterFailuresAreReportedAndTheLabelFails) {
             EnviaImpressora(QString::fromLatin1(c.arquivo), porta);
             ADD_FAILURE() << "no error raised";
         } catch (const doca::Error& e) {
-            EXPECT_EQ(e.message(),
-                      "Problemas ao abrir conexão com a porta " + porta + " da impressora !");
+            EXPECT_EQ(e.message(), "Problemas ao abrir conexão com a porta " + porta +
+                                       " da impressora !" + linha2);
         }
         // Not even the status request counts as a job.
         if (c.mensagem.isEmpty()) {
@@ -284,7 +291,8 @@ TEST_F(Despacho, WorkerMessagesAreShownOnTheUiThread) {
     ASSERT_TRUE(worker->wait(1000));
     EXPECT_TRUE(falhou);
     EXPECT_EQ(respostas.texts(),
-              QStringList{"Problemas ao abrir a porta " + saida + " da impressora !"});
+              QStringList{"Problemas ao abrir a porta " + saida +
+                          " da impressora !\rA impressora não aceitou a conexão."});
 }
 
 TEST_F(Despacho, PortFileKeepsThePortAfterItsTag) {

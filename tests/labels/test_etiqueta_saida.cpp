@@ -159,12 +159,14 @@ TEST_F(SaidaEtiqueta, PrinterThatCannotPrintIsReportedAndTheLabelIsNotPrinted) {
         const char* nome;
         QStringList args;
         const char* arquivo;  // the print-file message; "" for the open message
+        const char* motivo;   // what the printer said, on a line of its own
     } casos[] = {
-        {"paper out", {"--state", "paper-out"}, ""},
-        {"never answers", {"--silent"}, ""},
+        {"paper out", {"--state", "paper-out"}, "", "\rImpressora sem papel."},
+        {"never answers", {"--silent"}, "", "\rA impressora não respondeu ao pedido de estado."},
         {"drops the connection",
          {"--drop-after", "8"},
-         "Problemas ao enviar dados para a impressora !"},
+         "Problemas ao enviar dados para a impressora !",
+         ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -173,15 +175,17 @@ TEST_F(SaidaEtiqueta, PrinterThatCannotPrintIsReportedAndTheLabelIsNotPrinted) {
         dialogs->clear();
         steps->motivos.clear();
         EXPECT_FALSE(imprime(caixa(7, printer.port())));
+        // The template engine says why only when the port could not open.
+        const QString motivo = *c.arquivo ? QString() : QString::fromUtf8(c.motivo);
         EXPECT_EQ(dialogs->texts(), QStringList{"Problemas ao abrir conexão com a porta " +
-                                                printer.port() + " da impressora !"});
+                                                printer.port() + " da impressora !" + motivo});
         EXPECT_TRUE(steps->motivos.isEmpty());  // the template engine never cancels
 
         dialogs->clear();
         EXPECT_FALSE(imprime(caixa(20, printer.port())));
-        const QString esperada =
-            *c.arquivo ? QString::fromUtf8(c.arquivo)
-                       : "Problemas ao abrir a porta " + printer.port() + " da impressora !";
+        const QString esperada = *c.arquivo ? QString::fromUtf8(c.arquivo)
+                                            : "Problemas ao abrir a porta " + printer.port() +
+                                                  " da impressora !" + QString::fromUtf8(c.motivo);
         EXPECT_EQ(dialogs->texts(), QStringList{esperada});
         EXPECT_EQ(steps->motivos, QStringList{"04-Falha na impressão"});
         if (!*c.arquivo) {
