@@ -383,8 +383,9 @@ void PortaSaida::Abre(const QString& porta) {
         }
         fd_ = conecta(host, numero, temposLimiteImpressora().conexaoMs);
         if (fd_ < 0) {
+            const int erro = errno;
             registraPronta(chave_, false);
-            qWarning("printer port %s: %s", qPrintable(porta), strerror(errno));
+            qWarning("printer port %s: %s", qPrintable(porta), strerror(erro));
             throw ErroPorta(Etapa::Abrir, msgAbrirPorta(porta),
                             motivoEstado(EstadoImpressora::SemConexao));
         }
