@@ -547,7 +547,7 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                     25);
         });
     // The reception balance: an error here is not a refusal, it ends the run.
-    if (v.ok() && !etq.idRastreioOrigem.isNull() && etq.idRastreioOrigem.isValid()) {
+    if (v.ok() && !vazio(etq.idRastreioOrigem)) {
         TRastreioOrigem origem;
         BuscaSaldoRecepcao(conn, origem, etq.idRastreioOrigem.toDouble());
         if (origem.unidadeMedida.toUpper() == QLatin1String("KG") &&
