@@ -5,8 +5,6 @@
 -- copies, the slaughter register) and the package state around a cancelled
 -- box's deletion.
 
-CREATE SEQUENCE IF NOT EXISTS tavro_pcp.sq_numero_caixa;
-CREATE SEQUENCE IF NOT EXISTS tavro_pcp.sq_lote_entrada;
 CREATE SEQUENCE IF NOT EXISTS tavro_pcp.sq_lote_entrada_lote_abate;
 CREATE SEQUENCE IF NOT EXISTS tavro_pcp.sq_producao_automatica;
 CREATE SEQUENCE IF NOT EXISTS tavro_pcp.sq_conta_corrente_lote;
@@ -73,24 +71,9 @@ RETURNS varchar LANGUAGE sql STABLE AS $$
     FROM tavro_pcp.tabela_pcp WHERE id_tabela_pcp = p_id_tabela_pcp
 $$;
 
--- The box's stock row (shared columns with their agreed types).
+-- The box's stock row: the columns of the production steps beyond the box
+-- record's own.
 ALTER TABLE tavro_pcp.lote_entrada
-  ADD COLUMN IF NOT EXISTS numero_caixa              bigint,
-  ADD COLUMN IF NOT EXISTS sequencial_produto        bigint,
-  ADD COLUMN IF NOT EXISTS codigo_sif                integer,
-  ADD COLUMN IF NOT EXISTS data_producao             timestamp(0),
-  ADD COLUMN IF NOT EXISTS data_abate                timestamp(0),
-  ADD COLUMN IF NOT EXISTS data_validade             timestamp(0),
-  ADD COLUMN IF NOT EXISTS data_impressa             timestamp(0),
-  ADD COLUMN IF NOT EXISTS peso                      numeric(12,3),
-  ADD COLUMN IF NOT EXISTS quantidade                numeric(12,3),
-  ADD COLUMN IF NOT EXISTS tara_embalagem            numeric(12,3),
-  ADD COLUMN IF NOT EXISTS tara_caixa                numeric(12,3),
-  ADD COLUMN IF NOT EXISTS tara_total                numeric(12,3),
-  ADD COLUMN IF NOT EXISTS cancelado                 smallint DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS codigo_almoxarifado       integer,
-  ADD COLUMN IF NOT EXISTS codigo_empresa            integer,
-  ADD COLUMN IF NOT EXISTS id_idioma                 integer,
   ADD COLUMN IF NOT EXISTS tipo_movimento            numeric,
   ADD COLUMN IF NOT EXISTS especie_movimento         varchar(10),
   ADD COLUMN IF NOT EXISTS id_parametro_lote         bigint,
