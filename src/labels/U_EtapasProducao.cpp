@@ -44,19 +44,6 @@ bool vazio(const QVariant& v) {
 QString dataCurta(const QDateTime& v) {
     return v.isValid() ? FormatShortDate(v.date()) : FormatShortDate(QDate(1899, 12, 30));
 }
-// "0.000", "#,##0.000", "#####0.00" as the system writes them: a comma
-// before the decimals, a full stop between thousands when asked.
-QString formataReal(double v, int decimais, bool milhares) {
-    QString s = QString::number(std::fabs(v), 'f', decimais);
-    QString inteiro = s.section(QLatin1Char('.'), 0, 0);
-    const QString fracao = s.section(QLatin1Char('.'), 1);
-    if (milhares)
-        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
-    QString out = (v < 0 && s.toDouble() != 0 ? QStringLiteral("-") : QString()) + inteiro;
-    if (decimais) out += QLatin1Char(',') + fracao;
-    return out;
-}
-
 // One check's outcome: the first failure is shown and ends the validation.
 class Validacao {
 public:
@@ -484,9 +471,10 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             (etq.pesoLiquido > etq.pesoMaximo || etq.pesoLiquido < etq.pesoMinimo))
             v.falha(QCoreApplication::translate("ProductionLabelSteps",
                                                 "Peso inválido!\rDeve estar entre ") +
-                        formataReal(double(etq.pesoMinimo), 3, false) +
+                        FormatFloat(QStringLiteral("0.000"), double(etq.pesoMinimo)) +
                         QCoreApplication::translate("ProductionLabelSteps", " Kg e ") +
-                        formataReal(double(etq.pesoMaximo), 3, false) + QStringLiteral(" Kg"),
+                        FormatFloat(QStringLiteral("0.000"), double(etq.pesoMaximo)) +
+                        QStringLiteral(" Kg"),
                     23);
     }
 
@@ -556,10 +544,10 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             v.falha(QCoreApplication::translate(
                         "ProductionLabelSteps",
                         "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
-                        formataReal(origem.pesoRecepcionado, 2, false) +
+                        FormatFloat(QStringLiteral("#####0.00"), origem.pesoRecepcionado) +
                         QCoreApplication::translate("ProductionLabelSteps",
                                                     " Kg, Quantidade Produzida ") +
-                        formataReal(origem.pesoProduzido, 2, false) +
+                        FormatFloat(QStringLiteral("#####0.00"), origem.pesoProduzido) +
                         QCoreApplication::translate("ProductionLabelSteps",
                                                     " Kg. Ordem de Recebimento ") +
                         FormatLayoutId(origem.idOrdemRecebimento) +
@@ -585,7 +573,8 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                             "ProductionLabelSteps",
                             "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta "
                             "operação é necessário que exista ao menos ") +
-                            formataReal(etq.pesoRetornoMateriaPrima - *disponivel, 3, true) +
+                            FormatFloat(QStringLiteral("#,##0.000"),
+                                        etq.pesoRetornoMateriaPrima - *disponivel) +
                             QCoreApplication::translate("ProductionLabelSteps",
                                                         "Kg lançados na Entrada da Produção !"),
                         25);
