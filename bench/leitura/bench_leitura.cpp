@@ -149,7 +149,7 @@ public:
         tela = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(c, nullptr);
         tela->show();
         QApplication::processEvents();
-        if (!tela->ComPortLeitor || !tela->ComPortLeitor->isOpen())
+        if (!tela->PortaLeitor() || !tela->PortaLeitor()->isOpen())
             throw std::runtime_error("the screen did not open the reader on COM2");
         tela->Edit2->setText("1234");
         tela->edtDataAbate->setDate(QDate::currentDate().addDays(-2));

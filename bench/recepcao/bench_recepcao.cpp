@@ -134,7 +134,7 @@ public:
         tela_->show();
         QApplication::processEvents();
         tela_->SelecionaModo("B");
-        if (!tela_->ComPortBalanca || !tela_->ComPortBalanca->isOpen())
+        if (!tela_->PortaBalanca() || !tela_->PortaBalanca()->isOpen())
             throw std::runtime_error("the screen did not open COM1");
         QLabel* liquido = tela_->Label24;
 
@@ -325,7 +325,7 @@ public:
         tela_ = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(contexto_, nullptr);
         tela_->show();
         QApplication::processEvents();
-        TQuery& q = tela_->Q_ItemLoteDevolucao;
+        TQuery& q = tela_->ItensLote();
         const std::string sql = q.SQL.join('\n').toStdString();
         pq::Params params;
         for (TParam* t : q.Params()) params.set(t->Name, t->Value());

@@ -21,8 +21,26 @@ public:
     explicit TFalhaLeitura(const QString& message, bool encerraPallet = true,
                            Tipo tipo = Tipo::Erro)
         : Error(message), encerraPallet(encerraPallet), tipo(tipo) {}
+    // Shown as a message box with this caption instead of a standard dialog.
+    TFalhaLeitura& comTitulo(const QString& t) {
+        titulo = t;
+        return *this;
+    }
+    // The field (object name) that gets the focus, emptied first when asked.
+    TFalhaLeitura& noCampo(const QString& nome, bool limpar = false) {
+        campo = nome;
+        limpaCampo = limpar;
+        return *this;
+    }
+    // Also ends the event that read it (a weighing's next steps).
+    TFalhaLeitura& encerrandoEvento() {
+        encerraEvento = true;
+        return *this;
+    }
     bool encerraPallet;
     Tipo tipo;
+    QString titulo, campo;
+    bool limpaCampo = false, encerraEvento = false;
 };
 
 struct TCampoCodigoBarras {

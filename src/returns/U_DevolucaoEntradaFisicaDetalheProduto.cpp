@@ -219,7 +219,6 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     }
 
     criaDispositivos();
-    criaDatasetsLeitura();
     criaDispositivosLeitura();
     destinosLote_.setSingleShot(true);
     destinosLote_.setInterval(150);
@@ -380,42 +379,7 @@ SELECT SLEEP, BALANCA, CARACTER_ESTAB, CARACTER_ZERADA, PORTA, BITS_SEGUNDOS, BI
    AND CODIGO_EMPRESA = :P_EMPRESA
 )SQL");
 
-    Q_ParametrosVenda.setObjectName("Q_ParametrosVenda");
-    Q_ParametrosVenda.SQL = LinhasSQL(R"SQL(
-SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCAO_PRODUTO,
-       ID_LAYOUT_TESTEIRA_RECEPCAO, ID_LAYOUT_TENDAL_RECEPCAO, UTILIZA_DATA_ABATE_RECEPCAO,
-       UTILIZA_DATA_VALIDADE_RECEPCAO, OBRIGA_DATA_VALIDADE_RECEPCAO, FORMA_DEVOLUCAO_PALLET,
-       MONTAR_PALLET_DEVOLUCAO, ATIVA_CONTROLE_LOG_ETIQUETA
-  FROM tavro_ven.parametros
- WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
-)SQL");
-
-    Q_ParametroNumeroEtiqueta.setObjectName("Q_ParametroNumeroEtiqueta");
-    Q_ParametroNumeroEtiqueta.SQL = LinhasSQL(R"SQL(
-SELECT PNE.codigo_empresa, PNE.empresa, PNE.formato_numero_caixa, E.sif, E.imprime_empresa
-  FROM tavro_pcp.parametro_numero_etiqueta PNE
-  JOIN tavro_fis.empresa E ON E.codigo_empresa = PNE.codigo_empresa
- WHERE PNE.codigo_empresa = :CODIGO_EMPRESA
-)SQL");
-
-    Q_Layout.setObjectName("Q_Layout");
-    Q_Layout.SQL = LinhasSQL(R"SQL(
-SELECT layout_pallet_ean AS layout_pallet_misto, layout_pallet_homogeneo, layout_pallet_peso,
-       peso_medio_pallet,
-       peso_medio_pallet - peso_medio_pallet * COALESCE(percentual_variacao_peso, 70) / 100
-         AS limite_peso
-  FROM tavro_pcp.parametros
- WHERE codigo_empresa = :CODIGO_EMPRESA
-)SQL");
-
     Q_Destino.setObjectName("Q_Destino");
-    Q_Almoxarifado.setObjectName("Q_Almoxarifado");
-    Q_Almoxarifado.SQL = LinhasSQL(R"SQL(
-SELECT codigo_almoxarifado
-  FROM tavro_mat.almoxarifado
- WHERE codigo_almoxarifado = :codigo_almoxarifado
-   AND codigo_empresa = :codigo_empresa
-)SQL");
 }
 
 QVariant TF_DevolucaoEntradaFisicaDetalheProduto::empresa() const {
@@ -485,6 +449,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
         modelo_.NumeroDecimais = inteiro("NUMERO_DECIMAIS");
     }
 
+    recepcao_.Prepara(nomeTerminal, permite_enderecar_camara);
     parametroPeriferico = CarregaParametrizacaoPeriferico(emp.toInt(), nomeTerminal);
     if (parametroPeriferico.TipoRotinaBalanca == "G") ConfiguraBalancaGenerica();
     guarded([this] { SetarConfiguracaoLeitor(); });
@@ -496,14 +461,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
                                                     readerRFID, emp.toDouble());
     }
     UltimaTag.clear();
-    sifsVendidos_.clear();
-    produtosEscolhidos_.clear();
-    taras_.clear();
-    destinosValidos_.clear();
-    relogioLido_ = false;
-    gs1Config_ = CarregaConfiguracaoGS1(contexto_.Conexao(), emp.toInt());
     modoAnterior_.clear();
-    layouts_.clear();
     ultimoItemMostrado_ = 0;
     itensGravados_.clear();
     produto_utiliza_rfid = itemBoletim("FORMA_MOVIMENTACAO").toString() == "R";
@@ -513,37 +471,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     Edit1->clear();
     cxDateEdit1->setDate({});
     for (TNumEdit* n : {NumEdit4, NumEdit5, NumEdit2, NumEdit3}) n->SetValue(0);
-    v_tara_embalagem = v_tara_caixa = v_tara_total = 0;
+    caixaDigitada_ = {};
 
     // A scale that cannot be opened is reported; the screen still sets up.
     guarded(
         [this] { SelecionaModo(itemBoletim("PRODUTO_SEM_COD_BARRA").toInt() == 1 ? "B" : "L"); });
 
-    Q_ParametrosVenda.Close();
-    Q_ParametrosVenda.ParamByName("CODIGO_EMPRESA").setValue(emp);
-    Q_ParametrosVenda.Open();
-    {
-        pq::Result r = contexto_.Conexao().exec(
-            "SELECT tara_recepcao, arredonda_peso_gancheira FROM tavro_ven.parametros "
-            "WHERE codigo_empresa = :CODIGO_EMPRESA",
-            {{"CODIGO_EMPRESA", emp}});
-        v_tara_recepcao = r.rows() ? r.text(0, 0) : QString();
-        vArredondaPesoGancheira = r.rows() ? r.value(0, 1).toInt() : 0;
-    }
-
     Q_Destino.Close();
-    Q_Destino.SQL = LinhasSQL(R"SQL(
-SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Código"
-  FROM tavro_ven.destino_recepcao_produto DRP
-  LEFT JOIN tavro_mat.endereco_almoxarifado EA
-    ON EA.id_endereco_almoxarifado = DRP.id_endereco_almoxarifado
-  LEFT JOIN tavro_mat.v_almoxarifado AL ON AL.codigo_almoxarifado = EA.codigo_almoxarifado
- WHERE DRP.ATIVO = 1
-   AND COALESCE(AL.CODIGO_EMPRESA, :EMP1) = :EMP1
-)SQL");
-    Q_Destino.SQL << (permite_enderecar_camara == 1 ? "   AND DRP.id_camara IS NOT NULL"
-                                                    : "   AND DRP.id_camara IS NULL");
-    Q_Destino.SQL << " ORDER BY DRP.id_destino_recepcao_produto";
+    Q_Destino.SQL = recepcao_.SqlDestinos();
     Q_Destino.ParamByName("EMP1").setValue(emp);
     Q_Destino.Open();
     DBLookupComboBox1->ListSource = &Q_Destino;
@@ -555,14 +490,7 @@ SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Códi
                                                        : Q_Destino.FieldByName("Código").Value());
 
     EdtProduto->setText(itemBoletim("CODIGO_PRODUTO").toString());
-    {
-        pq::Result r = contexto_.Conexao().exec(
-            "SELECT descricao FROM tavro_ven.produto WHERE codigo_produto = :codigo_produto "
-            "AND tipo_classificacao = 'CCO'",
-            {{"codigo_produto", itemBoletim("CODIGO_PRODUTO")}});
-        v_produtoCarneComOsso = r.rows() ? r.value(0, 0) : QVariant();
-    }
-    const bool ossoVisivel = !v_produtoCarneComOsso.isNull();
+    const bool ossoVisivel = !recepcao_.ProdutoCarneComOsso().isNull();
     EdtProduto->setVisible(ossoVisivel);
     SpeedProduto->setVisible(ossoVisivel);
     lblProduto->setVisible(true);
@@ -572,29 +500,13 @@ SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Códi
         SpeedProduto->setEnabled(composicao);
     }
 
-    {
-        pq::Result r =
-            contexto_.Conexao().exec(R"SQL(
-SELECT A.NOME, A.CODIGO_ALMOXARIFADO
-  FROM tavro_mat.v_almoxarifado A
- WHERE A.CODIGO_ALMOXARIFADO = (SELECT P.ALMOXARIFADO_DEVOLUCAO
-                                  FROM tavro_ven.parametros P
-                                  JOIN tavro_ven.boletim_ocorrencia_dev B
-                                    ON B.codigo_empresa = P.codigo_empresa
-                                 WHERE B.id_boletim_ocorrencia_dev = :ID_BOLETIM))SQL",
-                                     {{"ID_BOLETIM", lote("ID_BOLETIM_OCORRENCIA_DEV")}});
-        if (r.rows()) {
-            edtAlmoxarifado->setText(r.text(0, 1));
-            lblAlmoxarifado->setText(r.text(0, 0));
-        }
+    if (const auto almoxarifado = recepcao_.AlmoxarifadoDevolucao()) {
+        edtAlmoxarifado->setText(almoxarifado->first);
+        lblAlmoxarifado->setText(almoxarifado->second);
     }
 
-    const bool abate =
-        !Q_ParametrosVenda.IsEmpty() &&
-        Q_ParametrosVenda.FieldByName("UTILIZA_DATA_ABATE_RECEPCAO").AsInteger() == 1;
-    const bool validade =
-        !Q_ParametrosVenda.IsEmpty() &&
-        Q_ParametrosVenda.FieldByName("UTILIZA_DATA_VALIDADE_RECEPCAO").AsInteger() == 1;
+    const bool abate = recepcao_.UsaDataAbate();
+    const bool validade = recepcao_.UsaDataValidade();
     for (QWidget* w : {static_cast<QWidget*>(lblDataAbate), static_cast<QWidget*>(txtDataAbate),
                        static_cast<QWidget*>(edtDataAbate)})
         w->setVisible(abate);
@@ -615,20 +527,8 @@ SELECT A.NOME, A.CODIGO_ALMOXARIFADO
         SpeedButton1->setEnabled(false);
     }
 
-    Q_ParametroNumeroEtiqueta.Close();
-    Q_ParametroNumeroEtiqueta.ParamByName("CODIGO_EMPRESA").setValue(emp);
-    Q_ParametroNumeroEtiqueta.Open();
     pnlPallet->setVisible(cbPaletizar->isChecked());
-    Q_Layout.Close();
-    Q_Layout.ParamByName("CODIGO_EMPRESA").setValue(emp);
-    Q_Layout.Open();
-
-    {
-        pq::Result r = contexto_.Conexao().exec(
-            "SELECT CODBAR_MANUAL_DEV_FISICA FROM tavro_rh.funcionario "
-            "WHERE USERNAME = session_user");
-        permissaoCodigoBarrasManual = r.rows() && r.value(0, 0).toInt() == 1;
-    }
+    const bool permissaoCodigoBarrasManual = recepcao_.PermissaoCodigoBarrasManual();
     for (QLineEdit* e : {edtCodBar, Edit1}) {
         e->setContextMenuPolicy(permissaoCodigoBarrasManual ? Qt::DefaultContextMenu
                                                             : Qt::NoContextMenu);
@@ -718,7 +618,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         if (ComPortLeitor) FechaPortaDispositivo(ComPortLeitor);
         AtivaBalanca(false);
         if (modo == "B") {
-            NumEdit1->SetValue(v_tara_recepcao == "P"
+            NumEdit1->SetValue(recepcao_.TaraRecepcao() == "P"
                                    ? buscaValorTaraProduto(itemBoletim("CODIGO_PRODUTO").toString())
                                    : 0);
             Label23->setText(formataPeso(NumEdit1->Value()));
@@ -826,12 +726,15 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cbPaletizarClick() {
 double TF_DevolucaoEntradaFisicaDetalheProduto::produtoPallet() {
     const QString codigo = EdtProduto->text().trimmed();
     if (codigo.isEmpty()) return itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL").toDouble();
-    bool ok = false;
-    const qlonglong c = codigo.toLongLong(&ok);
-    return ok ? BuscaValor(contexto_.Conexao(), "tavro_ven.produto", "sequencial_produto",
-                           "codigo_produto", QString(), c)
-                    .toDouble()
-              : 0;
+    return recepcao_.SequencialProduto(codigo);
+}
+
+double TF_DevolucaoEntradaFisicaDetalheProduto::buscaValorTaraProduto(
+    const QString& codigoProduto) {
+    return recepcao_
+        .TaraProduto(codigoProduto,
+                     cbGancheira->isChecked() ? std::max(1, SpinGancheira->value()) : 1)
+        .resultado;
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::AtualizaPalletsDoItem() {
@@ -854,12 +757,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit3Exit() {
         Label2->setText("-");
         return;
     }
-    pq::Result r = contexto_.Conexao().exec(
-        "SELECT descricao FROM tavro_ven.motivo_devolucao_venda "
-        "WHERE codigo_motivo_devolucao_venda::text = :codigo",
-        {{"codigo", Edit3->text().trimmed()}});
-    if (r.rows()) {
-        Label2->setText(r.text(0, 0));
+    const QVariant descricao = recepcao_.DescricaoMotivo(Edit3->text().trimmed());
+    if (!descricao.isNull()) {
+        Label2->setText(descricao.toString());
         return;
     }
     Dialogs::messageDlg(tr("Motivo de Devolução não cadastrado no Sistema!"), MsgDlgType::Warning,
@@ -873,11 +773,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::edtIdiomaExit() {
         lblDescIdioma->setText(tr("< Nenhum >"));
         return;
     }
-    pq::Result r = contexto_.Conexao().exec(
-        "SELECT DESCRICAO FROM TAVRO_PCP.IDIOMA WHERE ID_IDIOMA::text = :id",
-        {{"id", edtIdioma->text().trimmed()}});
-    if (r.rows()) {
-        lblDescIdioma->setText(r.text(0, 0));
+    const QVariant descricao = recepcao_.DescricaoIdioma(edtIdioma->text().trimmed());
+    if (!descricao.isNull()) {
+        lblDescIdioma->setText(descricao.toString());
         return;
     }
     lblDescIdioma->setText(QString());
@@ -890,24 +788,15 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::edtAlmoxarifadoExit() {
         lblAlmoxarifado->clear();
         return;
     }
-    // The company of the lot's bulletin travels bound, never spliced.
-    pq::Result r = contexto_.Conexao().exec(R"SQL(
-SELECT A.Nome
-  FROM tavro_mat.v_almoxarifado A
- WHERE A.Codigo_Almoxarifado::text = :codigo
-   AND A.CODIGO_EMPRESA = (SELECT B.codigo_empresa
-                             FROM tavro_ven.boletim_ocorrencia_dev B
-                            WHERE B.ID_BOLETIM_OCORRENCIA_DEV = :ID_BOLETIM))SQL",
-                                            {{"codigo", edtAlmoxarifado->text().trimmed()},
-                                             {"ID_BOLETIM", lote("ID_BOLETIM_OCORRENCIA_DEV")}});
-    if (!r.rows()) {
+    const QVariant nome = recepcao_.NomeAlmoxarifado(edtAlmoxarifado->text().trimmed());
+    if (nome.isNull()) {
         Dialogs::messageDlg(tr("Atenção! Almoxarifado não cadastrado ou inativo no sistema! "),
                             MsgDlgType::Error, MsgDlgButtons::Ok);
         lblAlmoxarifado->clear();
         edtAlmoxarifado->clear();
         abortEvent();
     }
-    lblAlmoxarifado->setText(r.text(0, 0));
+    lblAlmoxarifado->setText(nome.toString());
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::habilitaAlmoxarifado() {
@@ -943,54 +832,28 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AbreDestinoLote(bool sempre) {
     Q_LoteDevolucaoDestino.Open();
 }
 
-QDateTime TF_DevolucaoEntradaFisicaDetalheProduto::agoraServidor() {
-    if (!relogioLido_) {
-        relogioServidor_ =
-            QDateTime::currentDateTime().msecsTo(DataHoraServidor(contexto_.Conexao()));
-        relogioLido_ = true;
-    }
-    return QDateTime::currentDateTime().addMSecs(relogioServidor_);
-}
-
 void TF_DevolucaoEntradaFisicaDetalheProduto::edtProdutoExit() {
     const QString codigo = EdtProduto->text().trimmed();
     if (codigo.isEmpty() || !contexto_.ItemBoletim || contexto_.ItemBoletim->IsEmpty()) return;
     TField& campo = contexto_.ItemBoletim->FieldByName("CODIGO_PRODUTO");
     if (codigo == campo.OldValue().toString()) return;
-    pq::Result r = contexto_.Conexao().exec(R"SQL(
-SELECT p.descricao, p.sequencial_produto, p.forma_movimentacao
-  FROM tavro_ven.produto p, tavro_mat.material m
- WHERE m.codigo_material = p.codigo_material
-   AND m.tipo_material = 'P'
-   AND p.tipo_classificacao = 'CCO'
-   AND p.codigo_produto::text = :codigo_produto)SQL",
-                                            {{"codigo_produto", codigo}});
-    if (!r.rows()) {
-        Dialogs::messageDlg(tr("Produto não cadastrado como carne com osso!"), MsgDlgType::Warning,
-                            MsgDlgButtons::Ok);
-        EdtProduto->clear();
-        if (podeFocar(EdtProduto)) EdtProduto->setFocus();
-        abortEvent();
+    TRecepcaoItem::TProdutoOsso produto;
+    try {
+        produto = recepcao_.ProdutoOsso(codigo);
+    } catch (const TFalhaLeitura& f) {
+        falhaLeitura(f);
     }
     TQuery& item = *contexto_.ItemBoletim;
     if (item.State() == DataSetState::Browse) item.Edit();
-    item.FieldByName("DESC_PRODUTO").setValue(r.value(0, 0));
+    item.FieldByName("DESC_PRODUTO").setValue(produto.descricao);
     item.FieldByName("CODIGO_PRODUTO").setValue(codigo.toLongLong());
-    item.FieldByName("SEQUENCIAL_PRODUTO").setValue(r.value(0, 1));
-    produto_utiliza_rfid = r.text(0, 2) == "R";
-    if (itemBoletim("ROMANEIO_COMPOSICAO").toInt() == 1) {
-        pq::Result c = contexto_.Conexao().exec(
-            "SELECT 1 FROM tavro_ven.composicao WHERE sequencial_produto_filho = :filho "
-            "AND sequencial_produto = :pai",
-            {{"filho", r.value(0, 1)}, {"pai", itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL")}});
-        if (!c.rows()) {
-            Dialogs::messageDlg(tr("O Produto escolhido não é um Produto de Composição!"),
-                                MsgDlgType::Warning, MsgDlgButtons::Ok);
-            EdtProduto->clear();
-            if (podeFocar(EdtProduto)) EdtProduto->setFocus();
-            return;
-        }
-    }
+    item.FieldByName("SEQUENCIAL_PRODUTO").setValue(produto.sequencial);
+    produto_utiliza_rfid = produto.movimentacao == "R";
+    if (itemBoletim("ROMANEIO_COMPOSICAO").toInt() == 1 &&
+        !recepcao_.ParteDaComposicao(produto.sequencial))
+        falhaLeitura(TFalhaLeitura(tr("O Produto escolhido não é um Produto de Composição!"), false,
+                                   TFalhaLeitura::Tipo::Advertencia)
+                         .noCampo("EdtProduto", true));
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::NumEdit1Exit() {
@@ -1004,7 +867,7 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::FormKeyPress(QKeyEvent* e) {
         if (B_Pesagem->isEnabled() && Panel1->isVisible()) B_Pesagem->click();
         return true;
     }
-    if (e->modifiers() == Qt::ControlModifier && !permissaoCodigoBarrasManual &&
+    if (e->modifiers() == Qt::ControlModifier && !recepcao_.PermissaoCodigoBarrasManual() &&
         edtCodBar->hasFocus() && e->key() == Qt::Key_C) {
         QApplication::clipboard()->clear();
         return true;
@@ -1323,8 +1186,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::CarregaListaBalancas() {
     if (FListaDeBalanca) return;
     FListaDeBalanca = std::make_unique<std::vector<QObject*>>();
     const QVariant emp = empresa();
-    pq::Result r = contexto_.Conexao().exec(
-        kSqlPortasBalanca, {{"CODIGO_EMPRESA", emp}, {"NOME_ESTACAO", nomeTerminal}});
+    const pq::Result r = recepcao_.PortasBalanca();
     for (int i = 0; i < r.rows(); ++i) {
         const TParametrizacaoPeriferico p = CarregaParametrizacaoPeriferico(
             emp.toInt(), nomeTerminal, r.value(i, "ID_PARAMETRO_BALANCA_ITEM").toInt());
@@ -1390,47 +1252,13 @@ SELECT codigo_motivo_devolucao_venda AS "Código", descricao AS "Descrição"
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedProdutoClick() {
-    QString sql = R"SQL(
-SELECT p.codigo_produto AS "Código", p.descricao AS "Descrição"
-  FROM tavro_ven.produto p, tavro_mat.material m
- WHERE p.tipo_classificacao = 'CCO'
-   AND m.codigo_material = p.codigo_material
-   AND m.tipo_material = 'P')SQL";
-    if (itemBoletim("ROMANEIO_COMPOSICAO").toInt() == 1) {
-        // A key read from the database, spliced as a number only.
-        sql += QStringLiteral(
-                   "\n   AND EXISTS (SELECT 1 FROM tavro_ven.composicao c"
-                   " WHERE c.sequencial_produto_filho = p.sequencial_produto"
-                   " AND c.sequencial_produto = %1)")
-                   .arg(itemBoletim("SEQUENCIAL_PRODUTO_ORIGINAL").toLongLong());
-    }
-    pesquisa(EdtProduto, sql, 1, 2, 3, [this] { edtProdutoExit(); });
+    pesquisa(EdtProduto, recepcao_.SqlPesquisaProduto(), 1, 2, 3, [this] { edtProdutoExit(); });
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::btnAlmoxarifadoClick() {
     if (!btnAlmoxarifado->isEnabled()) return;
-    pq::Result r = contexto_.Conexao().exec(
-        "SELECT codigo_empresa FROM tavro_ven.boletim_ocorrencia_dev "
-        "WHERE id_boletim_ocorrencia_dev = :ID",
-        {{"ID", lote("ID_BOLETIM_OCORRENCIA_DEV")}});
-    const qlonglong emp = r.rows() ? r.value(0, 0).toLongLong() : 0;
-    pesquisa(edtAlmoxarifado,
-             QStringLiteral(R"SQL(
-SELECT * FROM (
-SELECT A.NOME AS "Nome", 'Sim' AS "Almoxarifado Padrão", A.CODIGO_ALMOXARIFADO AS "Código"
-  FROM tavro_mat.v_almoxarifado A
- WHERE A.CODIGO_ALMOXARIFADO IN (SELECT P.ALMOXARIFADO_DEVOLUCAO FROM tavro_ven.parametros P
-                                  WHERE P.ALMOXARIFADO_DEVOLUCAO IS NOT NULL)
-   AND A.CODIGO_EMPRESA = %1
-UNION
-SELECT A.NOME, 'Não', A.CODIGO_ALMOXARIFADO
-  FROM tavro_mat.v_almoxarifado A
- WHERE A.CODIGO_ALMOXARIFADO NOT IN (SELECT P.ALMOXARIFADO_DEVOLUCAO FROM tavro_ven.parametros P
-                                      WHERE P.ALMOXARIFADO_DEVOLUCAO IS NOT NULL)
-   AND A.CODIGO_EMPRESA = %1) almoxarifados
- ORDER BY "Almoxarifado Padrão" DESC, "Nome")SQL")
-                 .arg(emp),
-             3, 1, 1, [this] { edtAlmoxarifadoExit(); });
+    pesquisa(edtAlmoxarifado, recepcao_.SqlPesquisaAlmoxarifado(), 3, 1, 1,
+             [this] { edtAlmoxarifadoExit(); });
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::b_PsqidiomaClick() {
@@ -1442,7 +1270,7 @@ SELECT descricao AS "Descrição", id_idioma AS "Código"
 }
 
 bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEvent* e) {
-    if ((watched == edtCodBar || watched == Edit1) && !permissaoCodigoBarrasManual) {
+    if ((watched == edtCodBar || watched == Edit1) && !recepcao_.PermissaoCodigoBarrasManual()) {
         auto semPermissao = [] {
             QApplication::clipboard()->clear();
             Dialogs::messageDlg(tr("Atenção! Usuário sem permissão para Expedição Manual!!"),

@@ -1,8 +1,8 @@
 // "Detalhe Entrada Física de Devoluções": the physical receiving of one
 // bulletin item of a returns lot, by label, by scale or by hand. This file
-// holds the screen, its modes and the scale; the reading and decoding of
-// labels and the recording and removal of items are in the _Leitura and
-// _Registro files of the same class.
+// holds the screen, its modes and the scale; the reader and what follows a
+// recording on screen are in the _Leitura and _Registro files of the same
+// class. The receiving rules themselves are TRecepcaoItem's.
 #pragma once
 
 #include <QButtonGroup>
@@ -23,10 +23,8 @@
 #include "framework/DataSetModel.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_FramePaletizar.h"
-#include "returns/U_DecodificaEtiqueta.h"
-#include "returns/U_LeituraGS1.h"
 #include "returns/U_PesagemBalanca.h"
-#include "returns/U_RegrasDevolucao.h"
+#include "returns/U_RecepcaoItem.h"
 #include "ui_U_DevolucaoEntradaFisicaDetalheProduto.h"
 
 class QSoundEffect;
@@ -45,75 +43,19 @@ public:
     QToolButton *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *btnCarregarGRF = nullptr;
     QToolButton* btnVisualizar = nullptr;
     QAction* ConfirmaPeso2 = nullptr;
-    QButtonGroup modos{this};
 
-    doca::TQuery Q_ItemLoteDevolucao{this};
-    doca::TUpdateSQL Upd_ItemLoteDevolucao;
-    doca::TQuery Q_LoteDevolucaoDestino{this};
-    doca::TQuery qryParametroBalancaLeitor{this};
-    doca::TQuery Q_ParametrosVenda{this};
-    doca::TQuery Q_ParametroNumeroEtiqueta{this};
-    doca::TQuery Q_Layout{this};
-    doca::TQuery Q_Destino{this};
-    doca::TQuery Q_Almoxarifado{this};
-    // Reading and decoding.
-    doca::TQuery Q_ParametoCodigoBarras{this};
-    doca::TQuery Q_LoteEntrada{this};
-    doca::TQuery Q_LocalizaCaixa{this};
-    doca::TQuery Q_LocalizaProduto{this};
-    doca::TQuery qryVerificaPallet{this};
-    doca::TQuery qryEtiquetasPallet{this};
-    // Recording.
-    doca::TQuery Q_Tara{this};
-    doca::TQuery Q_Parametros{this};
-    doca::TQuery Q_Produto_C_Osso{this};
-    doca::TQuery Q_LinhaProduto{this};
-    doca::TQuery Q_CaixaRecepcionada{this};
-    doca::TQuery Q_LoteEntrada1{this};
-
-    // Devices. The scale port may be replaced by an entry of the scale list.
-    QPointer<QSerialPort> ComPortBalanca;
-    doca::PacketSplitter ComDataPacketBalanca{this};
-    QTcpSocket* ssClientBalanca = nullptr;
-    QSerialPort* ComPortLeitor = nullptr;
-    doca::PacketSplitter ComDataPacket1{this};
-    QTimer TimerLeitorUSB;
-    QTcpSocket* ssClient = nullptr;
-    // One device per scale port of the terminal, by the port's INDICE
-    // (nullptr for a port whose scale is neither serial nor network).
-    std::unique_ptr<std::vector<QObject*>> FListaDeBalanca;
-
-    QString nomeTerminal;
-    TParametrizacaoPeriferico parametroPeriferico;
-    TBalanca objBalanca;
-    bool NovaPesagem = false;
-    bool v_registrando_peso = false;
-    QString v_tara_recepcao;
-    int vArredondaPesoGancheira = 0;
-    double peso_minimo = 0;
-    double v_tara_embalagem = 0, v_tara_caixa = 0, v_tara_total = 0;
-    QVariant v_produtoCarneComOsso;
-    bool permissaoCodigoBarrasManual = false;
-    int permite_enderecar_camara = 0;
-    bool terminal_utiliza_rfid = false, produto_utiliza_rfid = false;
-    bool possuiParametroBalanca = false;
-    // The network scale is connected and has sent a reading since.
-    bool balancaConectada = false;
-    QString SomOk;  // the sound played after each recorded item
-
-    // Reading.
-    QString DadosEntrada;
-    bool paraLeituraPallet = false;
-    QString UltimaTag;
-    TReaderRFID readerRFID;
-    // Recording.
-    double v_peso_capturado = 0;
-    double peso_item = 0;
-    double pesoGancheiraLancado = 0;
-    double vIdLayoutEtiqueta = 0;
-    double p_tara_embalagem = 0, p_tara_caixa = 0, p_tara_total_und = 0;
-    double p_pesoCarretilha = 0, p_pesoGancheira = 0;
-    QPointer<TGeraEtiquetaTesteira> v_gera_etiqueta;
+    // What tests and benchmarks look at.
+    doca::TQuery& ItensLote() { return Q_ItemLoteDevolucao; }
+    doca::TQuery& Destinos() { return Q_Destino; }
+    doca::TRecepcaoItem& Recepcao() { return recepcao_; }
+    TParametrizacaoPeriferico& Periferico() { return parametroPeriferico; }
+    QSerialPort* PortaLeitor() const { return ComPortLeitor; }
+    QSerialPort* PortaBalanca() const { return ComPortBalanca; }
+    QTcpSocket* SocketBalanca() const { return ssClientBalanca; }
+    bool& RegistrandoPeso() { return v_registrando_peso; }
+    bool BalancaConectada() const { return balancaConectada; }
+    bool PossuiParametroBalanca() const { return possuiParametroBalanca; }
+    const std::vector<QObject*>* ListaDeBalancas() const { return FListaDeBalanca.get(); }
     // Where item labels go; the process's default output unless a caller sets one.
     std::shared_ptr<doca::ILabelOutput> saidaEtiqueta;
 
@@ -163,15 +105,13 @@ public:
     QObject* RetornaBalancaLista(int indice) const;
     double buscaValorTaraProduto(const QString& codigoProduto);
 
-    // Label reading and decoding.
+    // Label reading.
     void SetarConfiguracaoLeitor();
     void ComDataPacket1Packet(const QString& pacote);
-    void ProcessaCodigoBarras(const QString& leitura);
-    void LerDispositivoEntrada();
-    void LocalizaParametros(double campo_chave, const QString& coluna_relacionada);
-    void LerEtiquetaPallet();
-    bool ValidaSIF(const QString& sif, double sequencial_produto, double sequencial_pedido);
-    double BuscaPedidoOriginal(double sequencial_pedido_refaturado);
+    void ProcessaCodigoBarras(const QString& leitura, const doca::TEscolhasRecepcao& e);
+    void LerDispositivoEntrada(const QString& leitura, const doca::TEscolhasRecepcao& e,
+                               const doca::TLeituraGS1* gs1);
+    void LerEtiquetaPallet(const QString& leitura);
     void PausaLeituraPorta();
     void RetomaLeituraPorta();
     void setaFocoAposLeitura();
@@ -180,16 +120,12 @@ public:
     void ssClientRead();
 
     // Item recording.
-    bool RegistraComposicao(double peso, double sequencial_produto);
+    bool RegistraComposicao(double peso);
     void AdicionaItem();
     void Edit1Exit();
     void Edit2Exit();
     void NumEdit5Exit();
-    double ProximoNumeroCaixa();
-    bool VerificaImpressaoEtiqueta(double sequencial_produto);
-    void AbreLinhaProduto(double sequencial_produto);
-    void ImprimeEtiquetaItem(double id_item_lote_devolucao);
-    void VinculaTagRfid(double id_item_lote_devolucao);
+    void ImprimeEtiquetaItem(const doca::TItemGravado& g, const doca::TEscolhasRecepcao& e);
     void TocaSomConfirmacao();
 
     void btnCarregarGRFClick();
@@ -222,54 +158,17 @@ protected:
 
 private:
     class SaidaRegistrada;
-    // The values of one decoded box, handed from decoding to recording.
-    struct TLeituraDecodificada {
-        QString numeroCaixa;
-        QVariant codigoProduto, sequencialProduto;
-        bool caixaConhecida = false;
-        double peso = 0, quantidade = 1;
-        int pecas = 1;
-        double taraEmbalagem = 0, taraCaixa = 0, taraTotal = 0;
-        QVariant dataProducao, dataAbate, dataValidade;
-        QVariant idIdioma;
-        bool imprimeEtiqueta = false;
-    };
-    // One row of the item table.
-    struct TItemNovo {
-        QVariant sequencialProduto, peso, numeroCaixa, dataProducao, quantidade;
-        QVariant taraEmbalagem, taraCaixa, taraTotal, idIdioma, dataAbate, dataValidade, idPallet;
-    };
     // Enabled entry fields get the window colour, disabled ones the menu colour.
     static void cor(QWidget* w, bool habilitado);
     static bool podeFocar(QWidget* w);
-    // The barcode layout of a reading length, read once per screen; also the current one.
-    const doca::TLayoutCodigoBarras& layoutDe(int tamanho);
-    // Decodes DadosEntrada with the reader port paused, resuming it whatever happens.
-    void leComPortaPausada();
-    void criaDatasetsLeitura();
+    doca::TEscolhasRecepcao escolhas() const;
     void criaDispositivosLeitura();
-    void registraLeitura(const TLeituraDecodificada& d);
-    // Writes one item in the open transaction; its number.
-    double gravaItem(const TItemNovo& item);
-    // Runs `work` in a transaction (joining one already open): an error
-    // rolls it back and comes out with "Operação Cancelada ...".
-    void emTransacao(const std::function<void()>& work);
+    void registraLeitura(const doca::TLeituraDecodificada& d, const doca::TEscolhasRecepcao& e);
+    void tagVinculada(const doca::TItemGravado& g);
     // Shows the items recorded since the grid was filled, without
     // reading the whole lot again.
     void mostraNovosItens();
-    QString geraNumeroCaixa();
-    void verificaAlmoxarifado();
-    void verificaTaraNegativa(double taraTotal);
-    // The expiry date of a new item; `lido` is the label's, when any.
-    QVariant dataValidadeItem(const QVariant& lido);
-    QVariant dataAbateDigitada();
-    QVariant idiomaEtiqueta();
-    QVariant motivoItem();
-    QVariant sifDigitado() const;
-    QString formaEntrada() const;
-    QVariant destinoSelecionado() const;
     void falhaLeitura(const doca::TFalhaLeitura& f);
-    bool usaRfid() const { return terminal_utiliza_rfid && produto_utiliza_rfid; }
     void bloqueiaColagem(QLineEdit* campo);
     // The pallet frame's button for F3, F7 or F8; none for other keys.
     QAbstractButton* botaoPallet(int key) const;
@@ -294,7 +193,45 @@ private:
     QVariant itemBoletim(const QString& campo) const;
     QVariant lote(const QString& campo) const;
 
+    doca::TQuery Q_ItemLoteDevolucao{this};
+    doca::TUpdateSQL Upd_ItemLoteDevolucao;
+    doca::TQuery Q_LoteDevolucaoDestino{this};
+    doca::TQuery qryParametroBalancaLeitor{this};
+    doca::TQuery Q_Destino{this};
+
+    // Devices. The scale port may be replaced by an entry of the scale list.
+    QPointer<QSerialPort> ComPortBalanca;
+    doca::PacketSplitter ComDataPacketBalanca{this};
+    QTcpSocket* ssClientBalanca = nullptr;
+    QSerialPort* ComPortLeitor = nullptr;
+    doca::PacketSplitter ComDataPacket1{this};
+    QTimer TimerLeitorUSB;
+    QTcpSocket* ssClient = nullptr;
+    // One device per scale port of the terminal, by the port's INDICE
+    // (nullptr for a port whose scale is neither serial nor network).
+    std::unique_ptr<std::vector<QObject*>> FListaDeBalanca;
+
+    QString nomeTerminal;
+    TParametrizacaoPeriferico parametroPeriferico;
+    TBalanca objBalanca;
+    bool NovaPesagem = false;
+    bool v_registrando_peso = false;
+    double peso_minimo = 0;
+    int permite_enderecar_camara = 0;
+    bool terminal_utiliza_rfid = false, produto_utiliza_rfid = false;
+    bool possuiParametroBalanca = false;
+    // The network scale is connected and has sent a reading since.
+    bool balancaConectada = false;
+    QString SomOk;  // the sound played after each recorded item
+    bool paraLeituraPallet = false;
+    QString UltimaTag;
+    TReaderRFID readerRFID;
+    QPointer<TGeraEtiquetaTesteira> v_gera_etiqueta;
+
     doca::TContextoDevolucao contexto_;
+    doca::TRecepcaoItem recepcao_{contexto_};
+    // The box typed or found by SIF and date, until it is recorded.
+    doca::TCaixaDigitada caixaDigitada_;
     doca::TModeloBalanca modelo_;
     struct Leitura {
         QString texto;
@@ -305,30 +242,8 @@ private:
     bool aplicandoModo_ = false;
     QTimer reconexao_;
     std::unique_ptr<QSoundEffect> PlayerOK;
-    // Barcode layouts by reading length, read once per screen.
-    QHash<int, doca::TLayoutCodigoBarras> layouts_;
-    // Read once per screen: what does not change while a lot is received.
-    QHash<QString, QStringList> sifsVendidos_;
-    struct TProdutoEscolhido {
-        bool existe = false;
-        double sequencial = 0;
-        QString movimentacao;
-        bool aceitaCaixa = false;
-    };
-    QHash<QString, TProdutoEscolhido> produtosEscolhidos_;
-    struct TTaraProduto {
-        double embalagem = 0, caixa = 0, totalUnd = 0, carretilha = 0, gancheira = 0, resultado = 0;
-    };
-    QHash<QString, TTaraProduto> taras_;
-    QSet<qlonglong> destinosValidos_;
-    qint64 relogioServidor_ = 0;  // server time less local time, ms
-    bool relogioLido_ = false;
     QTimer destinosLote_;
-    doca::TLayoutCodigoBarras layout_;
-    QVariant motivoAnterior_;
     QString modoAnterior_;
-    doca::TConfiguracaoGS1 gs1Config_;
-    std::optional<doca::TLeituraGS1> gs1Atual_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;
     bool processandoLeitura_ = false;

@@ -164,22 +164,22 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
     item.reset();
     auto* t = abre();
     t->SelecionaModo("B");
-    EXPECT_EQ(t->parametroPeriferico.balancaComunicacao, "I");
+    EXPECT_EQ(t->Periferico().balancaComunicacao, "I");
     EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "12,340"; }, 8000))
         << t->Label22->text().toStdString();
 
     // Readings wait while an item is being recorded.
-    t->v_registrando_peso = true;
+    t->RegistrandoPeso() = true;
     test::waitFor([] { return false; }, 150);
     t->Label22->setText("x");
     test::waitFor([] { return false; }, 300);
     EXPECT_EQ(t->Label22->text(), "x");
-    t->v_registrando_peso = false;
+    t->RegistrandoPeso() = false;
 
     const quint16 porta = scale.port();
     scale.process().terminate();
     scale.process().waitForFinished(3000);
-    EXPECT_TRUE(test::waitFor([&] { return !t->balancaConectada; }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return !t->BalancaConectada(); }, 5000));
     EXPECT_EQ(t->Label24->text(), "Balança não conectada");
     EXPECT_EQ(t->Label22->text(), "-");
     EXPECT_FALSE(t->B_Pesagem->isEnabled());
@@ -191,10 +191,10 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
     ASSERT_TRUE(volta.ok());
     EXPECT_TRUE(test::waitFor([&] { return t->Label22->text() == "3,000"; }, 8000))
         << t->Label22->text().toStdString();
-    EXPECT_TRUE(t->balancaConectada);
+    EXPECT_TRUE(t->BalancaConectada());
 
     t->close();
-    EXPECT_EQ(t->ssClientBalanca->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(t->SocketBalanca()->state(), QAbstractSocket::UnconnectedState);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
     t->edtDataAbate->setDate(QDate::currentDate().addDays(-1));
     t->cbPesoAutomatico->setChecked(true);
     t->SelecionaModo("B");
-    ASSERT_TRUE(t->ComPortBalanca && t->ComPortBalanca->isOpen());
+    ASSERT_TRUE(t->PortaBalanca() && t->PortaBalanca()->isOpen());
     // Three weighings of eight stable readings each. The first load is not
     // armed (the scale was not seen empty before it); the others are
     // recorded once each, less the product's tare (0.850).
@@ -225,7 +225,7 @@ TEST_F(Balancas, SerialScaleConfirmsEachStableLoadOnceAndClosesWithTheScreen) {
                      "where id_lote_devolucao = 3 and forma_entrada = 'B'"),
               "6.400B,2.250B");
     t->close();
-    EXPECT_FALSE(t->ComPortBalanca->isOpen());
+    EXPECT_FALSE(t->PortaBalanca()->isOpen());
     devices::clearPortOverrides();
 }
 
@@ -269,16 +269,16 @@ namespace {
 TEST_F(Balancas, SelectionSwitchesTheScreensScaleByTheSharedNumbering) {
     portaCompartilhada();
     auto* t = abre();
-    ASSERT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 1);
+    ASSERT_EQ(t->Periferico().id_parametro_balanca_item.toLongLong(), 1);
 
     // Cancelling keeps the scale and its parameters.
     test::whenModal([](QWidget* w) { static_cast<TF_SelecionarBalanca*>(w)->spCancelar->click(); });
     t->SpeedButton2->click();
-    EXPECT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 1);
-    EXPECT_EQ(t->parametroPeriferico.balancaComunicacao, "S");
+    EXPECT_EQ(t->Periferico().id_parametro_balanca_item.toLongLong(), 1);
+    EXPECT_EQ(t->Periferico().balancaComunicacao, "S");
     // One device per port, in the numbering the selection uses.
-    ASSERT_TRUE(t->FListaDeBalanca);
-    ASSERT_EQ(t->FListaDeBalanca->size(), 2u);
+    ASSERT_TRUE(t->ListaDeBalancas());
+    ASSERT_EQ(t->ListaDeBalancas()->size(), 2u);
     EXPECT_TRUE(qobject_cast<QTcpSocket*>(t->RetornaBalancaLista(0)));
     EXPECT_TRUE(qobject_cast<QSerialPort*>(t->RetornaBalancaLista(1)));
 
@@ -289,8 +289,8 @@ TEST_F(Balancas, SelectionSwitchesTheScreensScaleByTheSharedNumbering) {
         s->spSelecionar->click();
     });
     t->SpeedButton2->click();
-    EXPECT_EQ(t->parametroPeriferico.id_parametro_balanca_item.toLongLong(), 4);
-    EXPECT_EQ(t->ComPortBalanca.data(), t->RetornaBalancaLista(1));
+    EXPECT_EQ(t->Periferico().id_parametro_balanca_item.toLongLong(), 4);
+    EXPECT_EQ(t->PortaBalanca(), t->RetornaBalancaLista(1));
     EXPECT_EQ(
         scalar("select string_agg(id_parametro_balanca_item::text, ',') from "
                "tavro_pcp.parametro_balanca_item where padrao = 1 and id_parametro_balanca = 1"),
@@ -308,7 +308,7 @@ TEST_F(Balancas, ConfiguredWaitKeepsTheScreenRunningAndReadingsInTurn) {
     devices::setPortOverride("COM1", scale.path());
     auto* t = abre();
     t->SelecionaModo("B");
-    t->parametroPeriferico.TempoEspera = 200;
+    t->Periferico().TempoEspera = 200;
     const QChar stx(2), etx(3);
     bool outroEvento = false;
     QTimer::singleShot(0, [&] { outroEvento = true; });
@@ -340,8 +340,8 @@ TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
         dialogs->texts().contains("Não foi possível abrir a porta de comunicação: 127.0.0.1:1"))
         << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(tela->ModoAtual(), "B");
-    EXPECT_TRUE(tela->Q_Destino.Active());
-    EXPECT_TRUE(tela->Q_ParametroNumeroEtiqueta.Active());
+    EXPECT_TRUE(tela->Destinos().Active());
+    EXPECT_TRUE(tela->Recepcao().Preparada());
     EXPECT_EQ(tela->Label24->text(), "Balança não conectada");
     EXPECT_FALSE(tela->B_Pesagem->isEnabled());
 }

@@ -36,7 +36,7 @@ TEST_F(Produto, OpensForTheContextItemInLabelMode) {
     }
     EXPECT_EQ(t->windowTitle(),
               "Detalhe Entrada Física de Devoluções - Estação de Trabalho: TESTE");
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 1);
+    EXPECT_EQ(t->ItensLote().RecordCount(), 1);
     EXPECT_EQ(t->ModoAtual(), "L");
     EXPECT_EQ(t->GroupBox2->title(), "Etiquetas");
     EXPECT_FALSE(t->Panel1->isVisible());
@@ -50,8 +50,8 @@ TEST_F(Produto, OpensForTheContextItemInLabelMode) {
     // The company's store room for returns, and destinations without chambers
     // nor another company's store room.
     EXPECT_EQ(t->edtAlmoxarifado->text(), "10");
-    EXPECT_EQ(t->Q_Destino.RecordCount(), 2);
-    EXPECT_FALSE(t->possuiParametroBalanca);
+    EXPECT_EQ(t->Destinos().RecordCount(), 2);
+    EXPECT_FALSE(t->PossuiParametroBalanca());
     EXPECT_FALSE(t->cbImprimeEtq->isEnabled());
     EXPECT_FALSE(t->B_Novo->isVisibleTo(t->ToolBar1));
     EXPECT_FALSE(t->B_Grava->isVisibleTo(t->ToolBar1));
@@ -60,7 +60,7 @@ TEST_F(Produto, OpensForTheContextItemInLabelMode) {
 
 TEST_F(Produto, ClosedLotOnlyShowsItsItems) {
     auto* t = abre(1, 50041);
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 1);
+    EXPECT_EQ(t->ItensLote().RecordCount(), 1);
     EXPECT_FALSE(t->pnlDados->isEnabled());
     EXPECT_FALSE(t->pnlTopoCodBar->isEnabled());
     EXPECT_FALSE(t->Panel1->isEnabled());
@@ -196,11 +196,11 @@ TEST_F(Produto, IncluiItemOpensTheReceivingOfTheFocusedBulletinItem) {
         test::whenModal([&](QWidget* r) {
             auto* recepcao = static_cast<TF_DevolucaoEntradaFisicaDetalheProduto*>(r);
             titulo = recepcao->windowTitle();
-            itens = recepcao->Q_ItemLoteDevolucao.RecordCount();
+            itens = recepcao->ItensLote().RecordCount();
             recepcao->B_Sair->click();
             dispositivosFechados =
-                !recepcao->ComPortBalanca->isOpen() &&
-                recepcao->ssClientBalanca->state() == QAbstractSocket::UnconnectedState;
+                !recepcao->PortaBalanca()->isOpen() &&
+                recepcao->SocketBalanca()->state() == QAbstractSocket::UnconnectedState;
         });
         cabecalho->b_modifica->click();
         cabecalho->B_Sair->click();
@@ -227,9 +227,9 @@ TEST_F(Produto, ChamberTerminalOffersOnlyChamberDestinations) {
         "permite_enderecar_camara) "
         "values ('TESTE', 1, 1)");
     auto* t = abre(3, 50061);
-    EXPECT_TRUE(t->possuiParametroBalanca);
+    EXPECT_TRUE(t->PossuiParametroBalanca());
     EXPECT_EQ(t->permite_enderecar_camara, 1);
-    ASSERT_EQ(t->Q_Destino.RecordCount(), 1);
+    ASSERT_EQ(t->Destinos().RecordCount(), 1);
     EXPECT_EQ(t->DBLookupComboBox1->currentText(), "CÂMARA DE RESFRIADOS");
 }
 

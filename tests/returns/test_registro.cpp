@@ -42,8 +42,8 @@ TEST_F(Registro, SerialReaderRecordsAKnownBoxOnceAndShowsIt) {
     ASSERT_TRUE(leitor.ok());
     devices::setPortOverride("COM2", leitor.path());
     auto* t = abre();
-    ASSERT_TRUE(t->ComPortLeitor->isOpen());
-    const int linhas = t->Q_ItemLoteDevolucao.RecordCount();
+    ASSERT_TRUE(t->PortaLeitor()->isOpen());
+    const int linhas = t->ItensLote().RecordCount();
     // A known box takes its shipped weight (19.600), not the label's.
     EXPECT_TRUE(test::waitFor([&] { return itens() == "10000001001:19.600L"; }, 5000))
         << itens().toStdString();
@@ -55,15 +55,15 @@ TEST_F(Registro, SerialReaderRecordsAKnownBoxOnceAndShowsIt) {
         5000));
     EXPECT_EQ(itens(), "10000001001:19.600L");
     // Shown at the top of the grid without reading the lot again.
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), linhas + 1);
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.ValueAt(0, "NUMERO_CAIXA").toString(), "10000001001");
+    EXPECT_EQ(t->ItensLote().RecordCount(), linhas + 1);
+    EXPECT_EQ(t->ItensLote().ValueAt(0, "NUMERO_CAIXA").toString(), "10000001001");
     // The box record of the item, with the box's dates and tares.
     EXPECT_EQ(scalar("select count(*) from tavro_pcp.lote_entrada le join "
                      "tavro_ven.item_lote_devolucao i using (id_item_lote_devolucao) "
                      "where i.numero_caixa = 10000001001 and le.tara_total = 0.850"),
               "1");
     t->close();
-    EXPECT_FALSE(t->ComPortLeitor->isOpen());
+    EXPECT_FALSE(t->PortaLeitor()->isOpen());
 }
 
 TEST_F(Registro, EachCheckSaysWhyAndWritesNothing) {
@@ -327,7 +327,7 @@ TEST_F(Registro, RemovalUnderThePalletAndTagRules) {
         auto* t = abre();
         dialogs->clear();
         for (ModalResult r : c.respostas) dialogs->answer(r);
-        t->Q_ItemLoteDevolucao.Locate("ID_ITEM_LOTE_DEVOLUCAO", 3);
+        t->ItensLote().Locate("ID_ITEM_LOTE_DEVOLUCAO", 3);
         guarded([&] { t->B_ExcluiClick(); });
         EXPECT_EQ(scalar("select count(*) from tavro_ven.item_lote_devolucao where "
                          "id_item_lote_devolucao = 3"),
@@ -360,15 +360,15 @@ TEST_F(Registro, RemovingAnRfidItemFreesItsTagInTheSameTransaction) {
         "raise exception 'bloqueado'; end $$");
     sql("create trigger nao before delete on tavro_ven.item_lote_devolucao for each row "
         "execute function pg_temp_nao()");
-    t->Q_ItemLoteDevolucao.Locate("ID_ITEM_LOTE_DEVOLUCAO", 3);
+    t->ItensLote().Locate("ID_ITEM_LOTE_DEVOLUCAO", 3);
     guarded([&] { t->B_ExcluiClick(); });
     EXPECT_EQ(scalar("select count(*) from tavro_pcp.tag_rfid where id_lote_entrada is not null"),
               "1");
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 1);
+    EXPECT_EQ(t->ItensLote().RecordCount(), 1);
     sql("drop trigger nao on tavro_ven.item_lote_devolucao");
     guarded([&] { t->B_ExcluiClick(); });
     EXPECT_EQ(scalar("select count(*) from tavro_pcp.tag_rfid where id_lote_entrada is null"), "1");
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 0);
+    EXPECT_EQ(t->ItensLote().RecordCount(), 0);
 }
 
 TEST_F(Registro, PastingIsRefusedToUsersWithoutTheRight) {
@@ -526,13 +526,13 @@ namespace {
 
 TEST_F(Registro, TheChosenDestinationIsSavedAndFiltersEndWithTheNextReading) {
     auto* t = abre();
-    ASSERT_EQ(t->Q_ItemLoteDevolucao.RecordCount(), 1);
+    ASSERT_EQ(t->ItensLote().RecordCount(), 1);
     // "Destino" of the item: the chosen one is written, not the one it had.
     guarded([&] { t->gravaDestinoItem(2); });
     EXPECT_EQ(scalar("select id_destino_devolucao from tavro_ven.item_lote_devolucao where "
                      "id_item_lote_devolucao = 3"),
               "2");
-    EXPECT_EQ(t->Q_ItemLoteDevolucao.FieldByName("DESC_DESTINO").AsString(), "DESCARTE");
+    EXPECT_EQ(t->ItensLote().FieldByName("DESC_DESTINO").AsString(), "DESCARTE");
 
     // Dynamic filters last until the next reading.
     t->AtivarFiltros1Click();
