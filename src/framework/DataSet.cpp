@@ -137,6 +137,13 @@ QString notEditing() {
 
 // ------------------------------------------------------------- formatting
 
+QStringList LinhasSQL(const char* sql) {
+    QString texto = QString::fromUtf8(sql);
+    if (texto.startsWith(QLatin1Char('\n'))) texto.remove(0, 1);
+    if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+    return texto.split(QLatin1Char('\n'));
+}
+
 QString ValueToString(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {

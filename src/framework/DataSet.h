@@ -100,6 +100,10 @@ QString FormatDateTime(const QString& format, const QDateTime& value);
 QString FormatValue(const QVariant& value, const QString& displayFormat);
 QString ValueToString(const QVariant& value);  // AsString's form
 
+// A statement written as a raw string, as the lines a dataset holds (the
+// line breaks right after the opening and before the closing are dropped).
+QStringList LinhasSQL(const char* sql);
+
 // A parameter of the query's SQL.
 class TParam {
 public:

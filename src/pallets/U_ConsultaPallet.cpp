@@ -36,7 +36,7 @@ TF_ConsultaPallet::TF_ConsultaPallet(QWidget* parent) : TF_Single_Form5(parent) 
         e->installEventFilter(this);
     }
     Q_Pallet.setObjectName("Q_Pallet");
-    Q_Pallet.SQL = pallets::Linhas(kSqlPallet);
+    Q_Pallet.SQL = LinhasSQL(kSqlPallet);
     DBGrid1->setDataSet(&Q_Pallet);
     DBGrid1->setReadOnly(true);
     connect(b_pallet, &QToolButton::clicked, this, guard([this] { b_palletClick(); }));

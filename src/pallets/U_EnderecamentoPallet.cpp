@@ -14,7 +14,6 @@
 #include "session/U_TAVRO.h"
 
 using namespace doca;
-using doca::pallets::Linhas;
 
 namespace {
 
@@ -248,17 +247,17 @@ TF_EnderecamentoPallet::TF_EnderecamentoPallet(QWidget* parent) : TF_Single_Form
             guard([this](const QString& s) { ComDataPacketLeitorPacket(s); }));
 
     Q_Parametros.setObjectName("Q_Parametros");
-    Q_Parametros.SQL = Linhas(kSqlParametros);
+    Q_Parametros.SQL = LinhasSQL(kSqlParametros);
     Q_BuscaPallet.setObjectName("Q_BuscaPallet");
-    Q_BuscaPallet.SQL = Linhas(kSqlBuscaPallet);
+    Q_BuscaPallet.SQL = LinhasSQL(kSqlBuscaPallet);
     Q_Camara.setObjectName("Q_Camara");
-    Q_Camara.SQL = Linhas(kSqlCamara);
+    Q_Camara.SQL = LinhasSQL(kSqlCamara);
     Q_Endereco.setObjectName("Q_Endereco");
-    Q_Endereco.SQL = Linhas(kSqlEndereco);
+    Q_Endereco.SQL = LinhasSQL(kSqlEndereco);
     Q_BuscaEndereco.setObjectName("Q_BuscaEndereco");
-    Q_BuscaEndereco.SQL = Linhas(kSqlBuscaEndereco);
+    Q_BuscaEndereco.SQL = LinhasSQL(kSqlBuscaEndereco);
     Q_EnderecamentoPallet.setObjectName("Q_EnderecamentoPallet");
-    Q_EnderecamentoPallet.SQL = Linhas(kSqlEnderecamentoPallet);
+    Q_EnderecamentoPallet.SQL = LinhasSQL(kSqlEnderecamentoPallet);
     // Comments only: the confirmation handles the transaction itself.
     UpdEnderecamentoPallet.InsertSQL = {"/* nada */"};
     UpdEnderecamentoPallet.ModifySQL = {"/* nada */"};

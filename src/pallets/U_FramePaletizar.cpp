@@ -108,15 +108,15 @@ TF_FramePaletizar::TF_FramePaletizar(QWidget* parent) : QFrame(parent) {
     setupUi(this);
 
     Q_Pallet.setObjectName("Q_Pallet");
-    Q_Pallet.SQL = pallets::Linhas(kSqlPallet);
+    Q_Pallet.SQL = LinhasSQL(kSqlPallet);
     Q_BuscaPallet.setObjectName("Q_BuscaPallet");
-    Q_BuscaPallet.SQL = pallets::Linhas(kSqlBuscaPallet);
+    Q_BuscaPallet.SQL = LinhasSQL(kSqlBuscaPallet);
     Q_Parametros.setObjectName("Q_Parametros");
-    Q_Parametros.SQL = pallets::Linhas(kSqlParametros);
+    Q_Parametros.SQL = LinhasSQL(kSqlParametros);
     Q_LayoutPallet.setObjectName("Q_LayoutPallet");
-    Q_LayoutPallet.SQL = pallets::Linhas(kSqlLayoutPallet);
+    Q_LayoutPallet.SQL = LinhasSQL(kSqlLayoutPallet);
     Q_Arquivos.setObjectName("Q_Arquivos");
-    Q_Arquivos.SQL = pallets::Linhas(kSqlArquivos);
+    Q_Arquivos.SQL = LinhasSQL(kSqlArquivos);
 
     grbPallet->setDataSet(&Q_Pallet);
     grbPallet->setReadOnly(true);

@@ -5,13 +5,6 @@
 
 namespace doca::pallets {
 
-QStringList Linhas(const char* sql) {
-    QString text = QString::fromUtf8(sql);
-    if (text.startsWith('\n')) text.remove(0, 1);
-    if (text.endsWith('\n')) text.chop(1);
-    return text.split('\n');
-}
-
 void MensagemEtiqueta(QWidget* parent, const QString& texto, Onde onde) {
     bool handled = false;
     Dialogs::intercept({DialogKind::Other, MsgDlgType::Error,

@@ -1,16 +1,12 @@
-// What the pallet screens share: statements as dataset lines, the label
-// message screen, and opening the addressing screen.
+// What the pallet screens share: the label message screen and opening the
+// addressing screen.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace doca::pallets {
-
-// A raw-string statement as the lines a dataset holds.
-QStringList Linhas(const char* sql);
 
 // Where a message goes on the label message screen.
 enum class Onde { Label, Panel };

@@ -11,13 +11,6 @@ pq::Connection& TContextoDevolucao::Conexao() const {
     return Base ? Base->Connection() : ConnectionOf(kDataBase);
 }
 
-QStringList LinhasSQL(const char* sql) {
-    QString texto = QString::fromUtf8(sql);
-    if (texto.startsWith(QLatin1Char('\n'))) texto.remove(0, 1);
-    if (texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
-    return texto.split(QLatin1Char('\n'));
-}
-
 const char* const kSqlBoletim = R"SQL(
 SELECT 'Pedido: ' || BO.SEQUENCIAL_PEDIDO || ' - ' ||
        CASE BO.OPERACAO WHEN 'I' THEN 'Integral' ELSE 'Parcial' END DESC_BOLETIM_OCORRENCIA,

@@ -32,10 +32,6 @@ struct TContextoDevolucao {
     pq::Connection& Conexao() const;
 };
 
-// A statement written as a raw string, as the lines a dataset holds (the
-// line breaks right after the opening and before the closing are dropped).
-QStringList LinhasSQL(const char* sql);
-
 // The bulletin behind a number, when it is marked for physical receiving,
 // with the lot already made for it, if any.
 extern const char* const kSqlBoletim;
