@@ -1211,16 +1211,12 @@
         <translation>Origin</translation>
     </message>
     <message>
-        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
-        <translation>Attention!<byte value="xd"/>Workstation </translation>
+        <source>Atenção!<byte value="xd"/>Estação de trabalho %1 não configurada nos Parâmetros de Produção!</source>
+        <translation>Attention!<byte value="xd"/>Workstation %1 is not set up in the Production Parameters!</translation>
     </message>
     <message>
-        <source> não configurada nos Parâmetros de Produção!</source>
-        <translation> is not set up in the Production Parameters!</translation>
-    </message>
-    <message>
-        <source>Não foi possível iniciar o leitor na porta: </source>
-        <translation>Could not start the reader on port: </translation>
+        <source>Não foi possível iniciar o leitor na porta: %1</source>
+        <translation>Could not start the reader on port: %1</translation>
     </message>
     <message>
         <source>CodBar Manual - Código de Barras</source>
@@ -1235,112 +1231,8 @@
         <translation>Barcode - Manual</translation>
     </message>
     <message>
-        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
-        <translation>Attention!<byte value="xd"/>The Address must be given before reading the Pallet.</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
-        <translation>Label is not a Pallet label!<byte value="xd"/>The 1st position must be &quot;P&quot; but read &quot;</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
-        <translation>Label is not a Pallet label!<byte value="xd"/>The Pallet No. read &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; deve ser numérico!</source>
-        <translation>&quot; must be a number!</translation>
-    </message>
-    <message>
-        <source>Pallet &quot;</source>
-        <translation>Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; não encontrado!</source>
-        <translation>&quot; not found!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! O Pallet &quot;</source>
-        <translation>Operation not allowed! Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; está &quot;</source>
-        <translation>&quot; is &quot;</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
-        <translation>The Pallet&apos;s Destination Market differs from the Address&apos;s Destination Market.</translation>
-    </message>
-    <message>
-        <source>Já existem </source>
-        <translation>There are already </translation>
-    </message>
-    <message>
-        <source> Pallets do Produto </source>
-        <translation> Pallets of Product </translation>
-    </message>
-    <message>
-        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
-        <translation> stored at this address, and mixing Products is not allowed! Please check!</translation>
-    </message>
-    <message>
-        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
-        <translation>Addresses that do not allow mixing products cannot take mixed pallets! Please check</translation>
-    </message>
-    <message>
-        <source>Pallet não informado!</source>
-        <translation>No pallet given!</translation>
-    </message>
-    <message>
-        <source>Necessário informar a Operação!</source>
-        <translation>The Operation must be given!</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet: </source>
-        <translation>Destination Market of Pallet: </translation>
-    </message>
-    <message>
-        <source> difere do Mercado de Destino do Endereço.</source>
-        <translation> differs from the Address&apos;s Destination Market.</translation>
-    </message>
-    <message>
         <source>Operação cancelada!</source>
         <translation>Operation cancelled!</translation>
-    </message>
-    <message>
-        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
-        <translation>Attention! Chamber not found or not of the connected Company. Please check!</translation>
-    </message>
-    <message>
-        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
-        <translation>The address cannot be used because it is blocked for the Reason: &quot;</translation>
-    </message>
-    <message>
-        <source>Endereço não encontrado ou não disponível!</source>
-        <translation>Address not found or not available!</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
-        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Single and already holds a pallet.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
-        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>Warehouse Address already allocated.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
-        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Collective with Capacity for </translation>
-    </message>
-    <message>
-        <source> Pallets</source>
-        <translation> Pallets</translation>
-    </message>
-    <message>
-        <source>e já existe(m) </source>
-        <translation>and there are already </translation>
-    </message>
-    <message>
-        <source> Pallets endereçados.</source>
-        <translation> Pallets stored.</translation>
     </message>
 </context>
 <context>
@@ -1417,20 +1309,12 @@
         <translation>Attention! A pallet that has not started yet cannot be closed!</translation>
     </message>
     <message>
-        <source>Deseja encerrar o Pallet: </source>
-        <translation>Close Pallet: </translation>
+        <source>Deseja encerrar o Pallet: %1 e emitir a etiqueta do mesmo?</source>
+        <translation>Close Pallet: %1 and print its label?</translation>
     </message>
     <message>
-        <source> e emitir a etiqueta do mesmo?</source>
-        <translation> and print its label?</translation>
-    </message>
-    <message>
-        <source>O Layout (</source>
-        <translation>Layout (</translation>
-    </message>
-    <message>
-        <source>) encontra-se inativo! Por favor, verifique! </source>
-        <translation>) is inactive! Please check! </translation>
+        <source>O Layout (%1) encontra-se inativo! Por favor, verifique! </source>
+        <translation>Layout (%1) is inactive! Please check! </translation>
     </message>
     <message>
         <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
@@ -2064,6 +1948,77 @@
     <message>
         <source>) não retornou dados. Etiqueta não impressa.</source>
         <translation>) returned no data. Label not printed.</translation>
+    </message>
+</context>
+<context>
+    <name>TRegrasPallet</name>
+    <message>
+        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
+        <translation>Attention!<byte value="xd"/>The Address must be given before reading the Pallet.</translation>
+    </message>
+    <message>
+        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
+        <translation>Attention! Chamber not found or not of the connected Company. Please check!</translation>
+    </message>
+    <message>
+        <source>Endereço não encontrado ou não disponível!</source>
+        <translation>Address not found or not available!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Single and already holds a pallet.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>Warehouse Address already allocated.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para %1 Pallets<byte value="xd"/>e já existe(m) %2 Pallets endereçados.</source>
+        <translation>OPERATION NOT ALLOWED!<byte value="xd"/>The Warehouse Address is Collective with Capacity for %1 Pallets<byte value="xd"/>and there are already %2 Pallets stored.</translation>
+    </message>
+    <message>
+        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;%1&quot; !</source>
+        <translation>The address cannot be used because it is blocked for the Reason: &quot;%1&quot; !</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;%1&quot;</source>
+        <translation>Label is not a Pallet label!<byte value="xd"/>The 1st position must be &quot;P&quot; but read &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;%1&quot; deve ser numérico!</source>
+        <translation>Label is not a Pallet label!<byte value="xd"/>The Pallet No. read &quot;%1&quot; must be a number!</translation>
+    </message>
+    <message>
+        <source>Pallet &quot;%1&quot; não encontrado!</source>
+        <translation>Pallet &quot;%1&quot; not found!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Pallet &quot;%1&quot; está &quot;%2&quot; !</source>
+        <translation>Operation not allowed! Pallet &quot;%1&quot; is &quot;%2&quot; !</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
+        <translation>The Pallet&apos;s Destination Market differs from the Address&apos;s Destination Market.</translation>
+    </message>
+    <message>
+        <source>Já existem %1 Pallets do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation>There are already %1 Pallets of Product %2 - %3 stored at this address, and mixing Products is not allowed! Please check!</translation>
+    </message>
+    <message>
+        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
+        <translation>Addresses that do not allow mixing products cannot take mixed pallets! Please check</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet: %1 difere do Mercado de Destino do Endereço.</source>
+        <translation>Destination Market of Pallet: %1 differs from the Address&apos;s Destination Market.</translation>
+    </message>
+    <message>
+        <source>Pallet não informado!</source>
+        <translation>No pallet given!</translation>
+    </message>
+    <message>
+        <source>Necessário informar a Operação!</source>
+        <translation>The Operation must be given!</translation>
     </message>
 </context>
 <context>

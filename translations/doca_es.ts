@@ -1211,16 +1211,12 @@
         <translation>Origen</translation>
     </message>
     <message>
-        <source>Atenção!<byte value="xd"/>Estação de trabalho </source>
-        <translation>¡Atención!<byte value="xd"/>Estación de trabajo </translation>
+        <source>Atenção!<byte value="xd"/>Estação de trabalho %1 não configurada nos Parâmetros de Produção!</source>
+        <translation>¡Atención!<byte value="xd"/>Estación de trabajo %1 no configurada en los Parámetros de Producción!</translation>
     </message>
     <message>
-        <source> não configurada nos Parâmetros de Produção!</source>
-        <translation> no configurada en los Parámetros de Producción!</translation>
-    </message>
-    <message>
-        <source>Não foi possível iniciar o leitor na porta: </source>
-        <translation>No fue posible iniciar el lector en el puerto: </translation>
+        <source>Não foi possível iniciar o leitor na porta: %1</source>
+        <translation>No fue posible iniciar el lector en el puerto: %1</translation>
     </message>
     <message>
         <source>CodBar Manual - Código de Barras</source>
@@ -1235,112 +1231,8 @@
         <translation>Código de Barras - Manual</translation>
     </message>
     <message>
-        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
-        <translation>¡Atención!<byte value="xd"/>Es necesario informar la Dirección antes de leer el Pallet.</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;</source>
-        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>La 1° posición debe ser &quot;P&quot; y se leyó &quot;</translation>
-    </message>
-    <message>
-        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;</source>
-        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>El N° de Pallet leído &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; deve ser numérico!</source>
-        <translation>&quot; debe ser numérico!</translation>
-    </message>
-    <message>
-        <source>Pallet &quot;</source>
-        <translation>Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; não encontrado!</source>
-        <translation>&quot; no encontrado!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! O Pallet &quot;</source>
-        <translation>¡Operación no permitida! El Pallet &quot;</translation>
-    </message>
-    <message>
-        <source>&quot; está &quot;</source>
-        <translation>&quot; está &quot;</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
-        <translation>El Mercado de Destino del Pallet difiere del Mercado de Destino de la Dirección.</translation>
-    </message>
-    <message>
-        <source>Já existem </source>
-        <translation>Ya existen </translation>
-    </message>
-    <message>
-        <source> Pallets do Produto </source>
-        <translation> Pallets del Producto </translation>
-    </message>
-    <message>
-        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
-        <translation> ubicados en esta dirección, y no se permite mezclar Productos! Por favor, verifique!</translation>
-    </message>
-    <message>
-        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
-        <translation>En direcciones que no permiten mezclar productos, no se permite ubicar pallets mixtos! Por favor, verifique</translation>
-    </message>
-    <message>
-        <source>Pallet não informado!</source>
-        <translation>¡Pallet no informado!</translation>
-    </message>
-    <message>
-        <source>Necessário informar a Operação!</source>
-        <translation>¡Es necesario informar la Operación!</translation>
-    </message>
-    <message>
-        <source>Mercado de Destino do Pallet: </source>
-        <translation>Mercado de Destino del Pallet: </translation>
-    </message>
-    <message>
-        <source> difere do Mercado de Destino do Endereço.</source>
-        <translation> difiere del Mercado de Destino de la Dirección.</translation>
-    </message>
-    <message>
         <source>Operação cancelada!</source>
         <translation>¡Operación cancelada!</translation>
-    </message>
-    <message>
-        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
-        <translation>¡Atención! Cámara no encontrada o no pertenece a la Empresa conectada. Por favor, verifique!</translation>
-    </message>
-    <message>
-        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;</source>
-        <translation>La dirección no puede utilizarse porque está bloqueada por el Motivo: &quot;</translation>
-    </message>
-    <message>
-        <source>Endereço não encontrado ou não disponível!</source>
-        <translation>¡Dirección no encontrada o no disponible!</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
-        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Única y ya tiene un pallet ubicado.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
-        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>Dirección de Almacén ya ocupada.</translation>
-    </message>
-    <message>
-        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para </source>
-        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Colectiva con Capacidad para </translation>
-    </message>
-    <message>
-        <source> Pallets</source>
-        <translation> Pallets</translation>
-    </message>
-    <message>
-        <source>e já existe(m) </source>
-        <translation>y ya existe(n) </translation>
-    </message>
-    <message>
-        <source> Pallets endereçados.</source>
-        <translation> Pallets ubicados.</translation>
     </message>
 </context>
 <context>
@@ -1417,20 +1309,12 @@
         <translation>¡Atención! No es posible cerrar un pallet que aún no comenzó a producirse!</translation>
     </message>
     <message>
-        <source>Deseja encerrar o Pallet: </source>
-        <translation>¿Desea cerrar el Pallet: </translation>
+        <source>Deseja encerrar o Pallet: %1 e emitir a etiqueta do mesmo?</source>
+        <translation>¿Desea cerrar el Pallet: %1 y emitir su etiqueta?</translation>
     </message>
     <message>
-        <source> e emitir a etiqueta do mesmo?</source>
-        <translation> y emitir su etiqueta?</translation>
-    </message>
-    <message>
-        <source>O Layout (</source>
-        <translation>¡El Layout (</translation>
-    </message>
-    <message>
-        <source>) encontra-se inativo! Por favor, verifique! </source>
-        <translation>) está inactivo! Por favor, verifique! </translation>
+        <source>O Layout (%1) encontra-se inativo! Por favor, verifique! </source>
+        <translation>¡El Layout (%1) está inactivo! Por favor, verifique! </translation>
     </message>
     <message>
         <source>Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.</source>
@@ -2064,6 +1948,77 @@
     <message>
         <source>) não retornou dados. Etiqueta não impressa.</source>
         <translation>) no devolvió datos. Etiqueta no impresa.</translation>
+    </message>
+</context>
+<context>
+    <name>TRegrasPallet</name>
+    <message>
+        <source>Atenção!<byte value="xd"/>É necessário informar o Endereço antes de realizar a leitura do Pallet.</source>
+        <translation>¡Atención!<byte value="xd"/>Es necesario informar la Dirección antes de leer el Pallet.</translation>
+    </message>
+    <message>
+        <source>Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por favor, verifique!</source>
+        <translation>¡Atención! Cámara no encontrada o no pertenece a la Empresa conectada. Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Endereço não encontrado ou não disponível!</source>
+        <translation>¡Dirección no encontrada o no disponible!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Único e já existe um pallet endereçado.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Única y ya tiene un pallet ubicado.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado já alocado.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>Dirección de Almacén ya ocupada.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA!<byte value="xd"/>Endereço Almoxarifado é do tipo Coletivo com Capacidade para %1 Pallets<byte value="xd"/>e já existe(m) %2 Pallets endereçados.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA!<byte value="xd"/>La Dirección de Almacén es del tipo Colectiva con Capacidad para %1 Pallets<byte value="xd"/>y ya existe(n) %2 Pallets ubicados.</translation>
+    </message>
+    <message>
+        <source>Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: &quot;%1&quot; !</source>
+        <translation>La dirección no puede utilizarse porque está bloqueada por el Motivo: &quot;%1&quot; !</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>A 1° posição deve ser &quot;P&quot; e foi lido &quot;%1&quot;</source>
+        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>La 1° posición debe ser &quot;P&quot; y se leyó &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Etiqueta fora do Padrão de Pallet!<byte value="xd"/>O N° do Pallet lido &quot;%1&quot; deve ser numérico!</source>
+        <translation>¡Etiqueta fuera del Patrón de Pallet!<byte value="xd"/>El N° de Pallet leído &quot;%1&quot; debe ser numérico!</translation>
+    </message>
+    <message>
+        <source>Pallet &quot;%1&quot; não encontrado!</source>
+        <translation>Pallet &quot;%1&quot; no encontrado!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Pallet &quot;%1&quot; está &quot;%2&quot; !</source>
+        <translation>¡Operación no permitida! El Pallet &quot;%1&quot; está &quot;%2&quot; !</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet difere do Mercado de Destino do Endereço.</source>
+        <translation>El Mercado de Destino del Pallet difiere del Mercado de Destino de la Dirección.</translation>
+    </message>
+    <message>
+        <source>Já existem %1 Pallets do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation>Ya existen %1 Pallets del Producto %2 - %3 ubicados en esta dirección, y no se permite mezclar Productos! Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Em endereços que não permitem misturar produtos, não é permitido endereçar pallets mistos! Por favor, verifique</source>
+        <translation>En direcciones que no permiten mezclar productos, no se permite ubicar pallets mixtos! Por favor, verifique</translation>
+    </message>
+    <message>
+        <source>Mercado de Destino do Pallet: %1 difere do Mercado de Destino do Endereço.</source>
+        <translation>Mercado de Destino del Pallet: %1 difiere del Mercado de Destino de la Dirección.</translation>
+    </message>
+    <message>
+        <source>Pallet não informado!</source>
+        <translation>¡Pallet no informado!</translation>
+    </message>
+    <message>
+        <source>Necessário informar a Operação!</source>
+        <translation>¡Es necesario informar la Operación!</translation>
     </message>
 </context>
 <context>

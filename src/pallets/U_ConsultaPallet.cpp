@@ -24,6 +24,17 @@ SELECT E.DESCRICAO ENDERECO
    AND (CAST(:PALLET AS bigint) = 0 OR PA.ID_PALLET = CAST(:PALLET AS bigint))
 )SQL";
 
+const char* const kSqlPesquisaPallet = R"SQL(
+SELECT ID_PALLET "Pallet", SITUACAO "Situação"
+  FROM TAVRO_PCP.PALLET
+ WHERE SITUACAO IN ('C','I')
+)SQL";
+
+const char* const kSqlPesquisaProduto = R"SQL(
+SELECT CODIGO_PRODUTO "Produto", DESCRICAO "descrição"
+  FROM TAVRO_VEN.PRODUTO
+)SQL";
+
 }  // namespace
 
 TF_ConsultaPallet::TF_ConsultaPallet(QWidget* parent) : TF_Single_Form5(parent) {
@@ -76,19 +87,14 @@ bool TF_ConsultaPallet::eventFilter(QObject* watched, QEvent* e) {
 void TF_ConsultaPallet::b_palletClick() {
     NumEdit1->setFocus();
     TF_PesquisaGlobal5 pesquisa(this);
-    const QVariant v = pesquisa.Open(QStringLiteral("SELECT ID_PALLET \"Pallet\", SITUACAO "
-                                                    "\"Situação\" FROM TAVRO_PCP.PALLET WHERE "
-                                                    "SITUACAO IN ('C','I')"),
-                                     1, 2, 1, pgSingle);
+    const QVariant v = pesquisa.Open(QString::fromUtf8(kSqlPesquisaPallet), 1, 2, 1, pgSingle);
     if (!v.isNull() && v.isValid()) NumEdit1->SetValue(v.toDouble());
 }
 
 void TF_ConsultaPallet::b_produtoClick() {
     NumEdit2->setFocus();
     TF_PesquisaGlobal5 pesquisa(this);
-    const QVariant v = pesquisa.Open(QStringLiteral("SELECT CODIGO_PRODUTO \"Produto\", DESCRICAO "
-                                                    "\"descrição\" FROM TAVRO_VEN.PRODUTO"),
-                                     1, 2, 1, pgSingle);
+    const QVariant v = pesquisa.Open(QString::fromUtf8(kSqlPesquisaProduto), 1, 2, 1, pgSingle);
     if (!v.isNull() && v.isValid()) NumEdit2->SetValue(v.toDouble());
 }
 

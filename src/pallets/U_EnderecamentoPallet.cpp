@@ -11,6 +11,7 @@
 #include "framework/U_ConfiguraPortaSerial.h"
 #include "pallets/U_ConsultaPallet.h"
 #include "pallets/U_Paletes.h"
+#include "pallets/U_RegrasPallet.h"
 #include "session/U_TAVRO.h"
 
 using namespace doca;
@@ -63,99 +64,6 @@ SELECT X.*
  ORDER BY X.ID_PALLET
 )SQL";
 
-const char* const kSqlBuscaPallet = R"SQL(
-SELECT PA.*,
-       CASE PA.SITUACAO WHEN 'C' THEN 'COMPLETO' WHEN 'I' THEN 'INCOMPLETO'
-                        WHEN 'A' THEN 'ABERTO' WHEN 'E' THEN 'ENCERRADO' END SITUACAO_DESCRICAO
-  FROM TAVRO_PCP.PALLET PA
- WHERE PA.ID_PALLET = :ID_PALLET
-)SQL";
-
-const char* const kSqlCamara = R"SQL(
-SELECT DISTINCT C.ID_CAMARA, C.DESCRICAO
-  FROM TAVRO_MAT.CAMARA C
-  JOIN TAVRO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_CAMARA = C.ID_CAMARA
-  JOIN TAVRO_MAT.V_ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = EA.CODIGO_ALMOXARIFADO
- WHERE C.CODIGO_CAMARA = :CODIGO_CAMARA
-   AND C.ATIVO = 1
-   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
-)SQL";
-
-// Whether an address can take one more pallet, by its type.
-#define DOCA_ENDERECO_DISPONIVEL                                                  \
-    "((EA.TIPO_ENDERECO = 'U' AND COALESCE(EA.ALOCADO, 0) = 0)\n"                 \
-    "  OR (EA.TIPO_ENDERECO = 'C' AND (SELECT COUNT(*) FROM TAVRO_PCP.PALLET X\n" \
-    "                                  WHERE X.ID_ENDERECO_ALMOXARIFADO =\n"      \
-    "                                        EA.ID_ENDERECO_ALMOXARIFADO)\n"      \
-    "                                < COALESCE(EA.NUMERO_POSICOES, 0))\n"        \
-    "  OR EA.TIPO_ENDERECO = 'L')"
-
-const char* const kSqlEndereco =
-    "SELECT EA.ID_ENDERECO_ALMOXARIFADO, EA.BUSCA, EA.DESCRICAO, EA.ID_DESTINO_ABATE\n"
-    "  FROM TAVRO_MAT.ENDERECO_ALMOXARIFADO EA\n"
-    "  JOIN TAVRO_MAT.CAMARA C ON C.ID_CAMARA = EA.ID_CAMARA\n"
-    "  JOIN TAVRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = EA.CODIGO_ALMOXARIFADO\n"
-    " WHERE C.CODIGO_CAMARA = :CODIGO_CAMARA\n"
-    "   AND EA.ATIVO = 1\n"
-    "   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-    "   AND " DOCA_ENDERECO_DISPONIVEL "\n ORDER BY EA.DESCRICAO";
-
-const char* const kSqlBuscaEndereco = R"SQL(
-SELECT EA.ID_ENDERECO_ALMOXARIFADO,
-       EA.BUSCA CODIGO_ENDERECO,
-       EA.DESCRICAO,
-       C.CODIGO_CAMARA,
-       EA.TIPO_ENDERECO,
-       EA.ALOCADO,
-       (SELECT COUNT(*)
-          FROM TAVRO_PCP.PALLET X
-         WHERE X.ID_ENDERECO_ALMOXARIFADO = EA.ID_ENDERECO_ALMOXARIFADO) NUMERO_PALLET_ENDERECADOS,
-       EA.NUMERO_POSICOES,
-       EA.ID_DESTINO_ABATE
-  FROM TAVRO_MAT.ALMOXARIFADO A
-  JOIN TAVRO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
-  JOIN TAVRO_MAT.CAMARA C ON C.ID_CAMARA = EA.ID_CAMARA
- WHERE EA.ATIVO = 1
-   AND EA.TIPO_ENDERECO IN ('U', 'L', 'C')
-   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND (CAST(:CODIGO_CAMARA AS bigint) = 0 OR C.CODIGO_CAMARA = CAST(:CODIGO_CAMARA AS bigint))
-   AND EA.BUSCA = CAST(:CODIGO_ENDERECO AS bigint)
-)SQL";
-
-const char* const kSqlBloqueio = R"SQL(
-SELECT M.DESCRICAO
-  FROM TAVRO_MAT.HISTORICO_BLOQUEIO_ENDERECO H
-  JOIN TAVRO_MAT.MOTIVO_BLOQUEIO_ENDERECO M
-    ON M.ID_MOTIVO_BLOQUEIO_ENDERECO = H.ID_MOTIVO_BLOQUEIO_ENDERECO
-  JOIN TAVRO_MAT.ENDERECO_ALMOXARIFADO E
-    ON E.ID_ENDERECO_ALMOXARIFADO = H.ID_ENDERECO_ALMOXARIFADO
- WHERE H.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO
-   AND H.TIPO = 'B'
-   AND E.SITUACAO = 'B'
- ORDER BY H.DATA DESC
- LIMIT 1
-)SQL";
-
-// Both mixing rules in one round trip: a product already stored at a no-mix
-// address, and whether the read pallet is a mixed one headed for such an address.
-const char* const kSqlMisturaProdutos = R"SQL(
-SELECT C.QTDE_PALLETS, C.CODIGO_PRODUTO, C.DESCRICAO_PRODUTO,
-       EXISTS (SELECT 1
-                 FROM TAVRO_PCP.PALLET PA
-                WHERE PA.ID_PALLET = CAST(:ID_PALLET AS bigint)
-                  AND PA.SEQUENCIAL_PRODUTO IS NULL
-                  AND EXISTS (SELECT 1
-                                FROM TAVRO_MAT.ENDERECO_ALMOXARIFADO E
-                               WHERE E.PERMITE_MISTURAR_PRODUTOS = 0
-                                 AND ((CAST(:ID_ENDERECO AS bigint) <> 0
-                                       AND E.ID_ENDERECO_ALMOXARIFADO = CAST(:ID_ENDERECO AS bigint))
-                                      OR (CAST(:ID_ENDERECO AS bigint) = 0
-                                          AND E.ID_CAMARA = CAST(:ID_CAMARA AS bigint))))) MISTO
-  FROM (SELECT 1) UM
-  LEFT JOIN TAVRO_PCP.PKG_PALLET__PRODUTO_CONFLITANTE(:ID_PALLET, :ID_ENDERECO, :ID_CAMARA) C
-    ON TRUE
-)SQL";
-
 const char* const kSqlPesquisaCamara = R"SQL(
 SELECT DISTINCT C.CODIGO_CAMARA "Código", C.DESCRICAO "Descrição", C.NUMERO_CAMARA "Número Câmara"
   FROM TAVRO_MAT.CAMARA C, TAVRO_MAT.ENDERECO_ALMOXARIFADO EA, TAVRO_MAT.V_ALMOXARIFADO A
@@ -166,33 +74,23 @@ SELECT DISTINCT C.CODIGO_CAMARA "Código", C.DESCRICAO "Descrição", C.NUMERO_C
  ORDER BY C.DESCRICAO
 )SQL";
 
-const char* const kSqlPesquisaEndereco =
-    "SELECT EA.BUSCA \"Código\", EA.DESCRICAO \"Descrição\"\n"
-    "  FROM TAVRO_MAT.V_ALMOXARIFADO A, TAVRO_MAT.CAMARA C, TAVRO_MAT.ENDERECO_ALMOXARIFADO EA\n"
-    " WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO\n"
-    "   AND EA.ID_CAMARA = C.ID_CAMARA\n"
-    "   AND EA.ATIVO = 1\n"
-    "   AND " DOCA_ENDERECO_DISPONIVEL
-    "\n   AND A.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS integer)\n"
-    "   AND (CAST(:INFORMA_CAMARA AS integer) = 0\n"
-    "        OR C.CODIGO_CAMARA = CAST(:CODIGO_CAMARA AS bigint))";
-
-#undef DOCA_ENDERECO_DISPONIVEL
-
-const char* const kSqlAlocar = R"SQL(
-CALL TAVRO_PCP.PKG_PALLET__ALOCAR_PALLET(:P_ID_PALLET, :P_ID_ENDERECO_ALMOXARIFADO, :P_ID_CAMARA)
+// The same availability by address type as the chamber's proposed address.
+const char* const kSqlPesquisaEndereco = R"SQL(
+SELECT EA.BUSCA "Código", EA.DESCRICAO "Descrição"
+  FROM TAVRO_MAT.V_ALMOXARIFADO A, TAVRO_MAT.CAMARA C, TAVRO_MAT.ENDERECO_ALMOXARIFADO EA
+ WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+   AND EA.ID_CAMARA = C.ID_CAMARA
+   AND EA.ATIVO = 1
+   AND ((EA.TIPO_ENDERECO = 'U' AND COALESCE(EA.ALOCADO, 0) = 0)
+        OR (EA.TIPO_ENDERECO = 'C' AND (SELECT COUNT(*) FROM TAVRO_PCP.PALLET X
+                                         WHERE X.ID_ENDERECO_ALMOXARIFADO =
+                                               EA.ID_ENDERECO_ALMOXARIFADO)
+                                       < COALESCE(EA.NUMERO_POSICOES, 0))
+        OR EA.TIPO_ENDERECO = 'L')
+   AND A.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS integer)
+   AND (CAST(:INFORMA_CAMARA AS integer) = 0
+        OR C.CODIGO_CAMARA = CAST(:CODIGO_CAMARA AS bigint))
 )SQL";
-
-const char* const kSqlDesalocar = R"SQL(
-CALL TAVRO_PCP.PKG_PALLET__DESALOCAR_PALLET(:P_ID_PALLET)
-)SQL";
-
-bool somenteDigitos(const QString& s) {
-    if (s.isEmpty() || s.size() > 18) return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
 
 qlonglong codigo(const TNumEdit* e) {
     return qlonglong(e->Value());
@@ -248,14 +146,6 @@ TF_EnderecamentoPallet::TF_EnderecamentoPallet(QWidget* parent) : TF_Single_Form
 
     Q_Parametros.setObjectName("Q_Parametros");
     Q_Parametros.SQL = LinhasSQL(kSqlParametros);
-    Q_BuscaPallet.setObjectName("Q_BuscaPallet");
-    Q_BuscaPallet.SQL = LinhasSQL(kSqlBuscaPallet);
-    Q_Camara.setObjectName("Q_Camara");
-    Q_Camara.SQL = LinhasSQL(kSqlCamara);
-    Q_Endereco.setObjectName("Q_Endereco");
-    Q_Endereco.SQL = LinhasSQL(kSqlEndereco);
-    Q_BuscaEndereco.setObjectName("Q_BuscaEndereco");
-    Q_BuscaEndereco.SQL = LinhasSQL(kSqlBuscaEndereco);
     Q_EnderecamentoPallet.setObjectName("Q_EnderecamentoPallet");
     Q_EnderecamentoPallet.SQL = LinhasSQL(kSqlEnderecamentoPallet);
     // Comments only: the confirmation handles the transaction itself.
@@ -334,11 +224,19 @@ void TF_EnderecamentoPallet::FormShow() {
     Q_Parametros.Close();
     Q_Parametros.ParamByName("CODIGO_EMPRESA").setValue(empresa);
     Q_Parametros.Open();
+    PreparaLeitor();
+    DadosEntrada.clear();
+    PreparaDestino();
+    SelecionaOperacao("E");
+}
 
+// Typed readings come through the bar-code edit; a serial reader's through its port.
+void TF_EnderecamentoPallet::PreparaLeitor() {
     if (!LeitorSerial()) {
         if (parametroPeriferico.TipoLeitor.isEmpty())
-            Mensagem(tr("Atenção!\rEstação de trabalho ") + RetornaEstacao() +
-                         tr(" não configurada nos Parâmetros de Produção!"),
+            Mensagem(tr("Atenção!\rEstação de trabalho %1 não configurada nos Parâmetros de "
+                        "Produção!")
+                         .arg(RetornaEstacao()),
                      false);
         pnlCodBar->setEnabled(true);
         B_CodBarManual->setVisible(false);
@@ -349,35 +247,31 @@ void TF_EnderecamentoPallet::FormShow() {
                 a->setVisible(false);
         EdtCodBar->clear();
         EdtCodBar->setFocus();
-    } else {
-        if (!ComPort3) ComPort3 = new QSerialPort(this);
-        if (ComPort3->isOpen()) ComPort3->close();
-        pnlCodBar->setEnabled(false);
-        B_CodBarManual->setVisible(true);
-        SpeedButton3->setVisible(true);
-        bool aberta = ConfiguraPortaLeitor(ComPort3, &ComDataPacketLeitor, parametroPeriferico);
-        // The reader ends each label with CR LF.
-        ComDataPacketLeitor.setStopString(QStringLiteral("\r\n"));
-        if (!aberta)
-            Mensagem(tr("Não foi possível iniciar o leitor na porta: ") +
-                         parametroPeriferico.PortaComunicacaoLeitor,
-                     true);
+        return;
     }
-    DadosEntrada.clear();
-    if (InformaCamara()) {
-        pnlCamara->setVisible(true);
-        if (pnlCodBar->isEnabled())
-            EdtCodBar->setFocus();
-        else
-            nEdtCamara->setFocus();
-    } else {
-        pnlCamara->setVisible(false);
-        if (pnlCodBar->isEnabled())
-            EdtCodBar->setFocus();
-        else
-            nEdtEndereco->setFocus();
-    }
-    SelecionaOperacao("E");
+    if (!ComPort3) ComPort3 = new QSerialPort(this);
+    if (ComPort3->isOpen()) ComPort3->close();
+    pnlCodBar->setEnabled(false);
+    B_CodBarManual->setVisible(true);
+    SpeedButton3->setVisible(true);
+    bool aberta = ConfiguraPortaLeitor(ComPort3, &ComDataPacketLeitor, parametroPeriferico);
+    // The reader ends each label with CR LF.
+    ComDataPacketLeitor.setStopString(QStringLiteral("\r\n"));
+    if (!aberta)
+        Mensagem(tr("Não foi possível iniciar o leitor na porta: %1")
+                     .arg(parametroPeriferico.PortaComunicacaoLeitor),
+                 true);
+}
+
+// The chamber row only when the company enters the chamber first.
+void TF_EnderecamentoPallet::PreparaDestino() {
+    pnlCamara->setVisible(InformaCamara());
+    if (pnlCodBar->isEnabled())
+        EdtCodBar->setFocus();
+    else if (InformaCamara())
+        nEdtCamara->setFocus();
+    else
+        nEdtEndereco->setFocus();
 }
 
 bool TF_EnderecamentoPallet::FormClose() {
@@ -508,8 +402,9 @@ void TF_EnderecamentoPallet::SpeedButton3Click() {
     }
     ComDataPacketLeitor.setStopString(QStringLiteral("\r\n"));
     if (!ComPort3->open(QIODevice::ReadWrite)) {
-        Mensagem(tr("Não foi possível iniciar o leitor na porta: ") + devices::portName(ComPort3),
-                 true);
+        Mensagem(
+            tr("Não foi possível iniciar o leitor na porta: %1").arg(devices::portName(ComPort3)),
+            true);
         return;
     }
     RetomaLeitor();
@@ -531,148 +426,92 @@ void TF_EnderecamentoPallet::RetomaLeitor() {
     ComDataPacketLeitor.resetBuffer();
 }
 
+TRegrasPallet TF_EnderecamentoPallet::Regras() {
+    return TRegrasPallet(Q_EnderecamentoPallet.Connection());
+}
+
+void TF_EnderecamentoPallet::Mostra(const TRecusaPallet& recusa) {
+    if (recusa.Onde == TExibicaoRecusa::ErrorBox)
+        Dialogs::messageDlg(recusa.Mensagem, MsgDlgType::Error, MsgDlgButtons::Ok);
+    else
+        Mensagem(recusa.Mensagem, recusa.Onde == TExibicaoRecusa::Panel);
+}
+
 void TF_EnderecamentoPallet::ComDataPacketLeitorPacket(const QString& str) {
     struct Esvazia {
         QString& s;
         ~Esvazia() { s.clear(); }
     } esvazia{DadosEntrada};
     DadosEntrada = str.trimmed();
-    const QChar primeiro = DadosEntrada.isEmpty() ? QChar() : DadosEntrada.at(0);
-    const QString op = Operacao();
-    if (op == "E" && primeiro == 'C') {
-        if (InformaCamara() && pnlCamara->isVisible()) {
-            const QString chave = SubstituiCaracter(DadosEntrada, 'C', ' ').trimmed();
-            if (!somenteDigitos(chave)) return;
-            const QVariant cod = BuscaValor("TAVRO_MAT.CAMARA", "CODIGO_CAMARA", "ID_CAMARA", {},
-                                            chave.toLongLong());
+    TRegrasPallet regras = Regras();
+    const TLeituraEnderecamento leitura = TRegrasPallet::ClassificaLeitura(
+        DadosEntrada, Operacao(), InformaCamara() && pnlCamara->isVisible(),
+        double(codigo(nEdtEndereco)));
+    switch (leitura.Tipo) {
+        case TLeituraEnderecamento::TipoLeitura::Ignorada:
+            return;
+        case TLeituraEnderecamento::TipoLeitura::Camara: {
+            const QVariant cod = regras.CodigoCamaraDaChave(leitura.Chave);
             nEdtCamaraEnter();
             nEdtCamara->SetValue(cod.toDouble());
             nEdtCamaraExit();
             EdtCodBar->setFocus();
+            return;
         }
-        return;
+        case TLeituraEnderecamento::TipoLeitura::Endereco: {
+            const QVariant busca = regras.BuscaDaChave(leitura.Chave);
+            nEdtEnderecoEnter();
+            nEdtEndereco->SetValue(busca.toDouble());
+            edtEnderecoExit();
+            EdtCodBar->setFocus();
+            return;
+        }
+        case TLeituraEnderecamento::TipoLeitura::Pallet:
+            break;
     }
-    if (op == "E" && primeiro == 'E') {
-        const QString chave = SubstituiCaracter(DadosEntrada, 'E', ' ').trimmed();
-        QVariant busca;
-        if (somenteDigitos(chave))
-            busca = BuscaValor("TAVRO_MAT.ENDERECO_ALMOXARIFADO", "BUSCA",
-                               "ID_ENDERECO_ALMOXARIFADO", {}, chave.toLongLong());
-        nEdtEnderecoEnter();
-        nEdtEndereco->SetValue(busca.toDouble());
-        edtEnderecoExit();
-        EdtCodBar->setFocus();
-        return;
-    }
-    if (op == "S" && (primeiro == 'E' || primeiro == 'C')) return;
     PausaLeitor();
-    if (op == "S" || codigo(nEdtEndereco) != 0) {
-        ProcessaLeituraPallet();
-        RetomaLeitor();
-    } else {
-        Mensagem(tr("Atenção!\rÉ necessário informar o Endereço antes de realizar a leitura do "
-                    "Pallet."),
-                 false);
+    if (leitura.Recusa) {
+        Mostra(*leitura.Recusa);
+        return;
     }
+    ProcessaLeituraPallet();
+    RetomaLeitor();
 }
 
 void TF_EnderecamentoPallet::ProcessaLeituraPallet() {
     // The address's destination market stays as the address loaded it.
     if (DadosEntrada.isEmpty()) return;
     EdtCodBar->setText(DadosEntrada);
-    const QString leitura = DadosEntrada.trimmed();
-    if (leitura.at(0) != 'P') {
-        Mensagem(tr("Etiqueta fora do Padrão de Pallet!\rA 1° posição deve ser \"P\" e foi lido "
-                    "\"") +
-                     leitura.at(0) + "\"",
-                 false);
+    const TPalletLido lido = Regras().LePallet(DadosEntrada, Operacao(), double(codigo(nEdtCamara)),
+                                               V_ID_ENDERECO, V_ID_DESTINO_ABATE_ENDERECO);
+    if (lido.ID_CAMARA) V_ID_CAMARA = *lido.ID_CAMARA;
+    if (lido.Recusa) {
+        Mostra(*lido.Recusa);
         return;
     }
-    const QString numero = leitura.mid(1).trimmed();
-    // Digits only: the number goes into the kept list.
-    if (!somenteDigitos(numero)) {
-        Mensagem(tr("Etiqueta fora do Padrão de Pallet!\rO N° do Pallet lido \"") + numero +
-                     tr("\" deve ser numérico!"),
-                 false);
-        return;
-    }
-    bool achou = false;
-    try {
-        Q_BuscaPallet.Close();
-        Q_BuscaPallet.ParamByName("ID_PALLET").setValue(numero.toLongLong());
-        Q_BuscaPallet.Open();
-        achou = !Q_BuscaPallet.IsEmpty();
-    } catch (const std::exception&) {
-        achou = false;
-    }
-    if (!achou) {
-        Mensagem(tr("Pallet \"") + numero + tr("\" não encontrado!"), true);
-        return;
-    }
-    const QString situacao = Q_BuscaPallet.FieldByName("SITUACAO").AsString();
-    if (situacao != "C" && situacao != "I") {
-        Mensagem(tr("Operação não permitida! O Pallet \"") + numero + tr("\" está \"") +
-                     Q_BuscaPallet.FieldByName("SITUACAO_DESCRICAO").AsString() + "\" !",
-                 true);
-        return;
-    }
-    if (Operacao() == "E") {
-        const qlonglong cam = codigo(nEdtCamara);
-        V_ID_CAMARA = cam != 0
-                          ? BuscaValor("TAVRO_MAT.CAMARA", "ID_CAMARA", "CODIGO_CAMARA", {}, cam)
-                          : QVariant();
-        if (!ValidaMisturaProdutos(numero.toLongLong(), V_ID_ENDERECO, V_ID_CAMARA)) return;
-        const double destino = Q_BuscaPallet.FieldByName("ID_DESTINO_ABATE").AsFloat();
-        if (destino != 0 && V_ID_DESTINO_ABATE_ENDERECO != 0 &&
-            destino != V_ID_DESTINO_ABATE_ENDERECO) {
-            Mensagem(tr("Mercado de Destino do Pallet difere do Mercado de Destino do Endereço."),
-                     true);
-            return;
-        }
-    }
-    if (!pallets_.contains(numero)) pallets_ << numero;
+    if (!pallets_.contains(lido.Numero)) pallets_ << lido.Numero;
     clausula_in = pallets_.join(", ");
-    ultimo_pallet_lido = numero;
+    ultimo_pallet_lido = lido.Numero;
     CarregaPallets();
     b_confirmaClick();
 }
 
 bool TF_EnderecamentoPallet::ValidaMisturaProdutos(const QVariant& pallet, const QVariant& endereco,
                                                    const QVariant& camara) {
-    pq::Connection& conn = Q_BuscaPallet.Connection();
-    const QVariant end = endereco.isNull() ? QVariant(0) : QVariant(endereco.toLongLong());
-    const QVariant cam = camara.isNull() ? QVariant() : QVariant(camara.toLongLong());
-    const pq::Result r = conn.exec(
-        kSqlMisturaProdutos, {{"ID_PALLET", pallet}, {"ID_ENDERECO", end}, {"ID_CAMARA", cam}});
-    if (!r.isNull(0, 1)) {
-        Mensagem(tr("Já existem ") + r.text(0, 0) + tr(" Pallets do Produto ") + r.text(0, 1) +
-                     " - " + r.text(0, 2) +
-                     tr(" endereçadas neste endereço, e não é permitido misturar Produtos! Por "
-                        "favor, verifique!"),
-                 false);
-        return false;
-    }
-    if (r.value(0, "MISTO").toBool()) {
-        Mensagem(tr("Em endereços que não permitem misturar produtos, não é permitido endereçar "
-                    "pallets mistos! Por favor, verifique"),
-                 false);
-        return false;
-    }
-    return true;
+    const TVerificacaoPallet recusa = Regras().ValidaMisturaProdutos(pallet, endereco, camara);
+    if (recusa) Mostra(*recusa);
+    return !recusa;
 }
 
 void TF_EnderecamentoPallet::b_confirmaClick() {
-    if (!Q_EnderecamentoPallet.Active() || Q_EnderecamentoPallet.IsEmpty()) {
-        Mensagem(tr("Pallet não informado!"), true);
+    const TVerificacaoPallet recusa = TRegrasPallet::ValidaConfirmacao(
+        !Q_EnderecamentoPallet.Active() || Q_EnderecamentoPallet.IsEmpty(), Operacao());
+    if (recusa) {
+        Mostra(*recusa);
         return;
     }
-    const QString op = Operacao();
-    if (op != "E" && op != "S") {
-        Mensagem(tr("Necessário informar a Operação!"), true);
-        return;
-    }
-    pq::Connection& conn = Q_EnderecamentoPallet.Connection();
-    pq::Transaction tr_(conn);
+    TRegrasPallet regras = Regras();
+    pq::Transaction tr_(Q_EnderecamentoPallet.Connection());
     // Either way a failed confirmation undoes all of it and starts the list again.
     const auto falha = [&] {
         tr_.rollbackQuietly();
@@ -681,41 +520,10 @@ void TF_EnderecamentoPallet::b_confirmaClick() {
     };
     bool falhou = false;
     try {
-        if (op == "E") {
-            Q_EnderecamentoPallet.First();
-            while (!Q_EnderecamentoPallet.Eof()) {
-                const QVariant pallet = Q_EnderecamentoPallet.FieldByName("ID_PALLET").Value();
-                const double destino =
-                    Q_EnderecamentoPallet.FieldByName("ID_DESTINO_ABATE").AsFloat();
-                if (destino != 0 && V_ID_DESTINO_ABATE_ENDERECO != 0 &&
-                    destino != V_ID_DESTINO_ABATE_ENDERECO) {
-                    Mensagem(tr("Mercado de Destino do Pallet: ") +
-                                 Q_EnderecamentoPallet.FieldByName("ID_PALLET").AsString() +
-                                 tr(" difere do Mercado de Destino do Endereço."),
-                             true);
-                    falhou = true;
-                    break;
-                }
-                if (!ValidaMisturaProdutos(pallet, V_ID_ENDERECO, V_ID_CAMARA)) {
-                    falhou = true;
-                    break;
-                }
-                conn.exec(kSqlAlocar, {{"P_ID_PALLET", pallet},
-                                       {"P_ID_ENDERECO_ALMOXARIFADO", V_ID_ENDERECO.toLongLong()},
-                                       {"P_ID_CAMARA", V_ID_CAMARA.isNull()
-                                                           ? QVariant()
-                                                           : QVariant(V_ID_CAMARA.toLongLong())}});
-                Q_EnderecamentoPallet.Next();
-            }
-        } else {
-            Q_EnderecamentoPallet.First();
-            while (!Q_EnderecamentoPallet.Eof()) {
-                conn.exec(
-                    kSqlDesalocar,
-                    {{"P_ID_PALLET", Q_EnderecamentoPallet.FieldByName("ID_PALLET").Value()}});
-                Q_EnderecamentoPallet.Next();
-            }
-        }
+        if (Operacao() == "E")
+            falhou = !ConfirmaEntrada(regras);
+        else
+            ConfirmaSaida(regras);
     } catch (const pq::DbError& e) {
         falha();
         throw Error(e.primary() + "\r" + "\r" + tr("Operação cancelada!"));
@@ -727,6 +535,33 @@ void TF_EnderecamentoPallet::b_confirmaClick() {
     tr_.commit();
     CarregaPallets();
     EdtCodBar->clear();
+}
+
+bool TF_EnderecamentoPallet::ConfirmaEntrada(TRegrasPallet& regras) {
+    // Every listed pallet again, at the current address and chamber; the
+    // refusal is shown while the transaction still holds what was stored.
+    Q_EnderecamentoPallet.First();
+    while (!Q_EnderecamentoPallet.Eof()) {
+        const QVariant pallet = Q_EnderecamentoPallet.FieldByName("ID_PALLET").Value();
+        const TVerificacaoPallet recusa = regras.ValidaEntrada(
+            pallet, Q_EnderecamentoPallet.FieldByName("ID_DESTINO_ABATE").AsFloat(), V_ID_ENDERECO,
+            V_ID_CAMARA, V_ID_DESTINO_ABATE_ENDERECO);
+        if (recusa) {
+            Mostra(*recusa);
+            return false;
+        }
+        regras.AlocaPallet(pallet, V_ID_ENDERECO, V_ID_CAMARA);
+        Q_EnderecamentoPallet.Next();
+    }
+    return true;
+}
+
+void TF_EnderecamentoPallet::ConfirmaSaida(TRegrasPallet& regras) {
+    Q_EnderecamentoPallet.First();
+    while (!Q_EnderecamentoPallet.Eof()) {
+        regras.DesalocaPallet(Q_EnderecamentoPallet.FieldByName("ID_PALLET").Value());
+        Q_EnderecamentoPallet.Next();
+    }
 }
 
 void TF_EnderecamentoPallet::CarregaPallets() {
@@ -753,14 +588,9 @@ void TF_EnderecamentoPallet::nEdtCamaraExit() {
         lblCamara->clear();
         return;
     }
-    Q_Camara.Close();
-    Q_Camara.ParamByName("CODIGO_CAMARA").setValue(cod);
-    Q_Camara.ParamByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
-    Q_Camara.Open();
-    if (Q_Camara.IsEmpty()) {
-        Dialogs::messageDlg(tr("Atenção! Câmara não encontrada ou não pertence a Empresa "
-                               "conectada. Por favor, verifique!"),
-                            MsgDlgType::Error, MsgDlgButtons::Ok);
+    const TCamaraPallet camara = Regras().Camara(double(cod));
+    if (camara.Recusa) {
+        Mostra(*camara.Recusa);
         lblCamara->clear();
         nEdtCamara->setFocus();
         return;
@@ -771,16 +601,11 @@ void TF_EnderecamentoPallet::nEdtCamaraExit() {
         pallets_.clear();
         clausula_in.clear();
     }
-    lblCamara->setText(Q_Camara.FieldByName("DESCRICAO").AsString());
-    Q_Endereco.Close();
-    Q_Endereco.ParamByName("CODIGO_CAMARA").setValue(cod);
-    Q_Endereco.ParamByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
-    Q_Endereco.Open();
-    if (!Q_Endereco.IsEmpty()) {
-        nEdtEndereco->SetValue(Q_Endereco.FieldByName("BUSCA").AsFloat());
-        AceitaEndereco(Q_Endereco.FieldByName("ID_ENDERECO_ALMOXARIFADO").Value(),
-                       Q_Endereco.FieldByName("DESCRICAO").AsString(),
-                       Q_Endereco.FieldByName("ID_DESTINO_ABATE").Value());
+    lblCamara->setText(camara.DESCRICAO);
+    if (camara.EnderecoProposto) {
+        const TEnderecoPallet& e = *camara.EnderecoProposto;
+        nEdtEndereco->SetValue(e.BUSCA);
+        AceitaEndereco(e.ID_ENDERECO_ALMOXARIFADO, e.DESCRICAO, e.ID_DESTINO_ABATE);
     }
 }
 
@@ -791,12 +616,9 @@ void TF_EnderecamentoPallet::AceitaEndereco(const QVariant& id, const QString& d
     V_ID_DESTINO_ABATE_ENDERECO = destino.isNull() ? 0 : destino.toDouble();
 }
 
-[[noreturn]] void TF_EnderecamentoPallet::RecusaEndereco(QLineEdit* campo, const QString& mensagem,
-                                                         const QString& tipoMensagem) {
-    if (tipoMensagem == "S")
-        Mensagem(mensagem, false);
-    else
-        Dialogs::messageDlg(mensagem, MsgDlgType::Error, MsgDlgButtons::Ok);
+[[noreturn]] void TF_EnderecamentoPallet::RecusaEndereco(QLineEdit* campo,
+                                                         const TRecusaPallet& recusa) {
+    Mostra(recusa);
     if (campo) campo->clear();
     // No pallet may be read against a refused address.
     if (campo == nEdtEndereco) {
@@ -809,13 +631,8 @@ void TF_EnderecamentoPallet::AceitaEndereco(const QVariant& id, const QString& d
 
 void TF_EnderecamentoPallet::VerificaBloqueioEndereco(const QString& tipoMensagem,
                                                       const QVariant& endereco) {
-    const pq::Result r = Q_BuscaEndereco.Connection().exec(
-        kSqlBloqueio, {{"ID_ENDERECO_ALMOXARIFADO", endereco.toLongLong()}});
-    if (r.rows() == 0) return;
-    RecusaEndereco(nEdtEndereco,
-                   tr("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"") +
-                       r.text(0, 0) + "\" !",
-                   tipoMensagem);
+    const TVerificacaoPallet recusa = Regras().VerificaBloqueioEndereco(tipoMensagem, endereco);
+    if (recusa) RecusaEndereco(nEdtEndereco, *recusa);
 }
 
 void TF_EnderecamentoPallet::edtEnderecoExit() {
@@ -824,45 +641,10 @@ void TF_EnderecamentoPallet::edtEnderecoExit() {
         lblEndereco->clear();
     } else {
         if (!InformaCamara()) nEdtCamara->SetValue(0);
-        Q_BuscaEndereco.Close();
-        Q_BuscaEndereco.ParamByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
-        Q_BuscaEndereco.ParamByName("CODIGO_CAMARA").setValue(codigo(nEdtCamara));
-        Q_BuscaEndereco.ParamByName("CODIGO_ENDERECO").setValue(cod);
-        Q_BuscaEndereco.Open();
-        if (Q_BuscaEndereco.IsEmpty()) {
-            Mensagem(tr("Endereço não encontrado ou não disponível!"), true);
-            nEdtEndereco->clear();
-            V_ID_ENDERECO = 0;
-            V_ID_DESTINO_ABATE_ENDERECO = 0;
-            lblEndereco->clear();
-            abortEvent();
-        }
-        const QString tipo = Q_BuscaEndereco.FieldByName("TIPO_ENDERECO").AsString();
-        const qlonglong enderecados =
-            Q_BuscaEndereco.FieldByName("NUMERO_PALLET_ENDERECADOS").AsInteger();
-        const qlonglong posicoes = Q_BuscaEndereco.FieldByName("NUMERO_POSICOES").AsInteger();
-        if (tipo == "U" && enderecados > 0)
-            RecusaEndereco(nEdtEndereco,
-                           tr("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Único e "
-                              "já existe um pallet endereçado."),
-                           "S");
-        if (Q_BuscaEndereco.FieldByName("ALOCADO").AsInteger() == 1 && tipo == "U")
-            RecusaEndereco(nEdtEndereco,
-                           tr("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado já alocado."), "S");
-        if (tipo == "C" && enderecados >= posicoes)
-            RecusaEndereco(nEdtEndereco,
-                           tr("OPERAÇÃO NÃO PERMITIDA!\rEndereço Almoxarifado é do tipo Coletivo "
-                              "com Capacidade para ") +
-                               QString::number(posicoes) + tr(" Pallets") + "\r" +
-                               tr("e já existe(m) ") + QString::number(enderecados) +
-                               tr(" Pallets endereçados."),
-                           "S");
-        const QVariant id = Q_BuscaEndereco.FieldByName("ID_ENDERECO_ALMOXARIFADO").Value();
-        VerificaBloqueioEndereco("N", id);
-        AceitaEndereco(id, Q_BuscaEndereco.FieldByName("DESCRICAO").AsString(),
-                       Q_BuscaEndereco.FieldByName("ID_DESTINO_ABATE").Value());
-        if (!InformaCamara())
-            nEdtCamara->SetValue(Q_BuscaEndereco.FieldByName("CODIGO_CAMARA").AsFloat());
+        const TEnderecoPallet e = Regras().Endereco(double(codigo(nEdtCamara)), double(cod));
+        if (e.Recusa) RecusaEndereco(nEdtEndereco, *e.Recusa);
+        AceitaEndereco(e.ID_ENDERECO_ALMOXARIFADO, e.DESCRICAO, e.ID_DESTINO_ABATE);
+        if (!InformaCamara()) nEdtCamara->SetValue(e.CODIGO_CAMARA);
     }
     v_new_endereco = double(cod);
     if (v_new_endereco != v_old_endereco) LimpaPallets();
@@ -889,15 +671,9 @@ void TF_EnderecamentoPallet::b_enderecoClick() {
                                      1, 2);
     if (v.isNull() || !v.isValid()) return;
     nEdtEndereco->SetValue(v.toDouble());
-    const QVariant id = BuscaValor("TAVRO_MAT.ENDERECO_ALMOXARIFADO", "ID_ENDERECO_ALMOXARIFADO",
-                                   "BUSCA", {}, v.toLongLong());
-    VerificaBloqueioEndereco("N", id);
-    AceitaEndereco(
-        id,
-        BuscaValor("TAVRO_MAT.ENDERECO_ALMOXARIFADO", "DESCRICAO", "BUSCA", {}, v.toLongLong())
-            .toString(),
-        BuscaValor("TAVRO_MAT.ENDERECO_ALMOXARIFADO", "ID_DESTINO_ABATE", "BUSCA", {},
-                   v.toLongLong()));
+    const TEnderecoPallet e = Regras().EnderecoDaBusca(double(v.toLongLong()));
+    if (e.Recusa) RecusaEndereco(nEdtEndereco, *e.Recusa);
+    AceitaEndereco(e.ID_ENDERECO_ALMOXARIFADO, e.DESCRICAO, e.ID_DESTINO_ABATE);
 }
 
 namespace doca::pallets {

@@ -10,6 +10,7 @@
 #include "devices/Rotinas.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/DataSet.h"
+#include "pallets/U_RegrasPallet.h"
 #include "ui_U_EnderecamentoPallet.h"
 
 class QSerialPort;
@@ -24,28 +25,13 @@ public:
     QToolButton* B_CodBarManual = nullptr;
     QToolButton* b_consulta = nullptr;
 
-    doca::TQuery Q_Parametros{this};
     doca::TQuery Q_EnderecamentoPallet{this};
-    doca::TUpdateSQL UpdEnderecamentoPallet;
-    doca::TQuery Q_BuscaPallet{this};
-    doca::TQuery Q_Camara{this};
-    doca::TQuery Q_Endereco{this};
-    doca::TQuery Q_BuscaEndereco{this};
 
     QSerialPort* ComPort3 = nullptr;
     doca::PacketSplitter ComDataPacketLeitor{this};
 
-    // State of the screen.
-    QString DadosEntrada;
-    QStringList sqlEnderecamentoPallet;
-    QString clausula_in;  // the kept pallets, "1, 5"
-    QString ultimo_pallet_lido;
-    QVariant V_ID_CAMARA;
-    QVariant V_ID_ENDERECO = 0;
-    double V_ID_DESTINO_ABATE_ENDERECO = 0;
-    TParametrizacaoPeriferico parametroPeriferico;
-    double v_old_camara = 0, v_old_endereco = 0, v_new_endereco = 0;
-    bool montando_pallet = false;
+    // The key of the address pallets are read against (0 after a refused one).
+    const QVariant& IdEndereco() const { return V_ID_ENDERECO; }
 
     // "E" or "S".
     QString Operacao() const;
@@ -70,8 +56,7 @@ public:
     bool ValidaMisturaProdutos(const QVariant& pallet, const QVariant& endereco,
                                const QVariant& camara);
     void VerificaBloqueioEndereco(const QString& tipoMensagem, const QVariant& endereco);
-    [[noreturn]] void RecusaEndereco(QLineEdit* campo, const QString& mensagem,
-                                     const QString& tipoMensagem);
+    [[noreturn]] void RecusaEndereco(QLineEdit* campo, const doca::TRecusaPallet& recusa);
     void CarregaPallets();
     void LimpaPallets();
     void PausaLeitor();
@@ -85,8 +70,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    doca::TQuery Q_Parametros{this};
+    doca::TUpdateSQL UpdEnderecamentoPallet;
+
+    // State of the screen.
+    QString DadosEntrada;
+    QStringList sqlEnderecamentoPallet;
+    QString clausula_in;  // the kept pallets, "1, 5"
+    QString ultimo_pallet_lido;
+    QVariant V_ID_CAMARA;
+    QVariant V_ID_ENDERECO = 0;
+    double V_ID_DESTINO_ABATE_ENDERECO = 0;
+    TParametrizacaoPeriferico parametroPeriferico;
+    double v_old_camara = 0, v_old_endereco = 0, v_new_endereco = 0;
+    bool montando_pallet = false;
+
     bool LeitorSerial() const;
+    void PreparaLeitor();
+    void PreparaDestino();
+    doca::TRegrasPallet Regras();
     void Mensagem(const QString& texto, bool painel);
+    // A refusal where the rule says: the message screen or an error box.
+    void Mostra(const doca::TRecusaPallet& recusa);
+    // The confirmation's two operations, in its transaction; Entrada stops
+    // at the first refused pallet and says so.
+    bool ConfirmaEntrada(doca::TRegrasPallet& regras);
+    void ConfirmaSaida(doca::TRegrasPallet& regras);
     // The address row's description and key, from an accepted address.
     void AceitaEndereco(const QVariant& id, const QString& descricao, const QVariant& destino);
     QStringList pallets_;  // the kept pallet numbers, digits only

@@ -8,6 +8,7 @@
 #include "labels/U_Etiqueta.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_Paletes.h"
+#include "pallets/U_RegrasPallet.h"
 #include "session/Database.h"
 #include "session/U_TAVRO.h"
 
@@ -38,16 +39,6 @@ SELECT X.*, X.CAPACIDADE - X.ETIQUETAS_PALLET RESTANTE
  ORDER BY X.ORDEM, X.ID_PALLET DESC
 )SQL";
 
-const char* const kSqlBuscaPallet = R"SQL(
-SELECT COALESCE(MAX(P.ID_PALLET), 0) ID_PALLET
-  FROM TAVRO_PCP.PALLET P
- WHERE P.ORIGEM = 'R'
-   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
-   AND ((:RECEPCAO = 1 AND P.ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO) OR :RECEPCAO = 0)
-   AND ((:DEVOLUCAO = 1 AND P.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) OR :DEVOLUCAO = 0)
-   AND P.SITUACAO = 'I'
-)SQL";
-
 const char* const kSqlParametros = R"SQL(
 SELECT DESMONTAR_PALLET_LER_ETQ_EXP, CODIGO_EMPRESA
   FROM TAVRO_PCP.PARAMETROS
@@ -67,31 +58,6 @@ SELECT ID_LAYOUT_EXP, DESCRICAO, PREFIXO, EXTENSAO, TIPO, ID_IDIOMA, ATIVO
  WHERE ID_LAYOUT_EXP = :ID_LAYOUT
 )SQL";
 
-// codigo_empresa is written too: the pallet label's statement selects the
-// pallet by the connected company.
-const char* const kSqlNovoPallet = R"SQL(
-INSERT INTO TAVRO_PCP.PALLET
-       (ID_PALLET, SEQUENCIAL_PRODUTO, DATA_ABERTURA, USUARIO_ABERTURA, SITUACAO,
-        CODIGO_ALMOXARIFADO, CODIGO_CLIENTE, ID_CAMARA, ID_ORDEM_VENDA, DESMONTAR_AUTOMATICO,
-        ID_DESTINO_ABATE, TIPO, TARA_PALLET, TARA_RACK, TARA_STRECH, TARA_CANTONEIRA,
-        ID_RECEPCAO_PRODUTO, ID_LOTE_DEVOLUCAO, ORIGEM, NOME_TERMINAL, CODIGO_EMPRESA)
-VALUES (:ID_PALLET, :PRODUTO, LOCALTIMESTAMP(0), TRIM(session_user), 'I',
-        :CODIGO_ALMOXARIFADO, :CLIENTE, :ID_CAMARA, :ID_ORDEM_VENDA, :DESMONTAR_AUTOMATICO,
-        :ID_DESTINO_ABATE, :TIPO, :TARA_PALLET, :TARA_RACK, :TARA_STRECH, :TARA_CANTONEIRA,
-        :ID_RECEPCAO_PRODUTO, :ID_LOTE_DEVOLUCAO, :ORIGEM, :NOME_TERMINAL, :CODIGO_EMPRESA)
-)SQL";
-
-const char* const kSqlEncerraPallet = R"SQL(
-UPDATE TAVRO_PCP.PALLET
-   SET SITUACAO = 'C'
- WHERE ID_PALLET = :ID_PALLET
-)SQL";
-
-// A key as a whole number, or null when not positive.
-QVariant chavePositiva(double v) {
-    return v > 0 ? QVariant(qlonglong(v)) : QVariant();
-}
-
 void defineFiltro(TQuery& q, double sequencial_produto, double recepcao, double devolucao,
                   double id_recepcao, double id_lote) {
     q.ParamByName("SEQUENCIAL_PRODUTO").setValue(qlonglong(sequencial_produto));
@@ -109,8 +75,6 @@ TF_FramePaletizar::TF_FramePaletizar(QWidget* parent) : QFrame(parent) {
 
     Q_Pallet.setObjectName("Q_Pallet");
     Q_Pallet.SQL = LinhasSQL(kSqlPallet);
-    Q_BuscaPallet.setObjectName("Q_BuscaPallet");
-    Q_BuscaPallet.SQL = LinhasSQL(kSqlBuscaPallet);
     Q_Parametros.setObjectName("Q_Parametros");
     Q_Parametros.SQL = LinhasSQL(kSqlParametros);
     Q_LayoutPallet.setObjectName("Q_LayoutPallet");
@@ -159,6 +123,7 @@ void TF_FramePaletizar::PrepararFrame(double codigo_empresa, double sequencial_p
                                       double recepcao, double devolucao, double vId,
                                       const QString& vOrigem) {
     origem = vOrigem;
+    codigo_empresa_ = codigo_empresa;
     Q_Parametros.Close();
     Q_Parametros.ParamByName("CODIGO_EMPRESA").setValue(qlonglong(codigo_empresa));
     Q_Parametros.Open();
@@ -197,59 +162,30 @@ void TF_FramePaletizar::Q_PalletAfterScroll() {
 
 bool TF_FramePaletizar::PalletCompleto() const {
     if (!Q_Pallet.Active() || Q_Pallet.IsEmpty()) return false;
-    const QVariant capacidade = Q_Pallet.ValueAt(0, "CAPACIDADE");
-    if (capacidade.isNull() || capacidade.toLongLong() <= 0) return false;
-    return Q_Pallet.ValueAt(0, "RESTANTE").toLongLong() <= 0 &&
-           Q_Pallet.ValueAt(0, "SITUACAO").toString() != "C";
+    return TRegrasPallet::PalletCompleto(Q_Pallet.ValueAt(0, "CAPACIDADE"),
+                                         Q_Pallet.ValueAt(0, "RESTANTE"),
+                                         Q_Pallet.ValueAt(0, "SITUACAO").toString());
+}
+
+bool TF_FramePaletizar::PalletCompleto(double id_pallet) {
+    return Regras().PalletCompleto(id_pallet);
+}
+
+TRegrasPallet TF_FramePaletizar::Regras() {
+    return TRegrasPallet(Q_Pallet.Connection(), codigo_empresa_);
 }
 
 double TF_FramePaletizar::RetornaPallet(double SequencialProduto, double CodigoAlmoxarifado,
                                         double id_recepcao_produto, double id_lote_devolucao) {
-    Q_BuscaPallet.Close();
-    if (id_recepcao_produto == 0 && id_lote_devolucao > 0)
-        defineFiltro(Q_BuscaPallet, SequencialProduto, 0, 1, 0, id_lote_devolucao);
-    else
-        defineFiltro(Q_BuscaPallet, SequencialProduto, 1, 0, id_recepcao_produto, 0);
-    Q_BuscaPallet.Open();
-    if (!Q_BuscaPallet.IsEmpty()) {
-        const double pallet = Q_BuscaPallet.FieldByName("ID_PALLET").AsFloat();
-        if (pallet > 0) return pallet;
-    }
-    return NovoPallet(SequencialProduto, CodigoAlmoxarifado, id_recepcao_produto, id_lote_devolucao,
-                      QStringLiteral("R"));
+    return Regras().RetornaPallet(SequencialProduto, CodigoAlmoxarifado, id_recepcao_produto,
+                                  id_lote_devolucao);
 }
 
 double TF_FramePaletizar::NovoPallet(double SequencialProduto, double CodigoAlmoxarifado,
                                      double id_recepcao_produto, double id_lote_devolucao,
                                      const QString& Origem) {
-    pq::Connection& conn = Q_Pallet.Connection();
-    const double id = ProximoSequencial(conn, QStringLiteral("TAVRO_PCP.SQ_PALLET"));
-    QVariant desmontar = 0, empresa = RetornaEmpresa(conn);
-    if (Q_Parametros.Active() && !Q_Parametros.IsEmpty()) {
-        desmontar = Q_Parametros.FieldByName("DESMONTAR_PALLET_LER_ETQ_EXP").Value();
-        empresa = Q_Parametros.FieldByName("CODIGO_EMPRESA").Value();
-    }
-    // A plain statement: it joins the transaction of the box being recorded
-    // and is committed or rolled back with it.
-    conn.exec(kSqlNovoPallet, {{"ID_PALLET", qlonglong(id)},
-                               {"PRODUTO", qlonglong(SequencialProduto)},
-                               {"CODIGO_ALMOXARIFADO", chavePositiva(CodigoAlmoxarifado)},
-                               {"CLIENTE", QVariant()},
-                               {"ID_CAMARA", QVariant()},
-                               {"ID_ORDEM_VENDA", QVariant()},
-                               {"DESMONTAR_AUTOMATICO", desmontar},
-                               {"ID_DESTINO_ABATE", QVariant()},
-                               {"TIPO", QStringLiteral("N")},
-                               {"TARA_PALLET", 0},
-                               {"TARA_RACK", 0},
-                               {"TARA_STRECH", 0},
-                               {"TARA_CANTONEIRA", 0},
-                               {"ID_RECEPCAO_PRODUTO", chavePositiva(id_recepcao_produto)},
-                               {"ID_LOTE_DEVOLUCAO", chavePositiva(id_lote_devolucao)},
-                               {"ORIGEM", Origem},
-                               {"NOME_TERMINAL", RetornaEstacao()},
-                               {"CODIGO_EMPRESA", empresa}});
-    return id;
+    return Regras().NovoPallet(SequencialProduto, CodigoAlmoxarifado, id_recepcao_produto,
+                               id_lote_devolucao, Origem);
 }
 
 void TF_FramePaletizar::EncerrarPallet(double id_pallet, double codigo_empresa,
@@ -261,12 +197,12 @@ void TF_FramePaletizar::EncerrarPallet(double id_pallet, double codigo_empresa,
                             MsgDlgType::Error, MsgDlgButtons::Ok);
         return;
     }
-    if (Dialogs::messageDlg(tr("Deseja encerrar o Pallet: ") +
-                                Q_Pallet.FieldByName("ID_PALLET").AsString() +
-                                tr(" e emitir a etiqueta do mesmo?"),
+    if (Dialogs::messageDlg(tr("Deseja encerrar o Pallet: %1 e emitir a etiqueta do mesmo?")
+                                .arg(Q_Pallet.FieldByName("ID_PALLET").AsString()),
                             MsgDlgType::Confirmation, MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
-    Q_Pallet.Connection().exec(kSqlEncerraPallet, {{"ID_PALLET", qlonglong(id_pallet)}});
+    // Closing by hand runs outside any transaction of the screen's.
+    Regras().EncerrarPallet(id_pallet);
     ImprimeEtiquetaPallet(id_pallet, codigo_empresa, porta);
 }
 
@@ -282,8 +218,8 @@ void TF_FramePaletizar::ImprimeEtiquetaPallet(double id_pallet, double /*codigo_
     Q_Arquivos.ParamByName("ID_LAYOUT").setValue(layout);
     Q_Arquivos.Open();
     if (!ativo) {
-        Dialogs::messageDlg(tr("O Layout (") + ValueToString(layout) +
-                                tr(") encontra-se inativo! Por favor, verifique! "),
+        Dialogs::messageDlg(tr("O Layout (%1) encontra-se inativo! Por favor, verifique! ")
+                                .arg(ValueToString(layout)),
                             MsgDlgType::Error, MsgDlgButtons::Ok);
         abortEvent();
     }

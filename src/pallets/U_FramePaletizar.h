@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "framework/DataSet.h"
+#include "pallets/U_RegrasPallet.h"
 #include "ui_U_FramePaletizar.h"
 
 class TGeraEtiquetaTesteira;
@@ -20,7 +21,6 @@ public:
     ~TF_FramePaletizar() override;
 
     doca::TQuery Q_Pallet{this};
-    doca::TQuery Q_BuscaPallet{this};
     doca::TQuery Q_Parametros{this};
     doca::TQuery Q_LayoutPallet{this};
     doca::TQuery Q_Arquivos{this};
@@ -33,8 +33,9 @@ public:
                        double devolucao, double vId, const QString& vOrigem);
     void AtualizaGridPallet(double sequencial_produto, double recepcao, double devolucao,
                             double vId);
-    // Both run on the screen's connection inside the caller's transaction
-    // (the box being recorded): they never commit nor roll back.
+    // The pallet rules on the screen's connection, for the company of
+    // PrepararFrame: they run inside the caller's transaction (the box being
+    // recorded) and never commit nor roll back.
     double RetornaPallet(double SequencialProduto, double CodigoAlmoxarifado,
                          double id_recepcao_produto, double id_lote_devolucao);
     double NovoPallet(double SequencialProduto, double CodigoAlmoxarifado,
@@ -51,6 +52,8 @@ public:
     // Whether the first pallet of the grid is full and still to be closed:
     // a product without a boxes-per-pallet figure never fills one.
     bool PalletCompleto() const;
+    // The same for any pallet, read from the database.
+    bool PalletCompleto(double id_pallet);
 
     // The label worker of the last pallet label (null once it ended).
     QPointer<TGeraEtiquetaTesteira> UltimaEtiqueta;
@@ -61,6 +64,8 @@ protected:
 private:
     void RetranslateUi();
     void AbrePallet(double sequencial_produto, double recepcao, double devolucao, double vId);
+    doca::TRegrasPallet Regras();
+    double codigo_empresa_ = 0;
 };
 
 // What the pallet printer port box offers: the fixed port names and, when

@@ -213,12 +213,12 @@ TEST_F(Enderecamento, SaidaIgnoresChamberAndAddressLabels) {
 
 TEST_F(Enderecamento, RefusedAddressLeavesNoAddressToReadAgainst) {
     le(QStringList{"C1", "E13"});
-    ASSERT_EQ(tela->V_ID_ENDERECO.toInt(), 13);
+    ASSERT_EQ(tela->IdEndereco().toInt(), 13);
     for (const char* recusado : {"E14", "E15"}) {
         SCOPED_TRACE(recusado);
         le(QStringList{"E13", recusado});
         EXPECT_EQ(tela->nEdtEndereco->Value(), 0);
-        EXPECT_EQ(tela->V_ID_ENDERECO.toInt(), 0);
+        EXPECT_EQ(tela->IdEndereco().toInt(), 0);
         EXPECT_TRUE(tela->lblEndereco->text().isEmpty());
         le("P9001");
         EXPECT_EQ(dialogs->lastText(),
@@ -306,7 +306,7 @@ TEST_F(Enderecamento, CancelledBoxesDoNotHideAProductFromTheMixingRule) {
 
 TEST_F(Enderecamento, AnotherTerminalTakingTheAddressCancelsTheConfirmation) {
     le(QStringList{"C1", "E1"});
-    ASSERT_EQ(tela->V_ID_ENDERECO.toInt(), 1);
+    ASSERT_EQ(tela->IdEndereco().toInt(), 1);
     le("P9003");
     ASSERT_EQ(endereco(9003), "1/1");
     // Meanwhile a pallet is taken out here and another terminal stores its own.
@@ -429,7 +429,7 @@ TEST_F(Enderecamento, SearchesForChamberAndAddress) {
     // Chamber 1's available addresses: not the inactive one nor chamber 2's.
     EXPECT_EQ(enderecos, QStringList({"101", "102", "103", "104", "105", "107", "108"}));
     EXPECT_EQ(tela->nEdtEndereco->Value(), 104);
-    EXPECT_EQ(tela->V_ID_ENDERECO.toInt(), 13);
+    EXPECT_EQ(tela->IdEndereco().toInt(), 13);
     EXPECT_EQ(tela->lblEndereco->text(), "C01-LIVRE");
 }
 
