@@ -2142,6 +2142,13 @@
     </message>
 </context>
 <context>
+    <name>doca::Database</name>
+    <message>
+        <source>Operação Cancelada ...</source>
+        <translation>Operación Cancelada ...</translation>
+    </message>
+</context>
+<context>
     <name>doca::EventGuard</name>
     <message>
         <source>Erro desconhecido.</source>

@@ -223,18 +223,19 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::Grava() {
-    // A save ends whatever is pending on the shared connection.
-    pq::Transaction tx(MainTable->Connection(), pq::Transaction::Ends::AnyOpen);
     try {
-        if (editing(MainTable)) MainTable->Post();
-        MainTable->ApplyUpdates();
-        OnCommit(false);
-        tx.commit();
+        // A save ends whatever is pending on the shared connection.
+        pq::inTransaction(
+            MainTable->Connection(),
+            [this] {
+                if (editing(MainTable)) MainTable->Post();
+                MainTable->ApplyUpdates();
+                OnCommit(false);
+            },
+            pq::Transaction::Ends::AnyOpen);
     } catch (const RecordChangedError& e) {
-        tx.rollbackQuietly();
         RegistroAlteradoPorOutro(e);
     } catch (...) {
-        tx.rollbackQuietly();
         Altera();  // the record is editable again
         throw;
     }
@@ -259,17 +260,18 @@ void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, ModalResult R
                                       MsgDlgButtons::YesNo);
     if (Retorno != ModalResult::Yes) return;
     MainTable = &MTable;
-    pq::Transaction tx(MainTable->Connection(), pq::Transaction::Ends::AnyOpen);
     try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        OnCommit(true);
-        tx.commit();
+        pq::inTransaction(
+            MainTable->Connection(),
+            [this] {
+                MainTable->Delete();
+                MainTable->ApplyUpdates();
+                OnCommit(true);
+            },
+            pq::Transaction::Ends::AnyOpen);
     } catch (const RecordChangedError& e) {
-        tx.rollbackQuietly();
         RegistroAlteradoPorOutro(e);
     } catch (...) {
-        tx.rollbackQuietly();
         Cancela();
         throw;
     }

@@ -1278,9 +1278,9 @@ void TQuery::ApplyUpdates() {
     if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
     CheckBrowseMode();
     if (log_.empty()) return;
-    pq::Transaction tx(Connection());
-    for (RowId id : log_) applyOne(id, overlay_.at(id));
-    tx.commit();
+    pq::inTransaction(Connection(), [this] {
+        for (RowId id : log_) applyOne(id, overlay_.at(id));
+    });
 }
 
 void TQuery::CommitUpdates() {

@@ -369,10 +369,10 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo,
     // behind and the whole write can run again on a new connection: the
     // service may already hold what this row records.
     const auto grava = [&] {
-        doca::pq::Transaction transacao(conn_);
-        GravaLinhaLog(AServico, ANomeApi, identificador, situacao, resumo, pendente, mensagem,
-                      ARetorno, AEnvio, AChave);
-        transacao.commit();
+        doca::pq::inTransaction(conn_, [&] {
+            GravaLinhaLog(AServico, ANomeApi, identificador, situacao, resumo, pendente, mensagem,
+                          ARetorno, AEnvio, AChave);
+        });
     };
     try {
         grava();

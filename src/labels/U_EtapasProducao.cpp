@@ -694,8 +694,8 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
                    {"id_rastreio_origem", nuloSeZero(etq.idRastreioOrigem)}});
 
         if (etq.reprocessamento == 1) {
-            pq::Transaction bloco(conn);
-            const pq::Result anterior = conn.exec(R"SQL(
+            pq::inTransaction(conn, [&] {
+                const pq::Result anterior = conn.exec(R"SQL(
                 SELECT l.id_lote_entrada, l.sequencial_produto,
                        COALESCE(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado,
                        l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento
@@ -704,33 +704,33 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
                   JOIN tavro_mat.material m ON m.codigo_material = p.codigo_material
                  WHERE l.id_lote_entrada = :id_lote_entrada
             )SQL",
-                                                  {{"id_lote_entrada", etq.idLoteAnteriorRep}});
-            if (anterior.rows()) {
-                const auto col = [&](const char* c) { return anterior.value(0, c); };
-                conn.exec(R"SQL(
+                                                      {{"id_lote_entrada", etq.idLoteAnteriorRep}});
+                if (anterior.rows()) {
+                    const auto col = [&](const char* c) { return anterior.value(0, c); };
+                    conn.exec(R"SQL(
                     UPDATE tavro_pcp.lote_entrada SET reprocessamento = 1, cancelado = 1
                      WHERE id_lote_entrada = :id_lote_entrada
                 )SQL",
-                          {{"id_lote_entrada", col("id_lote_entrada")}});
-                conn.exec(R"SQL(
+                              {{"id_lote_entrada", col("id_lote_entrada")}});
+                    conn.exec(R"SQL(
                     CALL tavro_pcp.pkg_conta_corrente_lote__incluir(
                       :id_lote_entrada, NULL, NULL, NULL, NULL, NULL, :sequencial_produto,
                       :codigo_almoxarifado, :numero_caixa, :data_producao, :peso, :id_lote_entrada,
                       :tipo_movimento, :especie_movimento, NULL, 'S', 0)
                 )SQL",
-                          {{"id_lote_entrada", col("id_lote_entrada")},
-                           {"sequencial_produto", col("sequencial_produto")},
-                           {"codigo_almoxarifado", col("codigo_almoxarifado")},
-                           {"numero_caixa", col("numero_caixa")},
-                           {"data_producao", col("data_producao")},
-                           {"peso", col("peso")},
-                           {"tipo_movimento", col("tipo_movimento")},
-                           {"especie_movimento", col("especie_movimento")}});
-                // The row just entered, by the key it took in this session.
-                etq.idContaCorrenteLoteGerado =
-                    conn.exec("SELECT currval('tavro_pcp.sq_conta_corrente_lote')").value(0, 0);
-            }
-            bloco.commit();
+                              {{"id_lote_entrada", col("id_lote_entrada")},
+                               {"sequencial_produto", col("sequencial_produto")},
+                               {"codigo_almoxarifado", col("codigo_almoxarifado")},
+                               {"numero_caixa", col("numero_caixa")},
+                               {"data_producao", col("data_producao")},
+                               {"peso", col("peso")},
+                               {"tipo_movimento", col("tipo_movimento")},
+                               {"especie_movimento", col("especie_movimento")}});
+                    // The row just entered, by the key it took in this session.
+                    etq.idContaCorrenteLoteGerado =
+                        conn.exec("SELECT currval('tavro_pcp.sq_conta_corrente_lote')").value(0, 0);
+                }
+            });
         }
 
         if (etq.Q_EtiquetaInterna) {
@@ -850,8 +850,8 @@ void ProductionLabelSteps::AtualizaLoteAbate(pq::Connection& conn, TEtiqueta& et
 
 bool ProductionLabelSteps::AtualizaPrateleira(pq::Connection& conn, TEtiqueta& etq) {
     try {
-        pq::Transaction bloco(conn);
-        conn.exec(R"SQL(
+        pq::inTransaction(conn, [&] {
+            conn.exec(R"SQL(
             WITH pr AS (
               SELECT id_prateleira, numero_prateleira, corredor
                 FROM tavro_pcp.prateleira
@@ -893,10 +893,10 @@ bool ProductionLabelSteps::AtualizaPrateleira(pq::Connection& conn, TEtiqueta& e
               FROM escolhido e
              WHERE i.id_item_prateleira = e.id_item_prateleira
         )SQL",
-                  {{"tipo_prateleira", etq.tipoPrateleira},
-                   {"sequencial_produto", etq.sequencialProduto},
-                   {"numero_caixa", etq.numeroCaixa}});
-        bloco.commit();
+                      {{"tipo_prateleira", etq.tipoPrateleira},
+                       {"sequencial_produto", etq.sequencialProduto},
+                       {"numero_caixa", etq.numeroCaixa}});
+        });
         return true;
     } catch (const std::exception& e) {
         CancelaEtiqueta(conn, etq, QStringLiteral("01-") + messageOf(e));
@@ -946,16 +946,16 @@ void ProductionLabelSteps::MarcaRegistroAbateImpresso(pq::Connection& conn, cons
         conn.exec(imprimiu, p);
         return;
     }
-    pq::Transaction bloco(conn);
-    const pq::Result r = conn.exec(R"SQL(
+    pq::inTransaction(conn, [&] {
+        const pq::Result r = conn.exec(R"SQL(
         UPDATE tavro_pec.REGISTRO_ABATE SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(session_user)
          WHERE SUBSTR(CRACHA, 1, 4) = SUBSTR(:CRACHA, 1, 4)
            AND DATA_ABATE = :DATA_ABATE AND CODIGO_EMPRESA = :CODIGO_EMPRESA
            AND COALESCE(IMPRIMIU, 0) = 1
     )SQL",
-                                   p);
-    if (r.affected() == 0) conn.exec(imprimiu, p);
-    bloco.commit();
+                                       p);
+        if (r.affected() == 0) conn.exec(imprimiu, p);
+    });
 }
 
 // --------------------------------------------------------- cancellation
@@ -988,20 +988,20 @@ void ProductionLabelSteps::CancelaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
         conn.exec("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
     }
     if (etq.reprocessamento == 1) {
-        pq::Transaction bloco(conn);
-        conn.exec(R"SQL(
+        pq::inTransaction(conn, [&] {
+            conn.exec(R"SQL(
             UPDATE tavro_pcp.LOTE_ENTRADA SET REPROCESSAMENTO = 0, CANCELADO = 0
              WHERE ID_LOTE_ENTRADA = :id_lote_entrada
         )SQL",
-                  {{"id_lote_entrada", etq.idLoteAnteriorRep}});
-        // Exactly the stock-account row this label's reprocessing entered.
-        if (!vazio(etq.idContaCorrenteLoteGerado))
-            conn.exec(R"SQL(
+                      {{"id_lote_entrada", etq.idLoteAnteriorRep}});
+            // Exactly the stock-account row this label's reprocessing entered.
+            if (!vazio(etq.idContaCorrenteLoteGerado))
+                conn.exec(R"SQL(
                 DELETE FROM tavro_pcp.conta_corrente_lote
                  WHERE id_conta_corrente_lote = :id_conta_corrente_lote
             )SQL",
-                      {{"id_conta_corrente_lote", etq.idContaCorrenteLoteGerado}});
-        bloco.commit();
+                          {{"id_conta_corrente_lote", etq.idContaCorrenteLoteGerado}});
+        });
     }
 }
 

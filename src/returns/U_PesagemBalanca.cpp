@@ -124,24 +124,24 @@ SELECT PB.descricao_balanca AS DESCRICAO_BALANCA,
 #undef DOCA_PORTA_ITEM
 
 void TornaBalancaPadrao(pq::Connection& conn, qlonglong idParametroBalancaItem) {
-    pq::Transaction t(conn);
-    // The terminal's row is locked first: a second choice waits for this one.
-    conn.exec(R"SQL(
+    pq::inTransaction(conn, [&] {
+        // The terminal's row is locked first: a second choice waits for this one.
+        conn.exec(R"SQL(
 SELECT P.id_parametro_balanca
   FROM tavro_pcp.parametro_balanca P
  WHERE P.id_parametro_balanca = (SELECT I.id_parametro_balanca
                                    FROM tavro_pcp.parametro_balanca_item I
                                   WHERE I.id_parametro_balanca_item = :ID_ITEM)
    FOR UPDATE)SQL",
-              {{"ID_ITEM", idParametroBalancaItem}});
-    conn.exec(R"SQL(
+                  {{"ID_ITEM", idParametroBalancaItem}});
+        conn.exec(R"SQL(
 UPDATE tavro_pcp.parametro_balanca_item
    SET padrao = CASE WHEN id_parametro_balanca_item = :ID_ITEM THEN 1 ELSE 0 END
  WHERE id_parametro_balanca = (SELECT I.id_parametro_balanca
                                  FROM tavro_pcp.parametro_balanca_item I
                                 WHERE I.id_parametro_balanca_item = :ID_ITEM))SQL",
-              {{"ID_ITEM", idParametroBalancaItem}});
-    t.commit();
+                  {{"ID_ITEM", idParametroBalancaItem}});
+    });
 }
 
 }  // namespace doca

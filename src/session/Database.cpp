@@ -3,6 +3,10 @@
 #include <atomic>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "core/Error.h"
+#include "core/EventGuard.h"
 #include "core/Threads.h"
 
 namespace doca {
@@ -148,6 +152,13 @@ ConnectionParams ConnectionParamsOf(const QString& alias) {
         throw pq::DbError(QStringLiteral("Database alias '%1' not found").arg(alias),
                           QStringLiteral("08003"));
     return db->ConnectionParameters();
+}
+
+QString MensagemOperacaoCancelada(const std::exception& e) {
+    if (dynamic_cast<const Abort*>(&e)) return {};
+    const auto* db = dynamic_cast<const pq::DbError*>(&e);
+    return (db ? db->primary() : messageOf(e)) + "\r\r" +
+           QCoreApplication::translate("doca::Database", "Operação Cancelada ...");
 }
 
 }  // namespace doca

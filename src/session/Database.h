@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -90,5 +91,11 @@ ConnectionParams ConnectionParamsOf(const QString& alias);
 using DatabaseClosedListener = void (*)(const QStringList& params);
 void SetDatabaseClosedListener(DatabaseClosedListener listener);
 inline constexpr const char kDataBase[] = "Data_Base";
+
+// What the operator reads when a save fails and was rolled back: the
+// database's primary message (or the error's own text), then
+// "Operação Cancelada ...". Empty for the silent Abort, whose check has
+// already told the operator: callers rethrow it instead.
+QString MensagemOperacaoCancelada(const std::exception& e);
 
 }  // namespace doca

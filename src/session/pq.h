@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace doca::pq {
@@ -167,5 +169,27 @@ private:
     bool owner_ = false;
     bool done_ = false;
 };
+
+// Runs `work` in a Transaction (joining one already open, as Transaction does):
+// commits when it returns; on any exception rolls back quietly and rethrows.
+template <class Work>
+decltype(auto) inTransaction(Connection& conn, Work&& work,
+                             Transaction::Ends ends = Transaction::Ends::Own) {
+    Transaction tx(conn, ends);
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+            std::forward<Work>(work)();
+            tx.commit();
+        } else {
+            decltype(auto) result = std::forward<Work>(work)();
+            tx.commit();
+            return result;
+        }
+    } catch (...) {
+        // The caller's error matters more than a failed rollback.
+        tx.rollbackQuietly();
+        throw;
+    }
+}
 
 }  // namespace doca::pq
