@@ -203,6 +203,8 @@ const char* const kSqlParametrizacao = R"SQL(SELECT /*ROTINASBALANCA*/
   LEFT JOIN tavro_pcp.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA
  WHERE P.ESTACAO = :NOME_ESTACAO
    AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND ((:ITEM_BALANCA <> 0 AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA)
+        OR (:ITEM_BALANCA = 0 AND COALESCE(PBI.PADRAO,1) = 1))
 )SQL";
 }  // namespace
 
@@ -210,15 +212,11 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
                                                           const QString& nomeEstacao,
                                                           int itemBalanca) {
     TParametrizacaoPeriferico p;
-    std::string sql = kSqlParametrizacao;
-    // The default item when none is asked for; the parameter is bound either way.
-    sql += itemBalanca != 0 ? R"SQL(   AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA)SQL"
-                            : R"SQL(   AND COALESCE(PBI.PADRAO,1) = 1
-   AND :ITEM_BALANCA = :ITEM_BALANCA)SQL";
+    // The item asked for, else the terminal's default one.
     auto r = doca::ConnectionOf(doca::kDataBase)
-                 .exec(sql, {{"NOME_ESTACAO", nomeEstacao},
-                             {"CODIGO_EMPRESA", codigoEmpresa},
-                             {"ITEM_BALANCA", itemBalanca}});
+                 .exec(kSqlParametrizacao, {{"NOME_ESTACAO", nomeEstacao},
+                                            {"CODIGO_EMPRESA", codigoEmpresa},
+                                            {"ITEM_BALANCA", itemBalanca}});
     if (r.rows() == 0) return p;
     auto v = [&](const char* column) { return r.value(0, QString::fromLatin1(column)); };
     auto i = [&](const char* c) { return inteiro(v(c)); };

@@ -73,13 +73,20 @@ QString ZPLAmostra(const QString& templateZpl) {
 }
 
 void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao) {
-    static const char* const kColunas[] = {"LAYOUT_ETIQUETA", "LAYOUT_ETIQUETA_300dpi",
-                                           "LAYOUT_ETIQUETA_600dpi"};
+    // One statement per resolution: its template column.
+    static const char* const kSql[] = {
+        R"SQL(
+        SELECT LAYOUT_ETIQUETA FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+    )SQL",
+        R"SQL(
+        SELECT LAYOUT_ETIQUETA_300dpi FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+    )SQL",
+        R"SQL(
+        SELECT LAYOUT_ETIQUETA_600dpi FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+    )SQL",
+    };
     const int i = std::clamp(resolucao, 1, 3) - 1;
-    // The column is one of ours, never a value from outside.
-    const std::string sql = std::string("SELECT ") + kColunas[i] +
-                            " FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP";
-    const pq::Result r = conn.exec(sql, {{"ID_LAYOUT_EXP", idLayout}});
+    const pq::Result r = conn.exec(kSql[i], {{"ID_LAYOUT_EXP", idLayout}});
     const QString templateZpl = r.rows() ? r.text(0, 0) : QString();
     if (templateZpl.trimmed().isEmpty())
         throw Error(
