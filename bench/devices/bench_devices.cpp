@@ -20,6 +20,21 @@ QStringList leiturasPosicionais() {
     return l;
 }
 
+// Feeds the readings round and round (a power-of-two count of them), each
+// with `fim` appended, and counts them.
+void processa(benchmark::State& state, TBalanca& b, const QStringList& l, const QString& fim = {}) {
+    const qsizetype mascara = l.size() - 1;
+    qsizetype i = 0;
+    for (auto _ : state) {
+        if (fim.isEmpty())
+            b.processarString(l[i++ & mascara]);
+        else
+            b.processarString(l[i++ & mascara] + fim);
+        benchmark::DoNotOptimize(b.Peso());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_processarString_posicional(benchmark::State& state) {
     TBalanca b;
     b.setPosicaoCaracterEstabilizacao(2);
@@ -29,12 +44,7 @@ void BM_processarString_posicional(benchmark::State& state) {
     b.setCasasDecimaisPeso(3);
     b.setUtilizaEstabilizacaoBalanca(1);
     const QStringList l = leiturasPosicionais();
-    qsizetype i = 0;
-    for (auto _ : state) {
-        b.processarString(l[i++ & 15]);
-        benchmark::DoNotOptimize(b.Peso());
-    }
-    state.SetItemsProcessed(state.iterations());
+    processa(state, b, l);
 }
 BENCHMARK(BM_processarString_posicional);
 
@@ -46,12 +56,7 @@ void BM_processarString_repeticoes_tamanho_fixo(benchmark::State& state) {
     b.setQuantidadeVerificacoesPeso(3);
     b.setTamanhoBuffer(9);
     const QStringList l = leiturasPosicionais();
-    qsizetype i = 0;
-    for (auto _ : state) {
-        b.processarString(l[i++ & 15] + "\r\n");
-        benchmark::DoNotOptimize(b.Peso());
-    }
-    state.SetItemsProcessed(state.iterations());
+    processa(state, b, l, "\r\n");
 }
 BENCHMARK(BM_processarString_repeticoes_tamanho_fixo);
 
@@ -65,12 +70,7 @@ void BM_processarString_numerada(benchmark::State& state) {
     QStringList l;
     for (int i = 0; i < 16; ++i)
         l << QString("\x02%1 %2\x03").arg(i / 8 + 1, 4, 10, QChar('0')).arg("012340");
-    qsizetype i = 0;
-    for (auto _ : state) {
-        b.processarString(l[i++ & 15]);
-        benchmark::DoNotOptimize(b.Peso());
-    }
-    state.SetItemsProcessed(state.iterations());
+    processa(state, b, l);
 }
 BENCHMARK(BM_processarString_numerada);
 
@@ -79,12 +79,7 @@ void BM_processarString_protocolo2(benchmark::State& state) {
     b.setProtocoloCapturaPeso(2);
     b.setUtilizaEstabilizacaoBalanca(1);
     const QStringList l = {"[U3.085]\r\n", "[12.340]\r\n", "[12.340]\r\n", "[12.340]\r\n"};
-    qsizetype i = 0;
-    for (auto _ : state) {
-        b.processarString(l[i++ & 3]);
-        benchmark::DoNotOptimize(b.Peso());
-    }
-    state.SetItemsProcessed(state.iterations());
+    processa(state, b, l);
 }
 BENCHMARK(BM_processarString_protocolo2);
 

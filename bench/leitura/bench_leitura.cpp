@@ -305,19 +305,23 @@ public:
                         percentile(v, 50), percentile(v, 0), percentile(v, 100), falhas);
             result(std::string("leitura.idas.") + nome, percentile(v, 50), "statements");
         };
-        {
-            Terminal t;
+        // Reads `vezes` labels from `primeira` on and shows the statements per box.
+        auto le = [&](Terminal& t, const char* nome, long long primeira) {
             std::vector<double> v;
             int falhas = 0;
             for (int i = 0; i < vezes; ++i) {
-                const auto l = t.le(etiqueta(conhecidas + i));
+                const auto l = t.le(etiqueta(primeira + i));
                 if (l.tipo == Terminal::Leitura::Gravado)
                     v.push_back(double(l.idas));
                 else
                     ++falhas, std::printf("  %s\n", qPrintable(l.dialogo));
                 runEventsFor(10);
             }
-            mostra("conhecida", v, falhas);
+            mostra(nome, v, falhas);
+        };
+        {
+            Terminal t;
+            le(t, "conhecida", conhecidas);
             // Nothing is sent while the screen waits for the next label.
             const quint64 q0 = pq::Connection::roundTrips();
             runEventsFor(500);
@@ -327,7 +331,7 @@ public:
             std::vector<double> w;
             t.tela->SelecionaModo("B");
             QApplication::processEvents();
-            falhas = 0;
+            int falhas = 0;
             for (int i = 0; i < vezes; ++i) {
                 const size_t d0 = g_dialogos.size();
                 const int r0 = t.inseridas();
@@ -347,17 +351,7 @@ public:
         }
         {
             Terminal t(false);
-            std::vector<double> v;
-            int falhas = 0;
-            for (int i = 0; i < vezes; ++i) {
-                const auto l = t.le(etiqueta(kCaixasFora + i));
-                if (l.tipo == Terminal::Leitura::Gravado)
-                    v.push_back(double(l.idas));
-                else
-                    ++falhas, std::printf("  %s\n", qPrintable(l.dialogo));
-                runEventsFor(10);
-            }
-            mostra("fora", v, falhas);
+            le(t, "fora", kCaixasFora);
         }
     }
 

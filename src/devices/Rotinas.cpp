@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "core/Dialogs.h"
 #include "session/Database.h"
@@ -201,6 +203,8 @@ const char* const kSqlParametrizacao = R"SQL(SELECT /*ROTINASBALANCA*/
   LEFT JOIN tavro_pcp.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA
  WHERE P.ESTACAO = :NOME_ESTACAO
    AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND ((:ITEM_BALANCA <> 0 AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA)
+        OR (:ITEM_BALANCA = 0 AND COALESCE(PBI.PADRAO,1) = 1))
 )SQL";
 }  // namespace
 
@@ -208,15 +212,11 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
                                                           const QString& nomeEstacao,
                                                           int itemBalanca) {
     TParametrizacaoPeriferico p;
-    std::string sql = kSqlParametrizacao;
-    // The default item when none is asked for; the parameter is bound either way.
-    sql += itemBalanca != 0 ? R"SQL(   AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA)SQL"
-                            : R"SQL(   AND COALESCE(PBI.PADRAO,1) = 1
-   AND :ITEM_BALANCA = :ITEM_BALANCA)SQL";
+    // The item asked for, else the terminal's default one.
     auto r = doca::ConnectionOf(doca::kDataBase)
-                 .exec(sql, {{"NOME_ESTACAO", nomeEstacao},
-                             {"CODIGO_EMPRESA", codigoEmpresa},
-                             {"ITEM_BALANCA", itemBalanca}});
+                 .exec(kSqlParametrizacao, {{"NOME_ESTACAO", nomeEstacao},
+                                            {"CODIGO_EMPRESA", codigoEmpresa},
+                                            {"ITEM_BALANCA", itemBalanca}});
     if (r.rows() == 0) return p;
     auto v = [&](const char* column) { return r.value(0, QString::fromLatin1(column)); };
     auto i = [&](const char* c) { return inteiro(v(c)); };
@@ -224,6 +224,13 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
     auto u = [&](const char* c) { return texto(v(c)).toUpper(); };
     auto f = [&](const char* c) { return real(v(c)); };
     auto si = [&](const char* c) { return qint16(inteiro(v(c))); };
+    // A device's serial columns: the same names with the device's suffix.
+    auto serial = [&](const std::string& sufixo) {
+        const auto c = [&](const char* nome) { return nome + sufixo; };
+        return std::tuple(i(c("BITS_SEGUNDOS").c_str()), i(c("BITS_DADOS").c_str()),
+                          f(c("BITS_PARADA").c_str()), ParidadeDeTexto(s(c("PARIDADE").c_str())),
+                          ControleFluxoDeTexto(s(c("CONTROLE_FLUXO").c_str())));
+    };
 
     p.Parametrizado = true;
     p.ArmazenaBuffer = i("ARMAZENA_BUFFER") == 1;
@@ -245,21 +252,14 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
     p.PosicoesInicioEstab = i("POSICOES_ESTAB");
     p.QuantidadeVerificacaoPeso = i("QUANTIDADE_VERIFICACAO_PESO");
     p.VariacaoVerificacaoPeso = i("VARIACAO_VERIFICACAO_PESO");
-    p.BitsSegundos = i("BITS_SEGUNDOS");
-    p.BitsDados = i("BITS_DADOS");
-    p.BitsParada = f("BITS_PARADA");
-    p.Paridade = ParidadeDeTexto(s("PARIDADE"));
-    p.ControleFluxo = ControleFluxoDeTexto(s("CONTROLE_FLUXO"));
+    std::tie(p.BitsSegundos, p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo) = serial("");
     p.IntervaloPeso = i("INTERVALO_PESO");
     p.PortaComunicacaoLeitor = u("PORTA_LEITOR");
     p.TipoLeitor = s("TIPO_LEITOR");
     p.StringInicioLeitor = s("STRING_INICIO_LEITOR");
     p.StringFimLeitor = s("STRING_FIM_LEITOR");
-    p.BitsSegundosLeitor = i("BITS_SEGUNDOS_LEITOR");
-    p.BitsDadosLeitor = i("BITS_DADOS_LEITOR");
-    p.BitsParadaLeitor = f("BITS_PARADA_LEITOR");
-    p.ParidadeLeitor = ParidadeDeTexto(s("PARIDADE_LEITOR"));
-    p.ControleFluxoLeitor = ControleFluxoDeTexto(s("CONTROLE_FLUXO_LEITOR"));
+    std::tie(p.BitsSegundosLeitor, p.BitsDadosLeitor, p.BitsParadaLeitor, p.ParidadeLeitor,
+             p.ControleFluxoLeitor) = serial("_LEITOR");
     p.EnviarFeedBackLeitorSerial = i("ENVIAR_FEEDBACK_LEITOR_SERIAL");
     p.FormaEnvioPeso = i("FORMA_ENVIO_PESO");
     p.PosicaoInicioIndicadorPesagem = i("POSICAO_INICIO_SEQ_PESAGEM");
@@ -269,19 +269,13 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa,
     p.TipoLeitor2 = s("TIPO_LEITOR_2");
     p.StringInicioLeitor2 = s("STRING_INICIO_LEITOR_2");
     p.StringFimLeitor2 = s("STRING_FIM_LEITOR_2");
-    p.BitsSegundosLeitor2 = i("BITS_SEGUNDOS_LEITOR_2");
-    p.BitsDadosLeitor2 = i("BITS_DADOS_LEITOR_2");
-    p.BitsParadaLeitor2 = f("BITS_PARADA_LEITOR_2");
-    p.ParidadeLeitor2 = ParidadeDeTexto(s("PARIDADE_LEITOR_2"));
-    p.ControleFluxoLeitor2 = ControleFluxoDeTexto(s("CONTROLE_FLUXO_LEITOR_2"));
+    std::tie(p.BitsSegundosLeitor2, p.BitsDadosLeitor2, p.BitsParadaLeitor2, p.ParidadeLeitor2,
+             p.ControleFluxoLeitor2) = serial("_LEITOR_2");
     p.EnviarFeedBackLeitorSerial2 = i("ENV_FEEDBACK_LEITOR_SERIAL_2");
     p.PortaComunicacaoLeitorPH = u("PORTA_LEITOR_PH");
     p.TipoLeitorPH = s("TIPO_LEITOR_PH");
-    p.BitsSegundosLeitorPH = i("BITS_SEGUNDOS_LEITOR_PH");
-    p.BitsDadosLeitorPH = i("BITS_DADOS_LEITOR_PH");
-    p.BitsParadaLeitorPH = f("BITS_PARADA_LEITOR_PH");
-    p.ParidadeLeitorPH = ParidadeDeTexto(s("PARIDADE_LEITOR_PH"));
-    p.ControleFluxoLeitorPH = ControleFluxoDeTexto(s("CONTROLE_FLUXO_LEITOR_PH"));
+    std::tie(p.BitsSegundosLeitorPH, p.BitsDadosLeitorPH, p.BitsParadaLeitorPH, p.ParidadeLeitorPH,
+             p.ControleFluxoLeitorPH) = serial("_LEITOR_PH");
     p.TerminalPossuiLeitorPH = i("UTILIZA_LEITOR_PH");
     p.StringInicioLeitorPH = s("STRING_INICIO_LEITOR_PH");
     p.StringFimLeitorPH = s("STRING_FIM_LEITOR_PH");

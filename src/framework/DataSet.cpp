@@ -1257,7 +1257,7 @@ RecordLockedError::RecordLockedError()
 pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& params,
                    int timeoutMs) {
     // Only inside a transaction does the lock outlive the statement.
-    conn.exec("SELECT set_config('lock_timeout', :ms, true)",
+    conn.exec(R"SQL(SELECT set_config('lock_timeout', :ms, true))SQL",
               pq::Params().set("ms", QString::number(std::max(1, timeoutMs))));
     pq::Result r;
     try {

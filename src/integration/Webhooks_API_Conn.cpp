@@ -413,10 +413,11 @@ void TConexao::GravaLinhaLog(const QString& AServico, const QString& ANomeApi,
     const QVariant idRecurso = recurso.value(0, 0);
 
     const QString sequencia = QStringLiteral("tavro_mat.sq_integracao_log");
-    auto existe = conn_.exec("SELECT to_regclass(:seq) IS NOT NULL", {{"seq", sequencia}});
+    auto existe = conn_.exec(R"SQL(SELECT to_regclass(:seq) IS NOT NULL)SQL", {{"seq", sequencia}});
     if (existe.text(0, 0) != QLatin1String("t"))
         throw doca::Error("Sequence " + sequencia + " não existe!");
-    const QVariant idLog = conn_.exec("SELECT nextval('tavro_mat.sq_integracao_log')").value(0, 0);
+    const QVariant idLog =
+        conn_.exec(R"SQL(SELECT nextval('tavro_mat.sq_integracao_log'))SQL").value(0, 0);
 
     const QString chave = AChave.isNull() ? QStringLiteral("") : AChave;
     auto resolvidas = conn_.exec(R"(

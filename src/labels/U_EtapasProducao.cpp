@@ -728,7 +728,8 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
                                {"especie_movimento", col("especie_movimento")}});
                     // The row just entered, by the key it took in this session.
                     etq.idContaCorrenteLoteGerado =
-                        conn.exec("SELECT currval('tavro_pcp.sq_conta_corrente_lote')").value(0, 0);
+                        conn.exec(R"SQL(SELECT currval('tavro_pcp.sq_conta_corrente_lote'))SQL")
+                            .value(0, 0);
                 }
             });
         }
@@ -764,7 +765,7 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
         if (etq.geraProducaoAutomatica) {
             const QVariant id =
                 conn.exec(
-                        "SELECT nextval('tavro_pcp.sq_producao_automatica') id_producao_automatica")
+                        R"SQL(SELECT nextval('tavro_pcp.sq_producao_automatica') id_producao_automatica)SQL")
                     .value(0, 0);
             const QString plc = etq.PreEtiquetasLeitura + QLatin1Char('%') +
                                 FormataPicture(qRound64(etq.PreEtiquetaQtdePecas), "00") +
@@ -982,10 +983,12 @@ void ProductionLabelSteps::CancelaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             )SQL",
                       {{"id_lote_entrada", etq.idLoteEntradaGerado}});
         } catch (...) {
-            conn.exec("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
+            conn.exec(
+                R"SQL(SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false))SQL");
             throw;
         }
-        conn.exec("SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false)");
+        conn.exec(
+            R"SQL(SELECT set_config('pkg_lote_entrada.v_cancelando_impressao', '0', false))SQL");
     }
     if (etq.reprocessamento == 1) {
         pq::inTransaction(conn, [&] {

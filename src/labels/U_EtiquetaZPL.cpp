@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "framework/DataSet.h"
 #include "labels/U_EtiquetaSaida.h"
+#include "labels/U_VisualizaEtiqueta.h"
 #include "session/U_TAVRO.h"
 
 namespace {
@@ -179,17 +180,10 @@ bool TParametrosEtiquetaList::ImprimeLayout(doca::pq::Connection& conn, doca::IL
     const QString id = doca::FormatLayoutId(idLayout);
 
     QString res = resolucao;
-    if (res.isEmpty()) {
-        auto r = conn.exec(
-            R"SQL(
-            SELECT RESOLUCAO_IMPRESSORA_ZEBRA
-              FROM tavro_pcp.parametro_balanca
-             WHERE codigo_empresa = :codigo_empresa
-               AND estacao = :estacao
-        )SQL",
-            {{"codigo_empresa", RetornaEmpresa(conn).toInt()}, {"estacao", RetornaEstacao()}});
-        res = r.rows() ? r.text(0, 0) : QStringLiteral("1");
-    }
+    // A stored value that is empty or unknown is reported below, not replaced.
+    if (res.isEmpty())
+        res = doca::TextoResolucaoImpressora(conn, RetornaEstacao(), RetornaEmpresa(conn).toInt())
+                  .value_or(QStringLiteral("1"));
 
     auto layout = conn.exec(R"SQL(
         SELECT SQL, LAYOUT_ETIQUETA, LAYOUT_ETIQUETA_300dpi, LAYOUT_ETIQUETA_600dpi

@@ -55,21 +55,6 @@ values
   (nextval('tavro_pcp.sq_arquivos_grf_impressao'), :ID_ARQUIVOS_GRF, :DESCRICAO_PACOTE,
    :NOME_ARQUIVO, LOCALTIMESTAMP(0), trim(current_user), :ESTACAO, :PORTA))";
 
-// The terminal's label printer resolution (1: 203, 2: 300, 3: 600 dpi);
-// 203 dpi when the terminal has none.
-int resolucaoTerminal(doca::pq::Connection& conn) {
-    const doca::pq::Result r = conn.exec(
-        R"SQL(
-        SELECT RESOLUCAO_IMPRESSORA_ZEBRA
-          FROM tavro_pcp.parametro_balanca
-         WHERE codigo_empresa = :codigo_empresa
-           AND estacao = :estacao
-    )SQL",
-        {{"codigo_empresa", RetornaEmpresa(conn).toInt()}, {"estacao", RetornaEstacao()}});
-    const int res = r.rows() ? r.text(0, 0).trimmed().toInt() : 0;
-    return res >= 1 && res <= 3 ? res : 1;
-}
-
 doca::TQuery* query(QObject* owner, const char* name, const char* sql, bool cached) {
     auto* q = new doca::TQuery(owner);
     q->setObjectName(QString::fromLatin1(name));
@@ -218,9 +203,9 @@ void TF_ImpressaoEtiquetaInternaGRF::btnPortaClick() {
 void TF_ImpressaoEtiquetaInternaGRF::b_VisualizarClick() {
     if (!Q_Layout->Active() || Q_Layout->IsEmpty()) return;
     doca::pq::Connection& conn = doca::ConnectionOf(doca::kDataBase);
-    doca::VisualizaLayout(this, conn,
-                          Q_Layout->FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsFloat(),
-                          resolucaoTerminal(conn));
+    doca::VisualizaLayout(
+        this, conn, Q_Layout->FieldByName(QStringLiteral("ID_LAYOUT_EXP")).AsFloat(),
+        doca::ResolucaoImpressoraTerminal(conn, RetornaEstacao(), RetornaEmpresa(conn).toInt()));
 }
 
 void TF_ImpressaoEtiquetaInternaGRF::B_SairClick() {

@@ -73,22 +73,59 @@ QString ZPLAmostra(const QString& templateZpl) {
 }
 
 void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao) {
-    static const char* const kColunas[] = {"LAYOUT_ETIQUETA", "LAYOUT_ETIQUETA_300dpi",
-                                           "LAYOUT_ETIQUETA_600dpi"};
-    static const int kDpi[] = {203, 300, 600};
+    // One statement per resolution: its template column.
+    static const char* const kSql[] = {
+        R"SQL(
+        SELECT LAYOUT_ETIQUETA FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+    )SQL",
+        R"SQL(
+        SELECT LAYOUT_ETIQUETA_300dpi FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+    )SQL",
+        R"SQL(
+        SELECT LAYOUT_ETIQUETA_600dpi FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+    )SQL",
+    };
     const int i = std::clamp(resolucao, 1, 3) - 1;
-    // The column is one of ours, never a value from outside.
-    const std::string sql = std::string("SELECT ") + kColunas[i] +
-                            " FROM tavro_ven.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP";
-    const pq::Result r = conn.exec(sql, {{"ID_LAYOUT_EXP", idLayout}});
+    const pq::Result r = conn.exec(kSql[i], {{"ID_LAYOUT_EXP", idLayout}});
     const QString templateZpl = r.rows() ? r.text(0, 0) : QString();
     if (templateZpl.trimmed().isEmpty())
         throw Error(
             QCoreApplication::translate("TF_VisualizaEtiqueta",
                                         "O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.")
                 .arg(idLayout)
-                .arg(kDpi[i]));
-    VisualizaEtiqueta(parent, ZPLAmostra(templateZpl).toUtf8(), kDpi[i]);
+                .arg(DpiResolucao(i + 1)));
+    VisualizaEtiqueta(parent, ZPLAmostra(templateZpl).toUtf8(), DpiResolucao(i + 1));
+}
+
+std::optional<QString> TextoResolucaoImpressora(pq::Connection& conn, const QString& estacao,
+                                                const QVariant& empresa) {
+    const pq::Result r = conn.exec(R"SQL(
+        SELECT RESOLUCAO_IMPRESSORA_ZEBRA
+          FROM tavro_pcp.parametro_balanca
+         WHERE codigo_empresa = :codigo_empresa
+           AND estacao = :estacao
+    )SQL",
+                                   {{"codigo_empresa", empresa}, {"estacao", estacao}});
+    if (!r.rows()) return std::nullopt;
+    return r.text(0, 0);
+}
+
+int ResolucaoImpressoraTerminal(pq::Connection& conn, const QString& estacao,
+                                const QVariant& empresa) {
+    const int codigo =
+        TextoResolucaoImpressora(conn, estacao, empresa).value_or(QString()).trimmed().toInt();
+    return codigo >= 1 && codigo <= 3 ? codigo : 1;
+}
+
+int DpiResolucao(int codigo) {
+    switch (codigo) {
+        case 2:
+            return 300;
+        case 3:
+            return 600;
+        default:
+            return 203;
+    }
 }
 
 }  // namespace doca

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QString>
+#include <QVariant>
+#include <optional>
 
 #include "labels/U_RenderizaZPL.h"
 #include "ui_U_VisualizaEtiqueta.h"
@@ -42,5 +45,17 @@ QString ZPLAmostra(const QString& templateZpl);
 // 3: 600 dpi) with sample text, modally. Throws doca::Error when the
 // layout has no template for that resolution.
 void VisualizaLayout(QWidget* parent, pq::Connection& conn, double idLayout, int resolucao);
+
+// The label printer resolution stored for a terminal of a company, as
+// stored (possibly empty); nothing when the terminal has no row.
+std::optional<QString> TextoResolucaoImpressora(pq::Connection& conn, const QString& estacao,
+                                                const QVariant& empresa);
+// The terminal's resolution code: 1, 2 or 3; 1 when none is stored or it is
+// not one of those.
+int ResolucaoImpressoraTerminal(pq::Connection& conn, const QString& estacao,
+                                const QVariant& empresa);
+// The dots per inch of a resolution code (1: 203, 2: 300, 3: 600); 203 for
+// any other code.
+int DpiResolucao(int codigo);
 
 }  // namespace doca

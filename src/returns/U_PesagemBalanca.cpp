@@ -80,15 +80,12 @@ TLeituraModelo LeModelo(const TModeloBalanca& m, const QString& s) {
     return r;
 }
 
-// The port of an item: its serial port, else "ip:port" of its network scale.
-#define DOCA_PORTA_ITEM(a) \
-    "COALESCE(" a ".porta, " a ".ip || COALESCE(':' || " a ".ip_porta::text, ''))"
-
+// The port of an item is its serial port, else "ip:port" of its network scale.
 const char* const kSqlPortasBalanca = R"SQL(
 SELECT (row_number() OVER (ORDER BY porta_balanca) - 1) AS INDICE,
        porta_balanca AS PORTA_BALANCA,
        id_parametro_balanca_item AS ID_PARAMETRO_BALANCA_ITEM
-  FROM (SELECT )SQL" DOCA_PORTA_ITEM("PI") R"SQL( AS porta_balanca,
+  FROM (SELECT COALESCE(PI.porta, PI.ip || COALESCE(':' || PI.ip_porta::text, '')) AS porta_balanca,
                MIN(PI.id_parametro_balanca_item) AS id_parametro_balanca_item
           FROM tavro_pcp.parametro_balanca_item PI
           JOIN tavro_pcp.parametro_balanca PB ON PB.id_parametro_balanca = PI.id_parametro_balanca
@@ -110,18 +107,16 @@ SELECT PB.descricao_balanca AS DESCRICAO_BALANCA,
   JOIN tavro_pcp.balanca B ON B.id_balanca = PB.id_balanca
   JOIN tavro_pcp.parametro_balanca P ON P.id_parametro_balanca = PB.id_parametro_balanca
   JOIN (SELECT (row_number() OVER (ORDER BY porta_balanca) - 1) AS indice, porta_balanca
-          FROM (SELECT DISTINCT )SQL" DOCA_PORTA_ITEM("I") R"SQL( AS porta_balanca
+          FROM (SELECT DISTINCT COALESCE(I.porta, I.ip || COALESCE(':' || I.ip_porta::text, '')) AS porta_balanca
                   FROM tavro_pcp.parametro_balanca_item I
                   JOIN tavro_pcp.parametro_balanca T ON T.id_parametro_balanca = I.id_parametro_balanca
                  WHERE T.codigo_empresa = :CODIGO_EMPRESA
                    AND T.estacao = :NOME_ESTACAO) portas) TMP
-    ON TMP.porta_balanca = )SQL" DOCA_PORTA_ITEM("PB") R"SQL(
+    ON TMP.porta_balanca = COALESCE(PB.porta, PB.ip || COALESCE(':' || PB.ip_porta::text, ''))
  WHERE P.codigo_empresa = :CODIGO_EMPRESA
    AND P.estacao = :NOME_ESTACAO
  ORDER BY COALESCE(PB.padrao, 0) DESC, PB.id_parametro_balanca_item
 )SQL";
-
-#undef DOCA_PORTA_ITEM
 
 void TornaBalancaPadrao(pq::Connection& conn, qlonglong idParametroBalancaItem) {
     pq::inTransaction(conn, [&] {

@@ -32,6 +32,13 @@ TParametrizacaoPeriferico balancaSerial(const QString& porta) {
 class Portas : public ::testing::Test {
 protected:
     void TearDown() override { devices::clearPortOverrides(); }
+    // The scale's frames, STX to ETX, as the splitter hands them over.
+    static void quadrosBalanca(PacketSplitter& pacote, QSerialPort& porta) {
+        pacote.setStartString(QString(QChar(2)));
+        pacote.setStopString(QString(QChar(3)));
+        pacote.setIncludeStrings(true);
+        pacote.setDevice(&porta);
+    }
     Responder dialogs;
     TempDirGuard tmp;
 };
@@ -43,10 +50,7 @@ TEST_F(Portas, ScaleOnPseudoTerminalOpensReadsClosesAndKeepsItsSettings) {
 
     QSerialPort porta;
     PacketSplitter pacote;
-    pacote.setStartString(QString(QChar(2)));
-    pacote.setStopString(QString(QChar(3)));
-    pacote.setIncludeStrings(true);
-    pacote.setDevice(&porta);
+    quadrosBalanca(pacote, porta);
     QStringList pacotes;
     QObject::connect(&pacote, &PacketSplitter::Packet, [&](const QString& s) { pacotes << s; });
 
@@ -80,10 +84,7 @@ TEST_F(Portas, RequestDrivenScaleAnswersEachRequestWithAReading) {
     devices::setPortOverride("COM9", balanca.path());
     QSerialPort porta;
     PacketSplitter pacote;
-    pacote.setStartString(QString(QChar(2)));
-    pacote.setStopString(QString(QChar(3)));
-    pacote.setIncludeStrings(true);
-    pacote.setDevice(&porta);
+    quadrosBalanca(pacote, porta);
     TBalanca leitura;
     leitura.setPosicaoCaracterEstabilizacao(2);
     leitura.setCaracterPesoEstavel("S");

@@ -106,4 +106,35 @@ TEST_F(VisualizaLayoutGrf, LayoutWithoutTemplateAndNoLayouts) {
     EXPECT_FALSE(vazia.b_Visualizar->isEnabled());
 }
 
+// The terminal's resolution as each caller reads it: the stored text for the
+// ZPL dispatch (which reports an unknown one), a code and its dpi otherwise.
+TEST_F(VisualizaLayoutGrf, TerminalResolutionLookup) {
+    const struct {
+        const char* stored;  // nullptr: NULL; "-": no row for the terminal
+        const char* texto;   // nullptr: no row
+        int codigo, dpi;
+    } cases[] = {
+        {"-", nullptr, 1, 203}, {nullptr, "", 1, 203}, {"1", "1", 1, 203}, {"2", "2", 2, 300},
+        {"3", "3", 3, 600},     {"4", "4", 1, 203},    {"x", "x", 1, 203},
+    };
+    for (const auto& c : cases) {
+        sql("delete from tavro_pcp.parametro_balanca where estacao = 'RES01'");
+        if (QByteArray(c.stored) != "-")
+            sql(R"SQL(
+                INSERT INTO tavro_pcp.parametro_balanca (estacao, codigo_empresa,
+                                                         resolucao_impressora_zebra)
+                VALUES ('RES01', 1, :r)
+            )SQL",
+                {{"r", c.stored ? QVariant(QString(c.stored)) : QVariant()}});
+        const auto texto = doca::TextoResolucaoImpressora(conn, "RES01", 1);
+        EXPECT_EQ(texto.has_value(), c.texto != nullptr) << c.stored;
+        if (texto && c.texto) EXPECT_EQ(*texto, c.texto) << c.stored;
+        const int codigo = doca::ResolucaoImpressoraTerminal(conn, "RES01", 1);
+        EXPECT_EQ(codigo, c.codigo) << c.stored;
+        EXPECT_EQ(doca::DpiResolucao(codigo), c.dpi) << c.stored;
+        // Another company's row is not this terminal's.
+        EXPECT_FALSE(doca::TextoResolucaoImpressora(conn, "RES01", 2).has_value());
+    }
+}
+
 }  // namespace

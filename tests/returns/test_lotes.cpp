@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "ListaLotes.h"
 #include "core/EventGuard.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
@@ -34,10 +35,7 @@ protected:
         DbTest::TearDown();
     }
     TF_DevolucaoEntradaFisica* abre() {
-        lista = std::make_unique<TF_DevolucaoEntradaFisica>();
-        lista->show();
-        lista->activateWindow();
-        QApplication::processEvents();
+        lista = test::abreListaLotes();
         return lista.get();
     }
     // A lot of its own for a bulletin, with items for the given bulletin items.
@@ -68,6 +66,12 @@ protected:
         if (!lista->cbEncerrados->isChecked()) lista->cbEncerrados->click();
         if (!lista->cbFinalizado->isChecked()) lista->cbFinalizado->click();
         ASSERT_TRUE(lista->MainTable.Locate("ID_LOTE_DEVOLUCAO", id)) << id;
+    }
+    // "Encerrar" on the lot, with no dialog seen yet.
+    void clicaEncerrar(int id) {
+        seleciona(id);
+        dialogs->clear();
+        lista->B_Encerrar->click();
     }
     QString encerramento(int id) {
         return scalar(
@@ -164,9 +168,7 @@ TEST_F(Lotes, ClosingRules) {
     auto* l = abre();
     for (const auto& c : casos) {
         SCOPED_TRACE("lote " + std::to_string(c.lote));
-        seleciona(c.lote);
-        dialogs->clear();
-        l->B_Encerrar->click();
+        clicaEncerrar(c.lote);
         if (c.mensagem) {
             EXPECT_EQ(dialogs->seen().size(), 1u) << c.lote;
             if (dialogs->seen().size() != 1u) continue;
@@ -324,12 +326,10 @@ TEST_F(Lotes, UndoingRules) {
          "automaticamente pelo cadastro de Boletim de Ocorrência!"},
         {3, nullptr},
     };
-    auto* l = abre();
+    abre();
     for (const auto& c : casos) {
         SCOPED_TRACE("lote " + std::to_string(c.lote));
-        seleciona(c.lote);
-        dialogs->clear();
-        l->B_Encerrar->click();
+        clicaEncerrar(c.lote);
         EXPECT_EQ(dialogs->seen()[0].text, "Confirma desfazer encerramento ?");
         if (c.mensagem) {
             EXPECT_EQ(dialogs->seen().size(), 2u);

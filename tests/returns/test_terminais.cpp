@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "ListaLotes.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 #include "support/DbTest.h"
@@ -40,14 +41,24 @@ protected:
         DbTest::TearDown();
     }
     TF_DevolucaoEntradaFisica* abre() {
-        lista = std::make_unique<TF_DevolucaoEntradaFisica>();
-        lista->show();
-        lista->activateWindow();
-        QApplication::processEvents();
+        lista = test::abreListaLotes();
         if (!lista->cbEncerrados->isChecked()) lista->cbEncerrados->click();
         return lista.get();
     }
     void seleciona(int id) { ASSERT_TRUE(lista->MainTable.Locate("ID_LOTE_DEVOLUCAO", id)) << id; }
+    // "Altera" on the selected lot: its header screen types `placa` into the
+    // plate and saves.
+    void alteraPlaca(const char* placa) {
+        test::whenModal([placa](QWidget* w) {
+            auto* d = static_cast<TF_DevolucaoEntradaFisicaDetalhe*>(w);
+            d->DBEdit6->setFocus();
+            d->DBEdit6->selectAll();
+            d->DBEdit6->insert(placa);
+            d->B_Grava->click();
+            QApplication::processEvents();
+        });
+        lista->B_Altera->click();
+    }
     // What the other terminal does, committed.
     void outroEncerra(int id) {
         outro.exec(
@@ -115,15 +126,7 @@ TEST_F(Terminais, AStaleListNeitherClosesTwiceNorReopensNorDeletes) {
     l->B_Localiza->click();
     seleciona(3);
     outroEncerra(3);
-    test::whenModal([&](QWidget* w) {
-        auto* d = static_cast<TF_DevolucaoEntradaFisicaDetalhe*>(w);
-        d->DBEdit6->setFocus();
-        d->DBEdit6->selectAll();
-        d->DBEdit6->insert("XYZ1234");
-        d->B_Grava->click();
-        QApplication::processEvents();
-    });
-    l->B_Altera->click();
+    alteraPlaca("XYZ1234");
     EXPECT_EQ(dialogs->lastText(), kAlterado);
     EXPECT_EQ(encerramento(3), "outro");
     EXPECT_NE(scalar("select coalesce(placa_veiculo, '') from tavro_ven.lote_devolucao where "
@@ -149,14 +152,7 @@ TEST_F(Terminais, ALotDeletedElsewhereSaysSoWhenSaved) {
     auto* l = abre();
     seleciona(41);
     outro.exec("delete from tavro_ven.lote_devolucao where id_lote_devolucao = 41");
-    test::whenModal([&](QWidget* w) {
-        auto* d = static_cast<TF_DevolucaoEntradaFisicaDetalhe*>(w);
-        d->DBEdit6->setFocus();
-        d->DBEdit6->insert("ABC1D23");
-        d->B_Grava->click();
-        QApplication::processEvents();
-    });
-    l->B_Altera->click();
+    alteraPlaca("ABC1D23");
     EXPECT_EQ(dialogs->lastText(), kAlterado);
     EXPECT_FALSE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 41));
     EXPECT_EQ(scalar("select count(*) from tavro_ven.lote_devolucao where id_lote_devolucao = 41"),
