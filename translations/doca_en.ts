@@ -1123,6 +1123,54 @@
         <source>Nenhuma etiqueta foi impressa nesta tela ainda.</source>
         <translation>No label has been printed on this screen yet.</translation>
     </message>
+    <message>
+        <source>Número da caixa (%1) inválido!</source>
+        <translation>Invalid box number (%1)!</translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada no pedido %1 e produto %2! </source>
+        <translation>Box not found in order %1 and product %2! </translation>
+    </message>
+    <message>
+        <source>Atenção! Os pedidos refaturados a partir do pedido %1 formam um ciclo (pedido %2 repetido). Verifique os refaturamentos!</source>
+        <translation>Attention! The orders re-invoiced from order %1 form a cycle (order %2 repeated). Please check the re-invoicing!</translation>
+    </message>
+    <message>
+        <source>Os produtos vendidos pertencem ao(s) SIF(s):  %1</source>
+        <translation>The products sold belong to SIF(s):  %1</translation>
+    </message>
+    <message>
+        <source>O produto %1-%2 informado na caixa %3 é diferente do produto informando neste item do B.O. Verifique! </source>
+        <translation>Product %1-%2 given on box %3 differs from the product of this Occurrence Bulletin item. Please check! </translation>
+    </message>
+    <message>
+        <source>Código EAN do produto %1 não cadastrado para a empresa %2!</source>
+        <translation>EAN code of product %1 not registered for company %2!</translation>
+    </message>
+    <message>
+        <source>Atenção! Esta operação irá reabrir o Pallet (%1). Deseja reabrir ?</source>
+        <translation>Attention! This operation will reopen Pallet (%1). Reopen it ?</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível estornar esta etiqueta pois já existe o Pallet (%1) iniciado. Encerre ou Estorne o mesmo para prosseguir!</source>
+        <translation>Attention! This label cannot be reversed because Pallet (%1) has been started. Close or Reverse it to continue!</translation>
+    </message>
+    <message>
+        <source>O Produto %1 está configurado como Movimentação Produto Autmático Sem código de Barras, será possível utilizar somente a opção Balança!</source>
+        <translation>Product %1 is set up as Automatic Product Movement Without Barcode, only the Scale option can be used!</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação: %1</source>
+        <translation>Could not open the communication port: %1</translation>
+    </message>
+    <message>
+        <source>%1 - Estação de Trabalho: %2</source>
+        <translation>%1 - Workstation: %2</translation>
+    </message>
+    <message>
+        <source>Erro na Rotina de Pesagem Genérica. Erro:%1</source>
+        <translation>Error in the Generic Weighing Routine. Error:%1</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>

@@ -1123,6 +1123,54 @@
         <source>Nenhuma etiqueta foi impressa nesta tela ainda.</source>
         <translation>Todavía no se imprimió ninguna etiqueta en esta pantalla.</translation>
     </message>
+    <message>
+        <source>Número da caixa (%1) inválido!</source>
+        <translation>¡Número de caja (%1) inválido!</translation>
+    </message>
+    <message>
+        <source>Caixa não encontrada no pedido %1 e produto %2! </source>
+        <translation>¡Caja no encontrada en el pedido %1 y producto %2! </translation>
+    </message>
+    <message>
+        <source>Atenção! Os pedidos refaturados a partir do pedido %1 formam um ciclo (pedido %2 repetido). Verifique os refaturamentos!</source>
+        <translation>¡Atención! Los pedidos refacturados a partir del pedido %1 forman un ciclo (pedido %2 repetido). ¡Verifique las refacturaciones!</translation>
+    </message>
+    <message>
+        <source>Os produtos vendidos pertencem ao(s) SIF(s):  %1</source>
+        <translation>Los productos vendidos pertenecen a los SIF(s):  %1</translation>
+    </message>
+    <message>
+        <source>O produto %1-%2 informado na caixa %3 é diferente do produto informando neste item do B.O. Verifique! </source>
+        <translation>El producto %1-%2 informado en la caja %3 es diferente del producto informado en este ítem del B.O. ¡Verifique! </translation>
+    </message>
+    <message>
+        <source>Código EAN do produto %1 não cadastrado para a empresa %2!</source>
+        <translation>¡Código EAN del producto %1 no registrado para la empresa %2!</translation>
+    </message>
+    <message>
+        <source>Atenção! Esta operação irá reabrir o Pallet (%1). Deseja reabrir ?</source>
+        <translation>¡Atención! Esta operación reabrirá el Pallet (%1). ¿Desea reabrirlo ?</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível estornar esta etiqueta pois já existe o Pallet (%1) iniciado. Encerre ou Estorne o mesmo para prosseguir!</source>
+        <translation>¡Atención! No es posible anular esta etiqueta pues ya existe el Pallet (%1) iniciado. ¡Cierre o Anule el mismo para proseguir!</translation>
+    </message>
+    <message>
+        <source>O Produto %1 está configurado como Movimentação Produto Autmático Sem código de Barras, será possível utilizar somente a opção Balança!</source>
+        <translation>El Producto %1 está configurado como Movimiento de Producto Automático Sin código de barras, ¡solo será posible utilizar la opción Balanza!</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação: %1</source>
+        <translation>No fue posible abrir el puerto de comunicación: %1</translation>
+    </message>
+    <message>
+        <source>%1 - Estação de Trabalho: %2</source>
+        <translation>%1 - Estación de Trabajo: %2</translation>
+    </message>
+    <message>
+        <source>Erro na Rotina de Pesagem Genérica. Erro:%1</source>
+        <translation>Error en la Rutina de Pesaje Genérica. Error:%1</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>

@@ -51,22 +51,9 @@ void TF_MensagemPadrao::FormShow() {
 
 // The sound never stops the message: any failure of it is ignored.
 void TF_MensagemPadrao::TocaSomErro() {
-    try {
-        if (!PlayerErro.FileName.isEmpty() && QFileInfo::exists(PlayerErro.FileName)) {
-            PlayerErro.Enabled = true;
-            // FFmpeg's backend crashes here; take GStreamer unless the user chose.
-            if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-                qputenv("QT_MEDIA_BACKEND", "gstreamer");
-            if (!sound_) sound_ = std::make_unique<QSoundEffect>();
-            sound_->setSource(QUrl::fromLocalFile(PlayerErro.FileName));
-            sound_->play();
-            UltimoSom = Som::Arquivo;
-        } else {
-            QApplication::beep();
-            UltimoSom = Som::Bipe;
-        }
-    } catch (...) {
-    }
+    const bool arquivo = sound_.Toca(PlayerErro.FileName);
+    if (arquivo) PlayerErro.Enabled = true;
+    UltimoSom = arquivo ? Som::Arquivo : Som::Bipe;
 }
 
 void ExibeMensagemPadrao(const QString& mensagem, int tamanhoFonte, bool somErro) {

@@ -6,9 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "framework/Som.h"
 #include "ui_U_MensagemPadrao.h"
-
-class QSoundEffect;
 
 // The hidden player of the error sound: plays a WAV file when it exists.
 struct TMediaPlayer {
@@ -39,7 +38,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    std::unique_ptr<QSoundEffect> sound_;
+    doca::TSom sound_;
 };
 
 // Shows the trimmed text in the given size with one OK button; `somErro`

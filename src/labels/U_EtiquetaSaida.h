@@ -3,6 +3,8 @@
 // print queues); tests and benchmarks may wrap them.
 #pragma once
 
+#include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -27,6 +29,23 @@ struct ILabelOutput {
 
 // The printing routines as they are.
 class DefaultLabelOutput : public ILabelOutput {};
+
+// Sends through the default output and keeps the last label sent, so that
+// a screen can draw it. Workers call it from their own threads.
+class KeepLastLabelOutput : public ILabelOutput {
+public:
+    void EnviaImpressora(const QString& texto, const QString& porta) override;
+    bool EnviaArquivoPorta(TMensagensImpressao& m, const QString& arquivo,
+                           const QString& porta) override;
+    int EnviaArquivoSpool(TMensagensImpressao& m, const QString& arquivo,
+                          const QString& impressora) override;
+    QByteArray last() const;
+
+private:
+    void keepFile(const QString& arquivo);
+    mutable QMutex mutex_;
+    QByteArray last_;
+};
 
 // The output new workers use unless they are given one.
 std::shared_ptr<ILabelOutput> DefaultOutput();

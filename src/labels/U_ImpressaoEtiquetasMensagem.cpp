@@ -59,23 +59,9 @@ void TF_ImpressaoEtiquetasMensagem::FormShow() {
 
 // The sound never stops the message: its failures are ignored.
 void TF_ImpressaoEtiquetasMensagem::SomErro() {
-    try {
-        PlayerErro.Enabled =
-            !PlayerErro.FileName.isEmpty() && QFileInfo::exists(PlayerErro.FileName);
-        if (PlayerErro.Enabled) {
-            // FFmpeg's backend crashes here; take GStreamer unless the user chose.
-            if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-                qputenv("QT_MEDIA_BACKEND", "gstreamer");
-            if (!sound_) sound_ = std::make_unique<QSoundEffect>();
-            sound_->setSource(QUrl::fromLocalFile(PlayerErro.FileName));
-            sound_->play();
-            UltimoSom = TF_MensagemPadrao::Som::Arquivo;
-        } else {
-            QApplication::beep();
-            UltimoSom = TF_MensagemPadrao::Som::Bipe;
-        }
-    } catch (...) {
-    }
+    PlayerErro.Enabled = !PlayerErro.FileName.isEmpty() && QFileInfo::exists(PlayerErro.FileName);
+    UltimoSom = sound_.Toca(PlayerErro.FileName) ? TF_MensagemPadrao::Som::Arquivo
+                                                 : TF_MensagemPadrao::Som::Bipe;
 }
 
 void TF_ImpressaoEtiquetasMensagem::SpeedButton2Click() {

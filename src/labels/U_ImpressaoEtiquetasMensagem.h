@@ -8,8 +8,6 @@
 #include "framework/U_MensagemPadrao.h"
 #include "ui_U_ImpressaoEtiquetasMensagem.h"
 
-class QSoundEffect;
-
 class TF_ImpressaoEtiquetasMensagem : public QDialog, public Ui::TF_ImpressaoEtiquetasMensagem {
     Q_OBJECT
 public:
@@ -39,5 +37,5 @@ protected:
 
 private:
     void RetranslateUi();
-    std::unique_ptr<QSoundEffect> sound_;
+    doca::TSom sound_;
 };

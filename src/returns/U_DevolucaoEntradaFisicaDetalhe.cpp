@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/EventGuard.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/CampoLeitor.h"
 
 using namespace doca;
 
@@ -17,14 +18,6 @@ AbreRecepcaoProdutoFn& AbreRecepcaoProduto() {
 }
 
 }  // namespace doca
-
-namespace {
-
-bool podeFocar(QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
-}
-
-}  // namespace
 
 TF_DevolucaoEntradaFisicaDetalhe::TF_DevolucaoEntradaFisicaDetalhe(
     const TContextoDevolucao& contexto, QWidget* parent)
@@ -207,11 +200,11 @@ bool TF_DevolucaoEntradaFisicaDetalhe::editando() const {
 void TF_DevolucaoEntradaFisicaDetalhe::FormShow() {
     if (editando()) {
         TF_DetailGrid5::FormShow();
-        if (podeFocar(cxDBDateEdit2)) cxDBDateEdit2->setFocus();
+        if (PodeFocar(cxDBDateEdit2)) cxDBDateEdit2->setFocus();
     }
     AbreItensBoletim();
     HabilitaCabecalho();
-    if (podeFocar(DBEdit5)) guarded([this] { DBEdit5Exit(); });
+    if (PodeFocar(DBEdit5)) guarded([this] { DBEdit5Exit(); });
 }
 
 void TF_DevolucaoEntradaFisicaDetalhe::AbreItensBoletim() {
@@ -237,7 +230,7 @@ SELECT /*PRG# 8352*/ COUNT(1) quantidade
     cxDBDateEdit2->setEnabled(semItens);
     for (QWidget* w : {static_cast<QWidget*>(cxDBDateEdit2), static_cast<QWidget*>(DBEdit12),
                        static_cast<QWidget*>(DBEdit3)})
-        if (podeFocar(w)) {
+        if (PodeFocar(w)) {
             w->setFocus();
             break;
         }
@@ -400,7 +393,7 @@ void TF_DevolucaoEntradaFisicaDetalhe::B_GravaSemFechar() {
         if (!BoletimJaUsado(e)) throw;
         Dialogs::messageDlg(tr("Recepção Física já cadastrada para este Boletim de Ocorrência!"),
                             MsgDlgType::Warning, MsgDlgButtons::Ok);
-        if (podeFocar(DBEdit12)) DBEdit12->setFocus();
+        if (PodeFocar(DBEdit12)) DBEdit12->setFocus();
         abortEvent();
     }
     Altera();
@@ -418,7 +411,7 @@ void TF_DevolucaoEntradaFisicaDetalhe::B_GravaClick() {
         if (!BoletimJaUsado(e)) throw;
         Dialogs::messageDlg(tr("Recepção Física já cadastrada para este Boletim de Ocorrência!"),
                             MsgDlgType::Warning, MsgDlgButtons::Ok);
-        if (podeFocar(DBEdit12)) DBEdit12->setFocus();
+        if (PodeFocar(DBEdit12)) DBEdit12->setFocus();
         abortEvent();
     }
 }

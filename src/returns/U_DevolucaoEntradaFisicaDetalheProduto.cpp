@@ -1,20 +1,11 @@
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 
-#include <dlfcn.h>
-
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMutex>
 #include <QRegularExpressionValidator>
-#include <QSettings>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include "core/Dialogs.h"
 #include "core/Error.h"
@@ -29,68 +20,15 @@ using namespace doca;
 
 namespace {
 
-const QStringList kPortasImpressora = {"PRN",  "TSPRN", "LPT1", "LPT2",
-                                       "LPT3", "COM1",  "COM2", "COM3"};
-
 QString formataPeso(double v) {
     return FormatFloat("###0.000", v);
 }
 
 }  // namespace
 
-// What the screen's labels send goes out through the process's output as
-// always; the last label text is kept for "Visualizar". The worker calls
-// this from its own thread.
-class TF_DevolucaoEntradaFisicaDetalheProduto::SaidaRegistrada : public ILabelOutput {
-public:
-    void EnviaImpressora(const QString& texto, const QString& porta) override {
-        {
-            QMutexLocker l(&mutex_);
-            if (!texto.trimmed().isEmpty()) ultima_ = texto.toUtf8();
-        }
-        DefaultOutput()->EnviaImpressora(texto, porta);
-    }
-    bool EnviaArquivoPorta(TMensagensImpressao& m, const QString& arquivo,
-                           const QString& porta) override {
-        guarda(arquivo);
-        return DefaultOutput()->EnviaArquivoPorta(m, arquivo, porta);
-    }
-    int EnviaArquivoSpool(TMensagensImpressao& m, const QString& arquivo,
-                          const QString& impressora) override {
-        guarda(arquivo);
-        return DefaultOutput()->EnviaArquivoSpool(m, arquivo, impressora);
-    }
-    QByteArray ultima() const {
-        QMutexLocker l(&mutex_);
-        return ultima_;
-    }
-
-private:
-    void guarda(const QString& arquivo) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) return;
-        QMutexLocker l(&mutex_);
-        ultima_ = f.readAll();
-    }
-    mutable QMutex mutex_;
-    QByteArray ultima_;
-};
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::cor(QWidget* w, bool habilitado) {
-    w->setEnabled(habilitado);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base,
-               QApplication::palette().color(habilitado ? QPalette::Base : QPalette::Window));
-    w->setPalette(p);
-}
-
-bool TF_DevolucaoEntradaFisicaDetalheProduto::podeFocar(QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && w->window()->isVisible();
-}
-
 QByteArray TF_DevolucaoEntradaFisicaDetalheProduto::UltimaEtiquetaImpressa() const {
-    auto* s = dynamic_cast<SaidaRegistrada*>(saidaEtiqueta.get());
-    return s ? s->ultima() : QByteArray();
+    auto* s = dynamic_cast<KeepLastLabelOutput*>(saidaEtiqueta.get());
+    return s ? s->last() : QByteArray();
 }
 
 TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto(
@@ -133,8 +71,8 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     }));
     connect(&modos, &QButtonGroup::idClicked, this, guard([this](int) { cxRadioGroup1Click(); }));
 
-    cbPortaImpressora->addItems(kPortasImpressora);
-    cmbPortaEtqPallet->addItems(kPortasImpressora);
+    cbPortaImpressora->addItems(PortasImpressoraPallet(QString()));
+    cmbPortaEtqPallet->addItems(PortasImpressoraPallet(QString()));
     auto portaPallet = [this] {
         F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText();
     };
@@ -149,32 +87,40 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     edtIdioma->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edtIdioma));
 
-    connect(cbImprimeEtq, &QCheckBox::clicked, this, guard([this] { cbImprimeEtqClick(); }));
-    connect(cbGancheira, &QCheckBox::clicked, this, guard([this] { cbGancheiraClick(); }));
-    connect(cbPaletizar, &QCheckBox::clicked, this, guard([this] { cbPaletizarClick(); }));
-    connect(Edit3, &QLineEdit::editingFinished, this, guard([this] { Edit3Exit(); }));
-    connect(edtIdioma, &QLineEdit::editingFinished, this, guard([this] { edtIdiomaExit(); }));
-    connect(edtAlmoxarifado, &QLineEdit::editingFinished, this,
-            guard([this] { edtAlmoxarifadoExit(); }));
-    connect(EdtProduto, &QLineEdit::editingFinished, this, guard([this] { edtProdutoExit(); }));
+    using Tela = TF_DevolucaoEntradaFisicaDetalheProduto;
+    const std::pair<QAbstractButton*, void (Tela::*)()> cliques[] = {
+        {cbImprimeEtq, &Tela::cbImprimeEtqClick},
+        {cbGancheira, &Tela::cbGancheiraClick},
+        {cbPaletizar, &Tela::cbPaletizarClick},
+        {SpeedButton2, &Tela::SpeedButton2Click},
+        {SpeedButton3, &Tela::SpeedButton3Click},
+        {btnCarregarGRF, &Tela::btnCarregarGRFClick},
+        {btnVisualizar, &Tela::btnVisualizarClick},
+        {b_exclui, &Tela::B_ExcluiClick},
+        {SpeedButton1, &Tela::SpeedButton1Click},
+        {SpeedProduto, &Tela::SpeedProdutoClick},
+        {btnAlmoxarifado, &Tela::btnAlmoxarifadoClick},
+        {b_Psqidioma, &Tela::b_PsqidiomaClick}};
+    for (auto [botao, clique] : cliques)
+        connect(botao, &QAbstractButton::clicked, this,
+                guard([this, c = clique] { (this->*c)(); }));
+    // Leaving a field runs its check; the last field of a manual item records it.
+    const std::pair<QLineEdit*, void (Tela::*)()> saidas[] = {
+        {Edit3, &Tela::Edit3Exit},
+        {edtIdioma, &Tela::edtIdiomaExit},
+        {edtAlmoxarifado, &Tela::edtAlmoxarifadoExit},
+        {EdtProduto, &Tela::edtProdutoExit},
+        {Edit1, &Tela::Edit1Exit},
+        {Edit2, &Tela::Edit2Exit},
+        {cxDateEdit1, &Tela::Edit2Exit},
+        {NumEdit5, &Tela::NumEdit5Exit},
+        {edtDataAbate, &Tela::NumEdit5Exit},
+        {edtDataValidade, &Tela::NumEdit5Exit}};
+    for (auto [campo, saida] : saidas)
+        connect(campo, &QLineEdit::editingFinished, this,
+                guard([this, s = saida] { (this->*s)(); }));
     connect(NumEdit1, &TNumEdit::OnExit, this, guard([this] { NumEdit1Exit(); }));
     connect(B_Pesagem, &QPushButton::clicked, this, guard([this] { B_PesagemClick(B_Pesagem); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guard([this] { SpeedButton2Click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guard([this] { SpeedButton3Click(); }));
-    connect(Edit1, &QLineEdit::editingFinished, this, guard([this] { Edit1Exit(); }));
-    connect(Edit2, &QLineEdit::editingFinished, this, guard([this] { Edit2Exit(); }));
-    connect(cxDateEdit1, &QLineEdit::editingFinished, this, guard([this] { Edit2Exit(); }));
-    for (QLineEdit* e : {static_cast<QLineEdit*>(NumEdit5), static_cast<QLineEdit*>(edtDataAbate),
-                         static_cast<QLineEdit*>(edtDataValidade)})
-        connect(e, &QLineEdit::editingFinished, this, guard([this] { NumEdit5Exit(); }));
-    connect(btnCarregarGRF, &QToolButton::clicked, this, guard([this] { btnCarregarGRFClick(); }));
-    connect(btnVisualizar, &QToolButton::clicked, this, guard([this] { btnVisualizarClick(); }));
-    connect(b_exclui, &QToolButton::clicked, this, guard([this] { B_ExcluiClick(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guard([this] { SpeedButton1Click(); }));
-    connect(SpeedProduto, &QToolButton::clicked, this, guard([this] { SpeedProdutoClick(); }));
-    connect(btnAlmoxarifado, &QToolButton::clicked, this,
-            guard([this] { btnAlmoxarifadoClick(); }));
-    connect(b_Psqidioma, &QToolButton::clicked, this, guard([this] { b_PsqidiomaClick(); }));
     installLookupKey(Edit3, SpeedButton1);
     installLookupKey(EdtProduto, SpeedButton1);
     installLookupKey(edtAlmoxarifado, btnAlmoxarifado);
@@ -223,9 +169,8 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     destinosLote_.setSingleShot(true);
     destinosLote_.setInterval(150);
     connect(&destinosLote_, &QTimer::timeout, this, guard([this] { AbreDestinoLote(true); }));
-    saidaEtiqueta = std::make_shared<SaidaRegistrada>();
+    saidaEtiqueta = std::make_shared<KeepLastLabelOutput>();
     SomOk = ArquivoSomOk();
-    v_registrando_peso = false;
     RetranslateUi();
 }
 
@@ -246,9 +191,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     const QString idioma = lblDescIdioma->text();
     retranslateUi(ClientArea);
     if (!edtIdioma->text().trimmed().isEmpty()) lblDescIdioma->setText(idioma);
-    setWindowTitle(nomeTerminal.isEmpty()
-                       ? ClientArea->windowTitle()
-                       : ClientArea->windowTitle() + tr(" - Estação de Trabalho: ") + nomeTerminal);
+    setWindowTitle(
+        nomeTerminal.isEmpty()
+            ? ClientArea->windowTitle()
+            : tr("%1 - Estação de Trabalho: %2").arg(ClientArea->windowTitle(), nomeTerminal));
     SpeedButton2->setText(tr("Balança"));
     SpeedButton3->setText(tr("Scanner"));
     btnCarregarGRF->setText(tr("&Carregar GRF"));
@@ -281,58 +227,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
 
 // ---------------------------------------------------------------- datasets
 
-// The lot's items as the grid shows them, newest first. With novos, only
-// the items above :ULTIMO and those in :PROPRIOS (keys joined by commas),
-// reached through the item key so the cost does not grow with the lot, and
-// without the window totals: they would count the new rows only.
-QString TF_DevolucaoEntradaFisicaDetalheProduto::SqlItens(bool novos) {
-    const QString totais = novos ? QStringLiteral(R"SQL(
-       NULL::numeric AS TOTAL_PESO,
-       NULL::numeric AS TOTAL_QUANTIDADE,)SQL")
-                                 : QStringLiteral(R"SQL(
-       SUM(I.PESO) OVER () AS TOTAL_PESO,
-       SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE,)SQL");
-    const QString chaves = novos ? QStringLiteral(R"SQL(
-   AND I.ID_ITEM_LOTE_DEVOLUCAO IN (
-       SELECT N.ID_ITEM_LOTE_DEVOLUCAO
-         FROM tavro_ven.item_lote_devolucao N
-        WHERE N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO
-       UNION
-       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[])))SQL")
-                                 : QString();
-    return QStringLiteral(
-               R"SQL(SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM_OCORRENCIA_DEV_ITEM,
-       I.SEQUENCIAL_PRODUTO, I.PESO, I.NUMERO_CAIXA, I.CODIGO_SIF, I.DATA_PRODUCAO,
-       I.CODIGO_MOTIVO_DEVOLUCAO_VENDA, I.FORMA_ENTRADA, I.QUANTIDADE, I.TARA_TOTAL,
-       I.TARA_EMBALAGEM, I.TARA_CAIXA, I.ID_DESTINO_DEVOLUCAO, I.CODIGO_ALMOXARIFADO,
-       I.ID_IDIOMA, I.DATA_ABATE, I.DATA_VALIDADE, I.ID_PALLET,
-       CASE WHEN I.FORMA_ENTRADA = 'B' THEN I.DATA_ABATE ELSE I.DATA_PRODUCAO END
-         AS DESCRICAO_DATA_PRODUCAO,
-       CASE I.FORMA_ENTRADA WHEN 'M' THEN 'Manual' WHEN 'L' THEN 'Etiqueta'
-                            WHEN 'B' THEN 'Balança' END AS DESC_FORMA_ENTRADA,
-       P.CODIGO_PRODUTO, P.DESCRICAO AS DESC_PRODUTO,
-       M.DESCRICAO AS DESC_MOTIVO_DEVOLUCAO_VENDA,%1
-       D.CODIGO_DESTINO, D.DESCRICAO AS DESC_DESTINO,
-       A.NOME AS DESCRICAO_ALMOXARIFADO
-  FROM tavro_ven.item_lote_devolucao I
-  JOIN tavro_ven.produto P ON P.sequencial_produto = I.sequencial_produto
-  LEFT JOIN tavro_ven.motivo_devolucao_venda M
-    ON M.codigo_motivo_devolucao_venda = I.codigo_motivo_devolucao_venda
-  LEFT JOIN tavro_ven.destino_recepcao_produto D
-    ON I.id_destino_devolucao = D.id_destino_recepcao_produto
-  LEFT JOIN tavro_mat.almoxarifado A ON A.codigo_almoxarifado = I.codigo_almoxarifado
- WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO%2
-   AND (COALESCE(I.ID_BOLETIM_OCORRENCIA_DEV_ITEM, 0) = :ID_BOLETIM_OCORRENCIA_DEV_ITEM
-        OR :ID_BOLETIM_OCORRENCIA_DEV_ITEM = 0)
- ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC)SQL")
-        .arg(totais, chaves);
-}
-
 void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
     Q_ItemLoteDevolucao.setObjectName("Q_ItemLoteDevolucao");
     Q_ItemLoteDevolucao.CachedUpdates = true;
     Q_ItemLoteDevolucao.UpdateObject = &Upd_ItemLoteDevolucao;
-    Q_ItemLoteDevolucao.SQL = SqlItens(false).split(QLatin1Char('\n'));
+    Q_ItemLoteDevolucao.SQL = TRecepcaoItem::SqlItens(false).split(QLatin1Char('\n'));
     Upd_ItemLoteDevolucao.ModifySQL = LinhasSQL(R"SQL(
 UPDATE tavro_ven.item_lote_devolucao
    SET ID_DESTINO_DEVOLUCAO = :ID_DESTINO_DEVOLUCAO
@@ -364,20 +263,6 @@ SELECT /*PRG# 8353*/ D.codigo_destino, D.descricao AS desc_destino, SUM(I.peso) 
     };
     Q_LoteDevolucaoDestino.AfterPost = regra;
     Q_LoteDevolucaoDestino.AfterDelete = regra;
-
-    qryParametroBalancaLeitor.setObjectName("qryParametroBalancaLeitor");
-    qryParametroBalancaLeitor.SQL = LinhasSQL(R"SQL(
-SELECT SLEEP, BALANCA, CARACTER_ESTAB, CARACTER_ZERADA, PORTA, BITS_SEGUNDOS, BITS_DADOS,
-       BITS_PARADA, PARIDADE, CONTROLE_FLUXO, TAMANHO_STRING, INICIO_STRING, FIM_STRING,
-       NUMERO_DECIMAIS, POSICOES_ESTAB, POSICOES_PESO, TIPO_LEITOR, PORTA_LEITOR,
-       BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, PARIDADE_LEITOR, BITS_PARADA_LEITOR,
-       CONTROLE_FLUXO_LEITOR, TAMANHO_STRING_LEITOR,
-       STRING_INICIO_LEITOR, STRING_FIM_LEITOR, COALESCE(PERMITE_ENDERECAR_CAMARA, 0) AS PERMITE_ENDERECAR_CAMARA,
-       PORTA_IMPRESSORA_1
-  FROM tavro_pcp.parametro_balanca
- WHERE ESTACAO = :P_ESTACAO
-   AND CODIGO_EMPRESA = :P_EMPRESA
-)SQL");
 
     Q_Destino.setObjectName("Q_Destino");
 }
@@ -427,33 +312,13 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
         .setValue(idItem.isNull() ? QVariant(0) : idItem);
     Q_ItemLoteDevolucao.Open();
 
-    qryParametroBalancaLeitor.Close();
-    qryParametroBalancaLeitor.ParamByName("P_ESTACAO").setValue(nomeTerminal);
-    qryParametroBalancaLeitor.ParamByName("P_EMPRESA").setValue(emp);
-    qryParametroBalancaLeitor.Open();
-    possuiParametroBalanca = !qryParametroBalancaLeitor.IsEmpty();
-    permite_enderecar_camara =
-        possuiParametroBalanca
-            ? int(qryParametroBalancaLeitor.FieldByName("PERMITE_ENDERECAR_CAMARA").AsInteger())
-            : 0;
-    if (possuiParametroBalanca) {
-        auto inteiro = [this](const char* c) {
-            return int(qryParametroBalancaLeitor.FieldByName(c).AsInteger());
-        };
-        modelo_.Balanca = qryParametroBalancaLeitor.FieldByName("BALANCA").AsString();
-        modelo_.InicioString = inteiro("INICIO_STRING");
-        modelo_.FimString = inteiro("FIM_STRING");
-        modelo_.PosicoesEstab = inteiro("POSICOES_ESTAB");
-        modelo_.PosicoesPeso = inteiro("POSICOES_PESO");
-        modelo_.TamanhoString = inteiro("TAMANHO_STRING");
-        modelo_.NumeroDecimais = inteiro("NUMERO_DECIMAIS");
-    }
-
-    recepcao_.Prepara(nomeTerminal, permite_enderecar_camara);
+    recepcao_.Prepara(nomeTerminal);
+    const TParametroBalanca& balanca = recepcao_.Balanca();
+    balanca_->DefineModelo(balanca.possui, balanca.modelo, balanca.espera, balanca.caracterEstavel);
     parametroPeriferico = CarregaParametrizacaoPeriferico(emp.toInt(), nomeTerminal);
-    if (parametroPeriferico.TipoRotinaBalanca == "G") ConfiguraBalancaGenerica();
+    if (parametroPeriferico.TipoRotinaBalanca == "G") balanca_->ConfiguraBalancaGenerica();
     guarded([this] { SetarConfiguracaoLeitor(); });
-    SetarConfiguracaoBalanca();
+    balanca_->SetarConfiguracaoBalanca();
 
     if (ssClient) {
         int modeloRFID = 0;
@@ -496,7 +361,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     lblProduto->setVisible(true);
     if (ossoVisivel) {
         const bool composicao = itemBoletim("ROMANEIO_COMPOSICAO").toInt() == 1;
-        cor(EdtProduto, composicao);
+        CorCampo(EdtProduto, composicao);
         SpeedProduto->setEnabled(composicao);
     }
 
@@ -518,22 +383,17 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     chkPallet->setVisible(ModoAtual() == "L");
 
     if (itemBoletim("CONFIRMAR_MOTIVO").toInt() == 1) {
-        cor(Edit3, true);
+        CorCampo(Edit3, true);
         SpeedButton1->setEnabled(true);
     } else {
         Edit3->setText(itemBoletim("CODIGO_MOTIVO_DEVOLUCAO_VENDA").toString());
         Edit3Exit();
-        cor(Edit3, false);
+        CorCampo(Edit3, false);
         SpeedButton1->setEnabled(false);
     }
 
     pnlPallet->setVisible(cbPaletizar->isChecked());
-    const bool permissaoCodigoBarrasManual = recepcao_.PermissaoCodigoBarrasManual();
-    for (QLineEdit* e : {edtCodBar, Edit1}) {
-        e->setContextMenuPolicy(permissaoCodigoBarrasManual ? Qt::DefaultContextMenu
-                                                            : Qt::NoContextMenu);
-        e->setAcceptDrops(permissaoCodigoBarrasManual);
-    }
+    campoLeitor_->Permite(recepcao_.PermissaoCodigoBarrasManual());
 
     // The header's item values as loaded.
     CODIGO_PRODUTO->setText(itemBoletim("CODIGO_PRODUTO").toString());
@@ -585,24 +445,24 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         cbGancheira->setEnabled(true);
         SpinGancheira->setEnabled(cbGancheira->isChecked());
     }
-    cor(Edit2, true);
+    CorCampo(Edit2, true);
     const bool manual = modo == "M";
     NumEdit4->setVisible(manual);
-    cor(NumEdit4, manual);
+    CorCampo(NumEdit4, manual);
     const bool pecas =
         manual || (modo == "B" && itemBoletim("INFORMAR_QUANTIDADE_PECAS").toInt() == 1);
     NumEdit5->setVisible(pecas);
     Label8->setVisible(pecas);
-    cor(NumEdit5, pecas);
+    CorCampo(NumEdit5, pecas);
     if (modo == "B" && pecas) NumEdit5->SetValue(1);
     NumEdit2->setVisible(!manual);
     NumEdit3->setVisible(!manual);
-    cor(NumEdit2, manual);
-    cor(NumEdit3, manual);
+    CorCampo(NumEdit2, manual);
+    CorCampo(NumEdit3, manual);
     const int versao = contexto_.VERSAO_CONTROLE_ESTOQUE ? contexto_.VERSAO_CONTROLE_ESTOQUE() : 1;
     if (manual) Edit1->clear();
-    cor(Edit1, modo == "L" && versao != 2);
-    cor(cxDateEdit1, false);
+    CorCampo(Edit1, modo == "L" && versao != 2);
+    CorCampo(cxDateEdit1, false);
     lblAguardandoPesagem->setVisible(false);
     if (modo == "L") {
         chkPallet->setVisible(true);
@@ -616,13 +476,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
     } else {
         chkPallet->setVisible(false);
         if (ComPortLeitor) FechaPortaDispositivo(ComPortLeitor);
-        AtivaBalanca(false);
         if (modo == "B") {
             NumEdit1->SetValue(recepcao_.TaraRecepcao() == "P"
                                    ? buscaValorTaraProduto(itemBoletim("CODIGO_PRODUTO").toString())
                                    : 0);
             Label23->setText(formataPeso(NumEdit1->Value()));
-            peso_minimo = 0;
+            balanca_->peso_minimo = 0;
             if (prix) {
                 lblAguardandoPesagem->setVisible(true);
                 B_Pesagem->setEnabled(true);
@@ -630,7 +489,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         }
     }
     chkPallet->setChecked(false);
-    if (podeFocar(Edit2)) Edit2->setFocus();
+    if (PodeFocar(Edit2)) Edit2->setFocus();
     AtualizaImprimirEtiqueta();
     {
         // The totals of the rows shown (new rows are added to the grid
@@ -665,9 +524,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1Click() {
         }
     } else if (modo == "L" || modo == "M") {
         Dialogs::messageDlg(
-            tr("O Produto ") + itemBoletim("CODIGO_PRODUTO").toString() +
-                tr(" está configurado como Movimentação Produto Autmático Sem código de Barras, "
-                   "será possível utilizar somente a opção Balança!"),
+            tr("O Produto %1 está configurado como Movimentação Produto Autmático Sem código de "
+               "Barras, será possível utilizar somente a opção Balança!")
+                .arg(itemBoletim("CODIGO_PRODUTO").toString()),
             MsgDlgType::Error, MsgDlgButtons::Ok);
         SelecionaModo("B");
         cxRadioGroup1->setFocus();
@@ -682,7 +541,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AtualizaImprimirEtiqueta() {
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::cbImprimeEtqClick() {
     const bool imprime = cbImprimeEtq->isChecked();
-    cor(edtIdioma, imprime);
+    CorCampo(edtIdioma, imprime);
     b_Psqidioma->setEnabled(imprime);
     lblDescIdioma->setEnabled(imprime);
     cbPortaImpressora->setEnabled(imprime);
@@ -693,10 +552,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cbGancheiraClick() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::cbPaletizarClick() {
-    const QString porta =
-        possuiParametroBalanca
-            ? qryParametroBalancaLeitor.FieldByName("PORTA_IMPRESSORA_1").AsString()
-            : QString();
+    const QString porta = recepcao_.Balanca().portaImpressora;
     if (cbPaletizar->isChecked() && porta.trimmed().isEmpty()) {
         Dialogs::messageDlg(
             tr("Atenção! É para realizar Paletização é necessário configurar a Impressora nos "
@@ -745,11 +601,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AtualizaPalletsDoItem() {
     F_FramePaletizar1->AtualizaGridPallet(produto, 0, 1, lote("ID_LOTE_DEVOLUCAO").toDouble());
 }
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::indisponivel(const QString& oque) {
-    Dialogs::messageDlg(oque + tr(" ainda não está disponível."), MsgDlgType::Information,
-                        MsgDlgButtons::Ok);
-}
-
 // ---------------------------------------------------------------- fields
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::Edit3Exit() {
@@ -765,7 +616,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit3Exit() {
     Dialogs::messageDlg(tr("Motivo de Devolução não cadastrado no Sistema!"), MsgDlgType::Warning,
                         MsgDlgButtons::Ok);
     Edit3->clear();
-    if (podeFocar(Edit3)) Edit3->setFocus();
+    if (PodeFocar(Edit3)) Edit3->setFocus();
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::edtIdiomaExit() {
@@ -808,10 +659,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::habilitaAlmoxarifado() {
             edtAlmoxarifado->setText(codigo);
             edtAlmoxarifadoExit();
         }
-        cor(edtAlmoxarifado, false);
+        CorCampo(edtAlmoxarifado, false);
         btnAlmoxarifado->setEnabled(false);
     } else {
-        cor(edtAlmoxarifado, true);
+        CorCampo(edtAlmoxarifado, true);
         btnAlmoxarifado->setEnabled(true);
     }
 }
@@ -867,7 +718,7 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::FormKeyPress(QKeyEvent* e) {
         if (B_Pesagem->isEnabled() && Panel1->isVisible()) B_Pesagem->click();
         return true;
     }
-    if (e->modifiers() == Qt::ControlModifier && !recepcao_.PermissaoCodigoBarrasManual() &&
+    if (e->modifiers() == Qt::ControlModifier && !campoLeitor_->Permitido() &&
         edtCodBar->hasFocus() && e->key() == Qt::Key_C) {
         QApplication::clipboard()->clear();
         return true;
@@ -891,327 +742,57 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::FormClose() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::fechaDispositivos() {
-    reconexao_.stop();
-    fila_.clear();
-    if (FListaDeBalanca)
-        for (QObject* d : *FListaDeBalanca)
-            if (d) FechaPortaDispositivo(d);
-    if (ComPortBalanca) FechaPortaDispositivo(ComPortBalanca);
+    if (balanca_) balanca_->FechaDispositivos();
     if (ComPortLeitor) FechaPortaDispositivo(ComPortLeitor);
-    if (ssClientBalanca) {
-        ssClientBalanca->disconnect(this);
-        FechaPortaDispositivo(ssClientBalanca);
-    }
     if (ssClient && terminal_utiliza_rfid) AtivaSocketRFID(ssClient, false);
     if (ssClient) ssClient->abort();
-    balancaConectada = false;
 }
 
 // ---------------------------------------------------------------- sound
 
 QString TF_DevolucaoEntradaFisicaDetalheProduto::ArquivoSomOk() {
-    const QString ajuste = QSettings().value(QStringLiteral("Sons/Ok")).toString();
-    if (!ajuste.isEmpty()) return ajuste;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&TF_DevolucaoEntradaFisicaDetalheProduto::ArquivoSomOk),
-               &info) &&
-        info.dli_fname) {
-        const QString aoLado = QFileInfo(QString::fromLocal8Bit(info.dli_fname))
-                                   .absoluteDir()
-                                   .filePath(QStringLiteral("../share/doca/Ok.wav"));
-        if (QFileInfo::exists(aoLado)) return QFileInfo(aoLado).absoluteFilePath();
-    }
-    return QStringLiteral(DOCA_SHARE_DIR "/doca/Ok.wav");
+    return ArquivoSom(QStringLiteral("Ok.wav"), QStringLiteral("Sons/Ok"));
 }
 
 // ---------------------------------------------------------------- scale
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::criaDispositivos() {
-    ComDataPacketBalanca.setIncludeStrings(true);
-    connect(&ComDataPacketBalanca, &PacketSplitter::Packet, this,
-            guard([this](const QString& p) { ComDataPacketBalancaPacket(p); }));
-    auto* porta = new QSerialPort(this);
-    porta->setObjectName("ComPortBalanca");
-    devices::setPortName(porta, "COM1");
-    porta->setBaudRate(9600);
-    porta->setDataBits(QSerialPort::Data8);
-    porta->setParity(QSerialPort::NoParity);
-    porta->setStopBits(QSerialPort::OneStop);
-    porta->setFlowControl(QSerialPort::NoFlowControl);
-    LigaBalancaSerial(porta);
-
-    ssClientBalanca = new QTcpSocket(this);
-    ssClientBalanca->setObjectName("ssClientBalanca");
-    connect(ssClientBalanca, &QTcpSocket::readyRead, this,
-            guard([this] { ssClientBalancaRead(); }));
-    connect(ssClientBalanca, &QTcpSocket::connected, this, [this] {
-        // Only what the scale sends from now on counts.
-        ssClientBalanca->readAll();
-        std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
-        balancaConectada = true;
-        reconexao_.stop();
-    });
-    connect(ssClientBalanca, &QTcpSocket::disconnected, this, [this] { balancaDesconectada(); });
-    connect(ssClientBalanca, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) {
-                // Socket errors are not reported; the scale shows as not connected.
-                balancaDesconectada();
-            });
-    reconexao_.setInterval(2000);
-    connect(&reconexao_, &QTimer::timeout, this, guard([this] { reconectaBalanca(); }));
-
+    TTelaPesagem t;
+    t.modoBalanca = [this] { return ModoAtual() == "B"; };
+    t.visivel = [this] { return isVisible(); };
+    t.automatico = [this] { return cbPesoAutomatico->isChecked(); };
+    t.registrando = [this] { return v_registrando_peso; };
+    t.tara = [this] { return NumEdit1->Value(); };
+    t.mostraPeso = [this](double bruto, double liquido) {
+        Label22->setText(formataPeso(bruto));
+        Label24->setText(formataPeso(liquido));
+    };
+    t.ofereceLiquido = [this](double liquido) { NumEdit4->SetValue(liquido); };
+    t.habilitaConfirmacao = [this](bool sim) { B_Pesagem->setEnabled(sim); };
+    t.confirmacaoHabilitada = [this] { return B_Pesagem->isEnabled(); };
+    t.confirma = [this](bool pedido) {
+        B_PesagemClick(pedido ? static_cast<QObject*>(balanca_) : B_Pesagem);
+    };
+    t.desconectada = [this] {
+        Label22->setText("-");
+        Label24->setText(tr("Balança não conectada"));
+        NumEdit4->SetValue(0);
+    };
+    balanca_ = new TCapturaBalanca(parametroPeriferico, std::move(t), this);
     ComPortLeitor = new QSerialPort(this);
     ComPortLeitor->setObjectName("ComPortLeitor");
     ssClient = new QTcpSocket(this);
     ssClient->setObjectName("ssClient");
 }
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::LigaBalancaSerial(QSerialPort* porta) {
-    if (ComPortBalanca && ComPortBalanca != porta) FechaPortaDispositivo(ComPortBalanca);
-    ComPortBalanca = porta;
-    ComDataPacketBalanca.resetBuffer();
-    ComDataPacketBalanca.setDevice(porta);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::ConfiguraBalancaGenerica() {
-    const TParametrizacaoPeriferico& p = parametroPeriferico;
-    objBalanca.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    objBalanca.setCaracterPesoEstavel(p.CaracterEstab);
-    objBalanca.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    objBalanca.setTamanhoPeso(qint16(p.TamanhoString));
-    objBalanca.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    objBalanca.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    objBalanca.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-    objBalanca.setUtilizaProtocoloPrt1(p.protocoloBalancaPrix == 1);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::SetarConfiguracaoBalanca() {
-    const TParametrizacaoPeriferico& p = parametroPeriferico;
-    fila_.clear();
-    if (p.balancaComunicacao == "S") {
-        // A network scale chosen before is left.
-        reconexao_.stop();
-        ssClientBalanca->abort();
-        balancaConectada = false;
-        if (ComPortBalanca) {
-            ConfiguraPortaBalanca(ComPortBalanca, p);
-            DetectaPortaSerialBalanca(p, ComPortBalanca);
-        }
-    } else if (p.balancaComunicacao == "I") {
-        if (ComPortBalanca) FechaPortaDispositivo(ComPortBalanca);
-        balancaConectada = false;
-        ConfiguraPortaBalanca(ssClientBalanca, p);
-    }
-    ComDataPacketBalanca.setStartString(p.CaracterInicio ? QString(QChar(p.CaracterInicio))
-                                                         : QString());
-    ComDataPacketBalanca.setStopString(p.CaracterFim ? QString(QChar(p.CaracterFim)) : QString());
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::AtivaBalanca(bool Ativar) {
-    if (ModoAtual() != "B" || !Ativar) return;
-    const TParametrizacaoPeriferico& p = parametroPeriferico;
-    if (p.balancaComunicacao == "S" && ComPortBalanca) {
-        if (!ComPortBalanca->isOpen()) {
-            if (!ComPortBalanca->open(QIODevice::ReadWrite))
-                throw Error(tr("Não foi possível abrir a porta de comunicação: ") +
-                            devices::portName(ComPortBalanca));
-            try {
-                GravaConfiguracaoPorta(ComPortBalanca, RetornaDiretorioTemporario(),
-                                       "PORT_BALANCA.INI");
-            } catch (...) {
-            }
-        }
-        ComPortBalanca->clear();
-        ComDataPacketBalanca.resetBuffer();
-    } else if (p.balancaComunicacao == "I") {
-        if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
-            ssClientBalanca->connectToHost(p.balancaIP, quint16(p.balancaIpPorta));
-        if (ssClientBalanca->state() != QAbstractSocket::ConnectedState &&
-            !AguardaConexaoBalanca(ssClientBalanca)) {
-            balancaDesconectada();
-            throw Error(tr("Não foi possível abrir a porta de comunicação: ") + p.balancaIP + ":" +
-                        QString::number(quint16(p.balancaIpPorta)));
-        }
-    }
-}
-
 void TF_DevolucaoEntradaFisicaDetalheProduto::IniciarPesagem() {
-    AtivaBalanca(true);
-    if (!cbPesoAutomatico->isChecked()) NovaPesagem = true;
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::FinalizarPesagem() {
-    if (B_Pesagem->isEnabled() && NovaPesagem) B_PesagemClick(B_Pesagem);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::balancaDesconectada() {
-    balancaConectada = false;
-    std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
-    if (parametroPeriferico.balancaComunicacao != "I") return;
-    Label22->setText("-");
-    Label24->setText(tr("Balança não conectada"));
-    NumEdit4->SetValue(0);
-    B_Pesagem->setEnabled(parametroPeriferico.protocoloBalancaPrix == 1);
-    if (ModoAtual() == "B" && !reconexao_.isActive()) reconexao_.start();
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::reconectaBalanca() {
-    const TParametrizacaoPeriferico& p = parametroPeriferico;
-    if (p.balancaComunicacao != "I" || ModoAtual() != "B" || !isVisible()) {
-        reconexao_.stop();
-        return;
-    }
-    if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
-        ssClientBalanca->connectToHost(p.balancaIP, quint16(p.balancaIpPorta));
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacketBalancaPacket(const QString& pacote) {
-    enfileiraLeitura(pacote, true);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::ssClientBalancaRead() {
-    const QString texto = devices::bytesToText(ssClientBalanca->readAll());
-    if (!balancaConectada) return;
-    enfileiraLeitura(texto, false);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::enfileiraLeitura(const QString& leitura,
-                                                               bool serial) {
-    // Held back while an item is recorded, from either kind of scale.
-    if (v_registrando_peso) return;
-    fila_.push_back({leitura, serial});
-    // A scale that sends faster than its readings are processed: the
-    // oldest readings go.
-    while (fila_.size() > 8) fila_.pop_front();
-    if (!processando_) processaProxima();
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::processaProxima() {
-    if (fila_.empty()) {
-        processando_ = false;
-        return;
-    }
-    processando_ = true;
-    const Leitura l = fila_.front();
-    fila_.pop_front();
-    const int espera = parametroPeriferico.TipoRotinaBalanca == "G"
-                           ? parametroPeriferico.TempoEspera
-                           : (possuiParametroBalanca
-                                  ? int(qryParametroBalancaLeitor.FieldByName("SLEEP").AsInteger())
-                                  : 0);
-    // The configured wait runs on a timer: the screen keeps painting, and
-    // no other reading starts until this one is done.
-    QTimer::singleShot(std::max(espera, 0), this, [this, l] {
-        guard([this, l] { aplicaLeitura(l.texto, l.serial); })();
-        processaProxima();
-    });
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::aplicaLeitura(const QString& leitura, bool serial) {
-    if (v_registrando_peso) return;
-    if (!serial && !balancaConectada) return;
-    if (parametroPeriferico.TipoRotinaBalanca == "G")
-        LeituraGenerica(leitura);
-    else
-        LeituraFixa(leitura);
-    if (serial && parametroPeriferico.protocoloBalancaPrix == 1)
-        B_PesagemClick(&ComDataPacketBalanca);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::mostraPeso(double bruto, double liquido) {
-    Label22->setText(formataPeso(bruto));
-    Label24->setText(formataPeso(liquido));
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::LeituraFixa(const QString& vString) {
-    if (!possuiParametroBalanca || ModoAtual() != "B") return;
-    const TLeituraModelo r = LeModelo(modelo_, vString);
-    if (!r.Aceita) return;
-    const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
-    const double G = r.Peso;
-    if (G <= peso_minimo) NovaPesagem = true;
-    const double N = G - NumEdit1->Value();
-    mostraPeso(G, N);
-    NumEdit4->SetValue(N);
-    const QString estavel = qryParametroBalancaLeitor.FieldByName("CARACTER_ESTAB").AsString();
-    if (NovaPesagem && !r.CaracterEstab.isEmpty() && r.CaracterEstab == estavel) {
-        B_Pesagem->setEnabled(N != 0 || prix);
-        if (cbPesoAutomatico->isChecked()) FinalizarPesagem();
-    } else {
-        B_Pesagem->setEnabled(prix);
-    }
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::LeituraGenerica(const QString& vString) {
-    if (!possuiParametroBalanca || ModoAtual() != "B") return;
-    const bool prix = parametroPeriferico.protocoloBalancaPrix == 1;
-    try {
-        objBalanca.processarString(vString);
-        const double G = double(objBalanca.Peso());
-        const double N = G - NumEdit1->Value();
-        mostraPeso(G, N);
-        if (objBalanca.PesoEstavel()) {
-            if (!NovaPesagem && G <= peso_minimo) {
-                NovaPesagem = true;
-                B_Pesagem->setEnabled(prix);
-            }
-            if (G <= 0) {
-                mostraPeso(G, N);
-            } else if (NovaPesagem) {
-                B_Pesagem->setEnabled(true);
-                NumEdit4->SetValue(N);
-                if (cbPesoAutomatico->isChecked()) {
-                    NovaPesagem = false;
-                    B_Pesagem->click();
-                }
-            } else {
-                B_Pesagem->setEnabled(prix);
-            }
-        } else {
-            if (!NovaPesagem && G <= peso_minimo) NovaPesagem = true;
-            B_Pesagem->setEnabled(prix);
-        }
-    } catch (const Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        Dialogs::messageDlg(
-            tr("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()),
-            MsgDlgType::Error, MsgDlgButtons::Ok);
-    }
-}
-
-// ---------------------------------------------------------------- scale list
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::CarregaListaBalancas() {
-    if (FListaDeBalanca) return;
-    FListaDeBalanca = std::make_unique<std::vector<QObject*>>();
-    const QVariant emp = empresa();
-    const pq::Result r = recepcao_.PortasBalanca();
-    for (int i = 0; i < r.rows(); ++i) {
-        const TParametrizacaoPeriferico p = CarregaParametrizacaoPeriferico(
-            emp.toInt(), nomeTerminal, r.value(i, "ID_PARAMETRO_BALANCA_ITEM").toInt());
-        QObject* d = nullptr;
-        if (p.balancaComunicacao == "S") {
-            auto* porta = new QSerialPort(this);
-            devices::setPortName(porta, p.PortaComunicacao);
-            d = porta;
-        } else if (p.balancaComunicacao == "I") {
-            d = new QTcpSocket(this);
-        }
-        // Kept by its port's number even when empty, so the numbers match.
-        FListaDeBalanca->push_back(d);
-    }
-}
-
-QObject* TF_DevolucaoEntradaFisicaDetalheProduto::RetornaBalancaLista(int indice) const {
-    if (!FListaDeBalanca || indice < 0 || indice >= int(FListaDeBalanca->size())) return nullptr;
-    return (*FListaDeBalanca)[indice];
+    balanca_->IniciarPesagem();
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton2Click() {
-    if (!FListaDeBalanca) {
-        if (ComPortBalanca && ComPortBalanca->isOpen()) FechaPortaDispositivo(ComPortBalanca);
-        CarregaListaBalancas();
+    if (!balanca_->ListaCarregada()) {
+        if (PortaBalanca() && PortaBalanca()->isOpen()) FechaPortaDispositivo(PortaBalanca());
+        balanca_->CarregaListaBalancas(empresa().toInt(), nomeTerminal, recepcao_.PortasBalanca());
     }
     auto tela = std::make_unique<TF_SelecionarBalanca>(this);
     tela->setarParametros(empresa().toInt(), nomeTerminal,
@@ -1222,12 +803,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton2Click() {
     if (parametroPeriferico.balancaComunicacao == "S") {
         if (auto* porta =
                 qobject_cast<QSerialPort*>(RetornaBalancaLista(tela->iindiceBalancaSeleciona))) {
-            LigaBalancaSerial(porta);
+            balanca_->LigaBalancaSerial(porta);
             if (porta->isOpen()) FechaPortaDispositivo(porta);
         }
     }
-    ConfiguraBalancaGenerica();
-    SetarConfiguracaoBalanca();
+    balanca_->ConfiguraBalancaGenerica();
+    balanca_->SetarConfiguracaoBalanca();
     if (ModoAtual() == "B") IniciarPesagem();
 }
 
@@ -1245,10 +826,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::pesquisa(QLineEdit* edit, const QS
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton1Click() {
-    pesquisa(Edit3, R"SQL(
-SELECT codigo_motivo_devolucao_venda AS "Código", descricao AS "Descrição"
-  FROM tavro_ven.motivo_devolucao_venda)SQL",
-             1, 2, 3, [this] { Edit3Exit(); });
+    pesquisa(Edit3, TRecepcaoItem::kSqlPesquisaMotivo, 1, 2, 3, [this] { Edit3Exit(); });
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedProdutoClick() {
@@ -1263,65 +841,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::btnAlmoxarifadoClick() {
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::b_PsqidiomaClick() {
     if (!b_Psqidioma->isEnabled() || !b_Psqidioma->isVisible()) return;
-    pesquisa(edtIdioma, R"SQL(
-SELECT descricao AS "Descrição", id_idioma AS "Código"
-  FROM tavro_pcp.idioma)SQL",
-             2, 1, 1, [this] { edtIdiomaExit(); });
+    pesquisa(edtIdioma, TRecepcaoItem::kSqlPesquisaIdioma, 2, 1, 1, [this] { edtIdiomaExit(); });
 }
 
 bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEvent* e) {
-    if ((watched == edtCodBar || watched == Edit1) && !recepcao_.PermissaoCodigoBarrasManual()) {
-        auto semPermissao = [] {
-            QApplication::clipboard()->clear();
-            Dialogs::messageDlg(tr("Atenção! Usuário sem permissão para Expedição Manual!!"),
-                                MsgDlgType::Information, MsgDlgButtons::Ok);
-        };
-        switch (e->type()) {
-            case QEvent::KeyPress: {
-                auto* k = static_cast<QKeyEvent*>(e);
-                if (k == QKeySequence::Paste ||
-                    (k->key() == Qt::Key_Insert && (k->modifiers() & Qt::ShiftModifier))) {
-                    guarded(semPermissao);
-                    return true;
-                }
-                // Hand typing is wiped 620 ms after its first key.
-                if (!TimerLeitorUSB.isActive() && !k->text().isEmpty()) TimerLeitorUSB.start();
-                break;
-            }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-                // A middle click pastes the selection on X11.
-                if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) return true;
-                break;
-            case QEvent::ContextMenu:
-            case QEvent::DragEnter:
-            case QEvent::DragMove:
-            case QEvent::Drop:
-                return true;
-            default:
-                break;
-        }
-    }
     // Entering the reason edit arms a weighing.
     if (watched == cmbPortaEtqPallet && e->type() == QEvent::FocusOut)
         F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText();
     if (watched == Edit3 && e->type() == QEvent::FocusIn && ModoAtual() == "B")
         guarded([this] { IniciarPesagem(); });
     return TF_DetailGrid5::eventFilter(watched, e);
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::TocaSomOk() {
-    // The sound never stops a recording: any failure of it is ignored.
-    try {
-        if (SomOk.isEmpty() || !QFileInfo::exists(SomOk)) return;
-        // FFmpeg's backend crashes here; take GStreamer unless the user chose.
-        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "gstreamer");
-        if (!PlayerOK) {
-            PlayerOK = std::make_unique<QSoundEffect>();
-            PlayerOK->setSource(QUrl::fromLocalFile(SomOk));
-        }
-        PlayerOK->play();
-    } catch (...) {
-    }
 }

@@ -20,10 +20,12 @@
 #include "devices/U_RFID.h"
 #include "devices/U_RotinaBalanca.h"
 #include "framework/C_DetailGrid5.h"
+#include "framework/CampoLeitor.h"
 #include "framework/DataSetModel.h"
+#include "framework/Som.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_FramePaletizar.h"
-#include "returns/U_PesagemBalanca.h"
+#include "returns/U_CapturaBalanca.h"
 #include "returns/U_RecepcaoItem.h"
 #include "ui_U_DevolucaoEntradaFisicaDetalheProduto.h"
 
@@ -50,12 +52,13 @@ public:
     doca::TRecepcaoItem& Recepcao() { return recepcao_; }
     TParametrizacaoPeriferico& Periferico() { return parametroPeriferico; }
     QSerialPort* PortaLeitor() const { return ComPortLeitor; }
-    QSerialPort* PortaBalanca() const { return ComPortBalanca; }
-    QTcpSocket* SocketBalanca() const { return ssClientBalanca; }
+    QSerialPort* PortaBalanca() const { return balanca_->PortaBalanca(); }
+    QTcpSocket* SocketBalanca() const { return balanca_->SocketBalanca(); }
     bool& RegistrandoPeso() { return v_registrando_peso; }
-    bool BalancaConectada() const { return balancaConectada; }
-    bool PossuiParametroBalanca() const { return possuiParametroBalanca; }
-    const std::vector<QObject*>* ListaDeBalancas() const { return FListaDeBalanca.get(); }
+    bool BalancaConectada() const { return balanca_->BalancaConectada(); }
+    bool PossuiParametroBalanca() const { return balanca_->PossuiParametroBalanca(); }
+    const std::vector<QObject*>* ListaDeBalancas() const { return balanca_->ListaDeBalancas(); }
+    QObject* RetornaBalancaLista(int indice) const { return balanca_->RetornaBalancaLista(indice); }
     // Where item labels go; the process's default output unless a caller sets one.
     std::shared_ptr<doca::ILabelOutput> saidaEtiqueta;
 
@@ -92,17 +95,8 @@ public:
     void NumEdit1Exit();
 
     // Scale capture.
-    void SetarConfiguracaoBalanca();
-    void AtivaBalanca(bool Ativar);
     void IniciarPesagem();
-    void FinalizarPesagem();
-    void ComDataPacketBalancaPacket(const QString& pacote);
-    void ssClientBalancaRead();
-    void LeituraFixa(const QString& vString);
-    void LeituraGenerica(const QString& vString);
-    void ConfiguraBalancaGenerica();
-    void CarregaListaBalancas();
-    QObject* RetornaBalancaLista(int indice) const;
+    void ComDataPacketBalancaPacket(const QString& p) { balanca_->ComDataPacketBalancaPacket(p); }
     double buscaValorTaraProduto(const QString& codigoProduto);
 
     // Label reading.
@@ -116,7 +110,6 @@ public:
     void RetomaLeituraPorta();
     void setaFocoAposLeitura();
     void edtCodBarExit();
-    void TimerLeitorUSBTimer();
     void ssClientRead();
 
     // Item recording.
@@ -146,8 +139,6 @@ public:
     // The sound file: the setting "Sons/Ok" when given, else Ok.wav of the
     // library's share folder.
     static QString ArquivoSomOk();
-    // Played after each recorded item.
-    void TocaSomOk();
 
 protected:
     void FormShow() override;
@@ -157,10 +148,6 @@ protected:
     void RetranslateUi() override;
 
 private:
-    class SaidaRegistrada;
-    // Enabled entry fields get the window colour, disabled ones the menu colour.
-    static void cor(QWidget* w, bool habilitado);
-    static bool podeFocar(QWidget* w);
     doca::TEscolhasRecepcao escolhas() const;
     void criaDispositivosLeitura();
     void registraLeitura(const doca::TLeituraDecodificada& d, const doca::TEscolhasRecepcao& e);
@@ -169,23 +156,11 @@ private:
     // reading the whole lot again.
     void mostraNovosItens();
     void falhaLeitura(const doca::TFalhaLeitura& f);
-    void bloqueiaColagem(QLineEdit* campo);
     // The pallet frame's button for F3, F7 or F8; none for other keys.
     QAbstractButton* botaoPallet(int key) const;
 
     void criaDatasets();
-    static QString SqlItens(bool novos);
     void criaDispositivos();
-    void LigaBalancaSerial(QSerialPort* porta);
-    void mostraPeso(double bruto, double liquido);
-    void balancaDesconectada();
-    void reconectaBalanca();
-    // Readings wait their turn: one is processed completely, waits
-    // included, before the next starts.
-    void enfileiraLeitura(const QString& leitura, bool serial);
-    void processaProxima();
-    void aplicaLeitura(const QString& leitura, bool serial);
-    void indisponivel(const QString& oque);
     void pesquisa(QLineEdit* edit, const QString& sql, int resultado, int campo, int operador,
                   const std::function<void()>& exit);
     void fechaDispositivos();
@@ -193,35 +168,23 @@ private:
     QVariant itemBoletim(const QString& campo) const;
     QVariant lote(const QString& campo) const;
 
+    QButtonGroup modos{this};
     doca::TQuery Q_ItemLoteDevolucao{this};
     doca::TUpdateSQL Upd_ItemLoteDevolucao;
     doca::TQuery Q_LoteDevolucaoDestino{this};
-    doca::TQuery qryParametroBalancaLeitor{this};
     doca::TQuery Q_Destino{this};
 
-    // Devices. The scale port may be replaced by an entry of the scale list.
-    QPointer<QSerialPort> ComPortBalanca;
-    doca::PacketSplitter ComDataPacketBalanca{this};
-    QTcpSocket* ssClientBalanca = nullptr;
+    // Devices.
+    doca::TCapturaBalanca* balanca_ = nullptr;
     QSerialPort* ComPortLeitor = nullptr;
     doca::PacketSplitter ComDataPacket1{this};
-    QTimer TimerLeitorUSB;
+    doca::TCampoLeitor* campoLeitor_ = nullptr;
     QTcpSocket* ssClient = nullptr;
-    // One device per scale port of the terminal, by the port's INDICE
-    // (nullptr for a port whose scale is neither serial nor network).
-    std::unique_ptr<std::vector<QObject*>> FListaDeBalanca;
 
     QString nomeTerminal;
     TParametrizacaoPeriferico parametroPeriferico;
-    TBalanca objBalanca;
-    bool NovaPesagem = false;
     bool v_registrando_peso = false;
-    double peso_minimo = 0;
-    int permite_enderecar_camara = 0;
     bool terminal_utiliza_rfid = false, produto_utiliza_rfid = false;
-    bool possuiParametroBalanca = false;
-    // The network scale is connected and has sent a reading since.
-    bool balancaConectada = false;
     QString SomOk;  // the sound played after each recorded item
     bool paraLeituraPallet = false;
     QString UltimaTag;
@@ -232,16 +195,7 @@ private:
     doca::TRecepcaoItem recepcao_{contexto_};
     // The box typed or found by SIF and date, until it is recorded.
     doca::TCaixaDigitada caixaDigitada_;
-    doca::TModeloBalanca modelo_;
-    struct Leitura {
-        QString texto;
-        bool serial;
-    };
-    std::deque<Leitura> fila_;
-    bool processando_ = false;
-    bool aplicandoModo_ = false;
-    QTimer reconexao_;
-    std::unique_ptr<QSoundEffect> PlayerOK;
+    doca::TSom PlayerOK;
     QTimer destinosLote_;
     QString modoAnterior_;
     qlonglong ultimoItemMostrado_ = 0;

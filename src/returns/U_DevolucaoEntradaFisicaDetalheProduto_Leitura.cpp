@@ -20,14 +20,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDispositivosLeitura() {
     connect(&ComDataPacket1, &PacketSplitter::Packet, this,
             guard([this](const QString& p) { ComDataPacket1Packet(p); }));
 
-    TimerLeitorUSB.setInterval(620);
-    TimerLeitorUSB.setSingleShot(true);
-    connect(&TimerLeitorUSB, &QTimer::timeout, this, guard([this] { TimerLeitorUSBTimer(); }));
     connect(edtCodBar, &QLineEdit::editingFinished, this, guard([this] { edtCodBarExit(); }));
-    for (QLineEdit* e : {edtCodBar, Edit1}) {
-        e->installEventFilter(this);
-        bloqueiaColagem(e);
-    }
+    campoLeitor_ = new TCampoLeitor(
+        {edtCodBar, Edit1},
+        [] {
+            Dialogs::messageDlg(tr("Atenção! Usuário sem permissão para Expedição Manual!!"),
+                                MsgDlgType::Information, MsgDlgButtons::Ok);
+        },
+        this);
 
     connect(ssClient, &QTcpSocket::readyRead, this, guard([this] { ssClientRead(); }));
     connect(ssClient, &QTcpSocket::connected, this,
@@ -36,13 +36,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDispositivosLeitura() {
             guard([this](QAbstractSocket::SocketError e) {
                 if (terminal_utiliza_rfid) MostraErroSocket(CodigoErroSocket(e));
             }));
-}
-
-// Pasting is a way of typing: a user without the right to type readings
-// cannot paste them either, by any path.
-void TF_DevolucaoEntradaFisicaDetalheProduto::bloqueiaColagem(QLineEdit* campo) {
-    campo->setContextMenuPolicy(Qt::NoContextMenu);
-    campo->setAcceptDrops(false);
 }
 
 // ---------------------------------------------------------------- reader
@@ -57,8 +50,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::SetarConfiguracaoLeitor() {
     ComDataPacket1.setStopString(QStringLiteral("\r\n"));
     ComDataPacket1.setStartString(parametroPeriferico.StringInicioLeitor);
     if (!ComPortLeitor->isOpen() && !ComPortLeitor->open(QIODevice::ReadWrite))
-        throw Error(tr("Não foi possível abrir a porta de comunicação: ") +
-                    devices::portName(ComPortLeitor));
+        throw Error(tr("Não foi possível abrir a porta de comunicação: %1")
+                        .arg(devices::portName(ComPortLeitor)));
     try {
         GravaConfiguracaoPorta(ComPortLeitor, RetornaDiretorioTemporario(), "PORT_LEITOR.INI");
     } catch (...) {
@@ -80,19 +73,13 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetomaLeituraPorta() {
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::setaFocoAposLeitura() {
     if (ModoAtual() == "L" && parametroPeriferico.TipoLeitor == "L" && pnlTopoCodBar->isVisible() &&
-        edtCodBar->isEnabled() && podeFocar(edtCodBar))
+        edtCodBar->isEnabled() && PodeFocar(edtCodBar))
         edtCodBar->setFocus();
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::edtCodBarExit() {
     if (edtCodBar->text().trimmed().isEmpty() || processandoLeitura_) return;
     ComDataPacket1Packet(edtCodBar->text());
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::TimerLeitorUSBTimer() {
-    TimerLeitorUSB.stop();
-    edtCodBar->clear();
-    Edit1->clear();
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::ssClientRead() {
@@ -216,7 +203,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::falhaLeitura(const TFalhaLeitura& 
     if (f.encerraPallet && chkPallet->isChecked()) paraLeituraPallet = true;
     auto* campo = f.campo.isEmpty() ? nullptr : findChild<QWidget*>(f.campo);
     if (auto* edit = qobject_cast<QLineEdit*>(campo); edit && f.limpaCampo) edit->clear();
-    if (podeFocar(campo)) campo->setFocus();
+    if (PodeFocar(campo)) campo->setFocus();
     const MsgDlgType tipo =
         f.tipo == TFalhaLeitura::Tipo::Advertencia ? MsgDlgType::Warning : MsgDlgType::Error;
     if (!f.message().isEmpty()) {

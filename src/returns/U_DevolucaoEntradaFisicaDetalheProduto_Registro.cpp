@@ -1,8 +1,6 @@
 // The receiving screen's recording: what follows each recorded item on the
 // screen (grid, totals, labels, pallets, sound), weighings, typed and manual
 // items, and removal. The rules are TRecepcaoItem's.
-#include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 
 #include "core/Dialogs.h"
@@ -29,10 +27,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ImprimeEtiquetaItem(const TItemGra
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::TocaSomConfirmacao() {
-    if (!SomOk.isEmpty() && QFileInfo::exists(SomOk))
-        TocaSomOk();
-    else
-        QApplication::beep();
+    PlayerOK.Toca(SomOk);
 }
 
 // The tag went to the item: the next item waits for a new one.
@@ -46,7 +41,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     if (!Q_ItemLoteDevolucao.Active()) return;
     // The items above the highest one shown, and this screen's own (a
     // number drawn before another terminal's may commit after it).
-    static const std::string sql = SqlItens(true).toStdString();
+    static const std::string sql = TRecepcaoItem::SqlItens(true).toStdString();
     // The highest item shown: read from the rows once, then kept.
     if (ultimoItemMostrado_ == 0)
         for (int i = 0; i < Q_ItemLoteDevolucao.RecordCount(); ++i)
@@ -96,13 +91,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
 void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
     const TParametrizacaoPeriferico& p = parametroPeriferico;
     const bool prix = p.protocoloBalancaPrix == 1;
-    if (prix && sender != &ComDataPacketBalanca) {
+    if (prix && sender != balanca_) {
         // The scale is asked for one weight; its answer is what gets confirmed.
-        NovaPesagem = true;
-        if (p.balancaComunicacao == "S" && ComPortBalanca && ComPortBalanca->isOpen()) {
+        if (p.balancaComunicacao == "S" && PortaBalanca() && PortaBalanca()->isOpen())
             lblAguardandoPesagem->setVisible(false);
-            ComPortBalanca->write(QByteArray(1, char(p.ComandoLeituraPrix)));
-        }
+        balanca_->PedePeso();
         return;
     }
     v_registrando_peso = true;
@@ -115,7 +108,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
         lblAguardandoPesagem->setVisible(false);
         repaint();
     }
-    NovaPesagem = false;
+    balanca_->NovaPesagem = false;
     B_Pesagem->setEnabled(prix);
 
     const double liquido = NumEdit4->Value();
@@ -127,7 +120,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
                                     tr("porém o terminal não está parametrizado para uso de "
                                        "Leitor RFID. Verifique!"),
                                 MsgDlgType::Warning, MsgDlgButtons::Ok);
-            if (podeFocar(EdtProduto)) EdtProduto->setFocus();
+            if (PodeFocar(EdtProduto)) EdtProduto->setFocus();
             return;
         }
         if (ModoAtual() == "B") {
@@ -147,7 +140,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
             ProcessaCodigoBarras(leitura, e);
             if (cbPesoAutomatico->isChecked())
                 IniciarPesagem();
-            else if (podeFocar(NumEdit1))
+            else if (PodeFocar(NumEdit1))
                 NumEdit1->setFocus();
         }
     }
@@ -219,7 +212,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AdicionaItem() {
     Label2->setText("-");
     NumEdit4->SetValue(0);
     NumEdit5->SetValue(0);
-    if (podeFocar(Edit2)) Edit2->setFocus();
+    if (PodeFocar(Edit2)) Edit2->setFocus();
     caixaDigitada_ = {};
 }
 
@@ -228,11 +221,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
     auto liberaCampos = [this] {
         for (QWidget* w : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(NumEdit4),
                            static_cast<QWidget*>(cxDateEdit1)})
-            cor(w, true);
+            CorCampo(w, true);
     };
     if (texto.isEmpty()) {
         liberaCampos();
-        if (podeFocar(Edit2)) Edit2->setFocus();
+        if (PodeFocar(Edit2)) Edit2->setFocus();
         return;
     }
     recepcao_.GravaLogLeitura(Edit1->text(), nomeTerminal);
@@ -242,7 +235,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
     } catch (const TFalhaLeitura& f) {
         Dialogs::messageDlg(f.message(), MsgDlgType::Error, MsgDlgButtons::Ok);
         Edit1->selectAll();
-        if (podeFocar(Edit1)) Edit1->setFocus();
+        if (PodeFocar(Edit1)) Edit1->setFocus();
         return;
     }
     if (!c) {
@@ -252,7 +245,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
                             MsgDlgType::Error, MsgDlgButtons::Ok);
         Dialogs::messageDlg(tr("Caixa não encontrada! "), MsgDlgType::Error, MsgDlgButtons::Ok);
         liberaCampos();
-        if (podeFocar(Edit1)) Edit1->setFocus();
+        if (PodeFocar(Edit1)) Edit1->setFocus();
         return;
     }
     if (!c->codigoSif.isNull()) Edit2->setText(c->codigoSif.toString());
@@ -262,8 +255,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
     NumEdit4->SetValue(c->peso);
     NumEdit5->SetValue(c->quantidade);
     caixaDigitada_ = *c;
-    cor(NumEdit4, false);
-    cor(cxDateEdit1, false);
+    CorCampo(NumEdit4, false);
+    CorCampo(cxDateEdit1, false);
     AdicionaItem();
 }
 
@@ -274,14 +267,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::Edit2Exit() {
     const auto c = recepcao_.CaixaPorSifData(Edit2->text(), cxDateEdit1->Date());
     if (!c) {
         Dialogs::messageDlg(tr("Etiqueta não encontrada! "), MsgDlgType::Error, MsgDlgButtons::Ok);
-        cor(Edit1, true);
+        CorCampo(Edit1, true);
         return;
     }
     NumEdit4->SetValue(c->peso);
     NumEdit5->SetValue(c->quantidade);
     // Found by SIF and date: the box number is the one typed.
     caixaDigitada_ = *c;
-    cor(Edit1, false);
+    CorCampo(Edit1, false);
     AdicionaItem();
 }
 
@@ -426,8 +419,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::SpeedButton3Click() {
     }
     if ((aberta || parametroPeriferico.TipoLeitor == "S") && ModoAtual() == "L") {
         if (!ComPortLeitor->open(QIODevice::ReadWrite))
-            throw Error(tr("Não foi possível abrir a porta de comunicação: ") +
-                        devices::portName(ComPortLeitor));
+            throw Error(tr("Não foi possível abrir a porta de comunicação: %1")
+                            .arg(devices::portName(ComPortLeitor)));
         ComDataPacket1.resetBuffer();
     }
 }

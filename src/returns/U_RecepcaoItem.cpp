@@ -1,7 +1,9 @@
 #include "returns/U_RecepcaoItem.h"
 
 #include "core/Error.h"
+#include "core/EventGuard.h"
 #include "devices/U_RFID.h"
+#include "labels/U_VisualizaEtiqueta.h"
 #include "pallets/U_RegrasPallet.h"
 #include "returns/U_PesagemBalanca.h"
 #include "session/Database.h"
@@ -188,10 +190,34 @@ QVariant TRecepcaoItem::lote(const QString& campo) const {
 
 // ---------------------------------------------------------------- parameters
 
-void TRecepcaoItem::Prepara(const QString& terminal, int permiteEnderecarCamara) {
+void TRecepcaoItem::Prepara(const QString& terminal) {
     terminal_ = terminal;
-    permiteEnderecarCamara_ = permiteEnderecarCamara;
     const QVariant emp = empresa();
+    pq::Result b = conn().exec(R"SQL(
+SELECT SLEEP, BALANCA, CARACTER_ESTAB, TAMANHO_STRING, INICIO_STRING, FIM_STRING, NUMERO_DECIMAIS,
+       POSICOES_ESTAB, POSICOES_PESO, COALESCE(PERMITE_ENDERECAR_CAMARA, 0) AS PERMITE_ENDERECAR_CAMARA,
+       PORTA_IMPRESSORA_1
+  FROM tavro_pcp.parametro_balanca
+ WHERE ESTACAO = :P_ESTACAO
+   AND CODIGO_EMPRESA = :P_EMPRESA
+)SQL",
+                               {{"P_ESTACAO", terminal}, {"P_EMPRESA", emp}});
+    balanca_ = {};
+    if (b.rows()) {
+        auto inteiro = [&](const char* c) { return b.value(0, QString::fromLatin1(c)).toInt(); };
+        balanca_.possui = true;
+        balanca_.modelo.Balanca = b.value(0, "balanca").toString();
+        balanca_.modelo.InicioString = inteiro("inicio_string");
+        balanca_.modelo.FimString = inteiro("fim_string");
+        balanca_.modelo.PosicoesEstab = inteiro("posicoes_estab");
+        balanca_.modelo.PosicoesPeso = inteiro("posicoes_peso");
+        balanca_.modelo.TamanhoString = inteiro("tamanho_string");
+        balanca_.modelo.NumeroDecimais = inteiro("numero_decimais");
+        balanca_.espera = inteiro("sleep");
+        balanca_.caracterEstavel = b.value(0, "caracter_estab").toString();
+        balanca_.permiteEnderecarCamara = inteiro("permite_enderecar_camara");
+        balanca_.portaImpressora = b.value(0, "porta_impressora_1").toString();
+    }
     parametrosVenda_ = conn().exec(R"SQL(
 SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCAO_PRODUTO,
        ID_LAYOUT_TESTEIRA_RECEPCAO, ID_LAYOUT_TENDAL_RECEPCAO, UTILIZA_DATA_ABATE_RECEPCAO,
@@ -316,7 +342,7 @@ QDateTime TRecepcaoItem::AgoraServidor() {
 
 QStringList TRecepcaoItem::SqlDestinos() const {
     // Terminals that address chambers receive into destinations that have one.
-    return LinhasSQL(permiteEnderecarCamara_ == 1 ? R"SQL(
+    return LinhasSQL(balanca_.permiteEnderecarCamara == 1 ? R"SQL(
 SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Código"
   FROM tavro_ven.destino_recepcao_produto DRP
   LEFT JOIN tavro_mat.endereco_almoxarifado EA
@@ -327,7 +353,7 @@ SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Códi
    AND DRP.id_camara IS NOT NULL
  ORDER BY DRP.id_destino_recepcao_produto
 )SQL"
-                                                  : R"SQL(
+                                                          : R"SQL(
 SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Código"
   FROM tavro_ven.destino_recepcao_produto DRP
   LEFT JOIN tavro_mat.endereco_almoxarifado EA
@@ -339,6 +365,14 @@ SELECT DRP.descricao AS "Descrição", DRP.id_destino_recepcao_produto AS "Códi
  ORDER BY DRP.id_destino_recepcao_produto
 )SQL");
 }
+
+const char* const TRecepcaoItem::kSqlPesquisaMotivo = R"SQL(
+SELECT codigo_motivo_devolucao_venda AS "Código", descricao AS "Descrição"
+  FROM tavro_ven.motivo_devolucao_venda)SQL";
+
+const char* const TRecepcaoItem::kSqlPesquisaIdioma = R"SQL(
+SELECT descricao AS "Descrição", id_idioma AS "Código"
+  FROM tavro_pcp.idioma)SQL";
 
 QString TRecepcaoItem::SqlPesquisaAlmoxarifado() {
     pq::Result r = conn().exec(R"SQL(
@@ -603,11 +637,11 @@ SELECT le.codigo_sif
         if (s == digitado) return;
         lista << s;
     }
-    throw TFalhaLeitura(
-        tr("Atenção! SIF não permitido!") + "\r" +
-            tr("Os produtos vendidos pertencem ao(s) SIF(s):  ") +
-            (digitado.isEmpty() ? tr("Atenção SIF não informado! Vefique!") : lista.join(", ")),
-        true, TFalhaLeitura::Tipo::Advertencia);
+    throw TFalhaLeitura(tr("Atenção! SIF não permitido!") + "\r" +
+                            tr("Os produtos vendidos pertencem ao(s) SIF(s):  %1")
+                                .arg(digitado.isEmpty() ? tr("Atenção SIF não informado! Vefique!")
+                                                        : lista.join(", ")),
+                        true, TFalhaLeitura::Tipo::Advertencia);
 }
 
 double TRecepcaoItem::BuscaPedidoOriginal(double sequencial_pedido_refaturado) {
@@ -630,11 +664,11 @@ SELECT pd.sequencial_pedido, COALESCE(cp.refaturamento, 0) AS refaturamento
         const double original = r.value(0, 0).toDouble();
         if (r.value(0, 1).toInt() == 0) return original;
         if (visitados.contains(qlonglong(original)))
-            throw TFalhaLeitura(tr("Atenção! Os pedidos refaturados a partir do pedido ") +
-                                QString::number(qlonglong(sequencial_pedido_refaturado)) +
-                                tr(" formam um ciclo (pedido ") +
-                                QString::number(qlonglong(original)) +
-                                tr(" repetido). Verifique os refaturamentos!"));
+            throw TFalhaLeitura(tr("Atenção! Os pedidos refaturados a partir do pedido %1 formam "
+                                   "um ciclo (pedido %2 "
+                                   "repetido). Verifique os refaturamentos!")
+                                    .arg(qlonglong(sequencial_pedido_refaturado))
+                                    .arg(qlonglong(original)));
         visitados.insert(qlonglong(original));
         pedido = original;
     }
@@ -701,8 +735,7 @@ QString TRecepcaoItem::numeroCaixa(const QString& dados, const TLayoutCodigoBarr
     // A GS1-128 reading gives its values by Application Identifier.
     const QString numero =
         g ? NumeroCaixaGS1(*g, gs1_) : ExtraiNumeroCaixa(dados, layout, imprimeEmpresa).trimmed();
-    if (!soDigitos(numero))
-        throw TFalhaLeitura(tr("Número da caixa (") + numero + tr(") inválido!"));
+    if (!soDigitos(numero)) throw TFalhaLeitura(tr("Número da caixa (%1) inválido!").arg(numero));
     return numero;
 }
 
@@ -728,8 +761,8 @@ void TRecepcaoItem::confereCaixaNoPedido(const QString& numeroCaixa) {
 }
 
 QString TRecepcaoItem::MensagemCaixaNaoEncontrada() const {
-    return tr("Caixa não encontrada no pedido ") + lote("SEQUENCIAL_PEDIDO").toString() +
-           tr(" e produto ") + item("DESC_PRODUTO_MSG").toString() + "! ";
+    return tr("Caixa não encontrada no pedido %1 e produto %2! ")
+        .arg(lote("SEQUENCIAL_PEDIDO").toString(), item("DESC_PRODUTO_MSG").toString());
 }
 
 static TFalhaLeitura movimentacaoManual() {
@@ -897,14 +930,14 @@ void TRecepcaoItem::datas(TLeituraDecodificada& d, const pq::Result& caixa,
 void TRecepcaoItem::confereDestino(const TEscolhasRecepcao& e) {
     const QVariant destino = e.destino;
     if (!destino.isNull() && destinosValidos_.contains(destino.toLongLong())) return;
-    pq::Result r = conn().exec(permiteEnderecarCamara_ == 1 ? R"SQL(
+    pq::Result r = conn().exec(balanca_.permiteEnderecarCamara == 1 ? R"SQL(
 SELECT 1
   FROM TAVRO_VEN.DESTINO_RECEPCAO_PRODUTO
  WHERE ID_DESTINO_RECEPCAO_PRODUTO = :id
    AND ID_CAMARA IS NOT NULL
    AND ATIVO = 1
 )SQL"
-                                                            : R"SQL(
+                                                                    : R"SQL(
 SELECT 1
   FROM TAVRO_VEN.DESTINO_RECEPCAO_PRODUTO
  WHERE ID_DESTINO_RECEPCAO_PRODUTO = :id
@@ -949,8 +982,8 @@ SELECT lpad(trim(e.codigo_ean), 13, ' ') AS codigo_ean
 )SQL",
                     {{"codigo_produto", item("CODIGO_PRODUTO")}, {"codigo_empresa", empresa()}});
     if (!e.rows())
-        throw TFalhaLeitura(tr("Código EAN do produto ") + item("CODIGO_PRODUTO").toString() +
-                            tr(" não cadastrado para a empresa ") + empresa().toString() + "!" +
+        throw TFalhaLeitura(tr("Código EAN do produto %1 não cadastrado para a empresa %2!")
+                                .arg(item("CODIGO_PRODUTO").toString(), empresa().toString()) +
                             "\r" + tr("Acesse o cadastro de Produtos e cadastre para continuar!"))
             .encerrandoEvento();
     Q_UNUSED(liquido);
@@ -987,9 +1020,10 @@ std::optional<TCaixaDigitada> TRecepcaoItem::CaixaDigitada(const QString& texto)
     if (!r.rows()) return std::nullopt;
     if (r.value(0, "codigo_produto").toString() != item("CODIGO_PRODUTO").toString())
         throw TFalhaLeitura(
-            tr("O produto ") + r.value(0, "codigo_produto").toString() + "-" +
-            r.value(0, "descricao").toString() + tr(" informado na caixa ") + texto +
-            tr(" é diferente do produto informando neste item do B.O. Verifique! "));
+            tr("O produto %1-%2 informado na caixa %3 é diferente do produto informando neste "
+               "item do B.O. Verifique! ")
+                .arg(r.value(0, "codigo_produto").toString(), r.value(0, "descricao").toString(),
+                     texto));
     if (r.value(0, "devolvida").toInt() >= 1)
         throw TFalhaLeitura(tr("Esta caixa já foi lida. Não será possível recepcioná-la!"));
     if (r.value(0, "cancelado").toInt() == 1)
@@ -1225,7 +1259,7 @@ double TRecepcaoItem::gravaItem(const TItemNovo& i, const TEscolhasRecepcao& e) 
     return conn().exec(kSqlAddItem, p).value(0, 0).toDouble();
 }
 
-bool TRecepcaoItem::vinculaTagRfid(double id_item_lote_devolucao, const TEscolhasRecepcao& e) {
+bool TRecepcaoItem::vinculaTagRfid(double id_item_lote_devolucao, QString& tag) {
     pq::Result r = conn().exec(R"SQL(
 SELECT LE.ID_LOTE_ENTRADA
   FROM TAVRO_PCP.LOTE_ENTRADA LE
@@ -1234,12 +1268,12 @@ SELECT LE.ID_LOTE_ENTRADA
                                {{"id", id_item_lote_devolucao}});
     const double idLoteEntrada = r.rows() ? r.value(0, 0).toDouble() : 0;
     if (idLoteEntrada == 0) return false;
-    if (e.tag.isEmpty() || e.tag == "0")
+    if (tag.isEmpty() || tag == "0")
         throw Error(
             tr("ATENÇÃO!  Não foi possível fazer a leitura da Tag. Verifique se a carretilha "
                "está próximo ao leitor  ou se a Tag não está danificada!"));
-    VerificaTagAlocada(e.tag);
-    GravaTagRfid(e.tag, 0, 0, idLoteEntrada, 0, empresa().toDouble());
+    VerificaTagAlocada(tag);
+    GravaTagRfid(tag, 0, 0, idLoteEntrada, 0, empresa().toDouble());
     // A tag bound to another box meanwhile is refused, never left unbound.
     pq::Result t = conn().exec(R"SQL(
 SELECT 1
@@ -1248,10 +1282,12 @@ SELECT 1
    AND codigo_empresa = :empresa
    AND id_lote_entrada = :id
 )SQL",
-                               {{"tag", e.tag}, {"empresa", empresa()}, {"id", idLoteEntrada}});
+                               {{"tag", tag}, {"empresa", empresa()}, {"id", idLoteEntrada}});
     if (!t.rows())
         throw Error(QStringLiteral(
             "Atenção!\r\nEste Tag já está cadastrado no sistema e encontra-se alocado."));
+    // The tag went to this item: the next one needs a tag of its own.
+    tag.clear();
     return true;
 }
 
@@ -1277,6 +1313,7 @@ std::vector<TItemGravado> TRecepcaoItem::Registra(const TLeituraDecodificada& d,
                                                   const TEscolhasRecepcao& e,
                                                   const AposGravar& depois) {
     std::vector<TItemGravado> gravados;
+    QString tag = e.tag;
     double lancado = 0;  // the hook rack's weight recorded so far
     for (int i = 1; i <= d.pecas; ++i) {
         TItemNovo novo;
@@ -1307,7 +1344,7 @@ std::vector<TItemGravado> TRecepcaoItem::Registra(const TLeituraDecodificada& d,
                 novo.idPallet = g.idPallet > 0 ? QVariant(g.idPallet) : QVariant();
             }
             g.id = gravaItem(novo, e);
-            if (e.usaRfid()) g.tagVinculada = vinculaTagRfid(g.id, e);
+            if (e.usaRfid()) g.tagVinculada = vinculaTagRfid(g.id, tag);
             // A full pallet closes with the box that filled it.
             if (g.idPallet > 0) {
                 TRegrasPallet pallets(conn(), empresa().toDouble());
@@ -1358,6 +1395,7 @@ SELECT p.romaneio_composicao, c.codigo_almoxarifado, c.sequencial_produto_filho,
         caixas << (e.numeroCaixa.trimmed().isEmpty() || i > 0 ? GeraNumeroCaixa()
                                                               : e.numeroCaixa.trimmed());
     std::vector<TItemGravado> gravados;
+    QString tag = e.tag;
     EmTransacao([&] {
         for (int i = 0; i < partes.rows(); ++i) {
             TItemNovo novo;
@@ -1381,7 +1419,7 @@ SELECT p.romaneio_composicao, c.codigo_almoxarifado, c.sequencial_produto_filho,
             g.quantidade = q;
             g.idLayout = layout;
             InsereClausulaIn(conn(), 2, g.id);
-            if (e.usaRfid()) g.tagVinculada = vinculaTagRfid(g.id, e);
+            if (e.usaRfid()) g.tagVinculada = vinculaTagRfid(g.id, tag);
             g.imprimeEtiqueta = imprime && !e.usaRfid();
             gravados.push_back(g);
         }
@@ -1422,9 +1460,10 @@ std::optional<TItemGravado> TRecepcaoItem::AdicionaItem(const TEscolhasRecepcao&
     novo.dataValidade = dataValidadeItem(QVariant(), e);
     verificaTaraNegativa(caixa.taraTotal);
     novo.almoxarifado = verificaAlmoxarifado(e);
+    QString tag = e.tag;
     EmTransacao([&] {
         g.id = gravaItem(novo, e);
-        if (e.usaRfid()) g.tagVinculada = vinculaTagRfid(g.id, e);
+        if (e.usaRfid()) g.tagVinculada = vinculaTagRfid(g.id, tag);
     });
     g.peso = e.peso;
     g.quantidade = e.pecas;
@@ -1461,6 +1500,53 @@ SELECT le.id_lote_entrada, le.numero_caixa, a.codigo_empresa, le.id_idioma
     etq.portaImpressora = e.portaImpressora.trimmed();
     etq.usaSpoolImpressora = e.usaSpool;
     return etq;
+}
+
+// The lot's items as the grid shows them, newest first. With novos, only
+// the items above :ULTIMO and those in :PROPRIOS (keys joined by commas),
+// reached through the item key so the cost does not grow with the lot, and
+// without the window totals: they would count the new rows only.
+QString TRecepcaoItem::SqlItens(bool novos) {
+    const QString totais = novos ? QStringLiteral(R"SQL(
+       NULL::numeric AS TOTAL_PESO,
+       NULL::numeric AS TOTAL_QUANTIDADE,)SQL")
+                                 : QStringLiteral(R"SQL(
+       SUM(I.PESO) OVER () AS TOTAL_PESO,
+       SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE,)SQL");
+    const QString chaves = novos ? QStringLiteral(R"SQL(
+   AND I.ID_ITEM_LOTE_DEVOLUCAO IN (
+       SELECT N.ID_ITEM_LOTE_DEVOLUCAO
+         FROM tavro_ven.item_lote_devolucao N
+        WHERE N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO
+       UNION
+       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[])))SQL")
+                                 : QString();
+    return QStringLiteral(
+               R"SQL(SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM_OCORRENCIA_DEV_ITEM,
+       I.SEQUENCIAL_PRODUTO, I.PESO, I.NUMERO_CAIXA, I.CODIGO_SIF, I.DATA_PRODUCAO,
+       I.CODIGO_MOTIVO_DEVOLUCAO_VENDA, I.FORMA_ENTRADA, I.QUANTIDADE, I.TARA_TOTAL,
+       I.TARA_EMBALAGEM, I.TARA_CAIXA, I.ID_DESTINO_DEVOLUCAO, I.CODIGO_ALMOXARIFADO,
+       I.ID_IDIOMA, I.DATA_ABATE, I.DATA_VALIDADE, I.ID_PALLET,
+       CASE WHEN I.FORMA_ENTRADA = 'B' THEN I.DATA_ABATE ELSE I.DATA_PRODUCAO END
+         AS DESCRICAO_DATA_PRODUCAO,
+       CASE I.FORMA_ENTRADA WHEN 'M' THEN 'Manual' WHEN 'L' THEN 'Etiqueta'
+                            WHEN 'B' THEN 'Balança' END AS DESC_FORMA_ENTRADA,
+       P.CODIGO_PRODUTO, P.DESCRICAO AS DESC_PRODUTO,
+       M.DESCRICAO AS DESC_MOTIVO_DEVOLUCAO_VENDA,%1
+       D.CODIGO_DESTINO, D.DESCRICAO AS DESC_DESTINO,
+       A.NOME AS DESCRICAO_ALMOXARIFADO
+  FROM tavro_ven.item_lote_devolucao I
+  JOIN tavro_ven.produto P ON P.sequencial_produto = I.sequencial_produto
+  LEFT JOIN tavro_ven.motivo_devolucao_venda M
+    ON M.codigo_motivo_devolucao_venda = I.codigo_motivo_devolucao_venda
+  LEFT JOIN tavro_ven.destino_recepcao_produto D
+    ON I.id_destino_devolucao = D.id_destino_recepcao_produto
+  LEFT JOIN tavro_mat.almoxarifado A ON A.codigo_almoxarifado = I.codigo_almoxarifado
+ WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO%2
+   AND (COALESCE(I.ID_BOLETIM_OCORRENCIA_DEV_ITEM, 0) = :ID_BOLETIM_OCORRENCIA_DEV_ITEM
+        OR :ID_BOLETIM_OCORRENCIA_DEV_ITEM = 0)
+ ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC)SQL")
+        .arg(totais, chaves);
 }
 
 pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idLote,
@@ -1505,14 +1591,14 @@ SELECT P.SITUACAO, P.ID_PALLET,
     const double posterior = r.value(0, 2).toDouble();
     if (r.text(0, 0) == "C" && posterior == 0) {
         x.reabrirPallet = r.value(0, 1);
-        x.confirmacao = tr("Atenção! Esta operação irá reabrir o Pallet (") + r.text(0, 1) +
-                        tr("). Deseja reabrir ?");
+        x.confirmacao = tr("Atenção! Esta operação irá reabrir o Pallet (%1). Deseja reabrir ?")
+                            .arg(r.text(0, 1));
         return x;
     }
     throw TFalhaLeitura(
-        tr("Atenção! Não é possível estornar esta etiqueta pois já existe o Pallet (") +
-        QString::number(qlonglong(posterior)) +
-        tr(") iniciado. Encerre ou Estorne o mesmo para prosseguir!"));
+        tr("Atenção! Não é possível estornar esta etiqueta pois já existe o Pallet (%1) "
+           "iniciado. Encerre ou Estorne o mesmo para prosseguir!")
+            .arg(qlonglong(posterior)));
 }
 
 // Reopening the pallet, releasing the tag and deleting the item go
@@ -1558,15 +1644,7 @@ SELECT codigo_destino, descricao
 }
 
 int TRecepcaoItem::ResolucaoImpressora() {
-    pq::Result r = conn().exec(R"SQL(
-SELECT resolucao_impressora_zebra
-  FROM tavro_pcp.parametro_balanca
- WHERE estacao = :estacao
-   AND codigo_empresa = :empresa
-)SQL",
-                               {{"estacao", terminal_}, {"empresa", empresa()}});
-    const QString resolucao = r.rows() ? r.text(0, 0) : QString();
-    return resolucao == "2" ? 300 : resolucao == "3" ? 600 : 203;
+    return DpiResolucao(ResolucaoImpressoraTerminal(conn(), terminal_, empresa()));
 }
 
 pq::Result TRecepcaoItem::PortasBalanca() {

@@ -18,6 +18,7 @@
 #include "labels/U_Etiqueta.h"
 #include "returns/U_DecodificaEtiqueta.h"
 #include "returns/U_LeituraGS1.h"
+#include "returns/U_PesagemBalanca.h"
 #include "returns/U_RegrasDevolucao.h"
 
 namespace doca {
@@ -66,6 +67,16 @@ struct TLeituraDecodificada {
     QVariant idIdioma;
     bool imprimeEtiqueta = false;
     QVariant idLayoutEtiqueta;
+};
+
+// The terminal's scale row.
+struct TParametroBalanca {
+    bool possui = false;
+    TModeloBalanca modelo;
+    int espera = 0;           // ms between readings
+    QString caracterEstavel;  // marks a stable weight
+    int permiteEnderecarCamara = 0;
+    QString portaImpressora;  // the pallet labels' printer
 };
 
 // What a reading is, once its length and prefix are looked at.
@@ -117,7 +128,8 @@ public:
 
     // Reads what stays put while the screen is open and forgets what was
     // cached for an earlier opening.
-    void Prepara(const QString& terminal, int permiteEnderecarCamara);
+    void Prepara(const QString& terminal);
+    const TParametroBalanca& Balanca() const { return balanca_; }
 
     // ---- parameters the screen shows
     QVariant ParametroVenda(const QString& campo) const;
@@ -139,6 +151,8 @@ public:
     // The destinations offered: columns "Descrição" and "Código".
     QStringList SqlDestinos() const;
     QString SqlPesquisaAlmoxarifado();
+    static const char* const kSqlPesquisaMotivo;
+    static const char* const kSqlPesquisaIdioma;
     QString SqlPesquisaProduto();
     // A product typed as the boxes' product: description, key, movement.
     struct TProdutoOsso {
@@ -202,6 +216,9 @@ public:
     std::variant<TEtiqueta, QString> EtiquetaItem(const TItemGravado& g,
                                                   const TEscolhasRecepcao& e);
     QString GeraNumeroCaixa();
+    // The lot's items as the grid shows them, newest first. With novos, only
+    // the items above :ULTIMO and those in :PROPRIOS (keys joined by commas).
+    static QString SqlItens(bool novos);
     // The items above `ultimo` and `proprios`, as the grid shows them.
     pq::Result NovosItens(const std::string& sql, const QVariant& idLote, const QVariant& idItem,
                           qlonglong ultimo, const QList<qlonglong>& proprios);
@@ -257,7 +274,8 @@ private:
         QVariant almoxarifado;
     };
     double gravaItem(const TItemNovo& item, const TEscolhasRecepcao& e);
-    bool vinculaTagRfid(double id_item_lote_devolucao, const TEscolhasRecepcao& e);
+    // Binds `tag` to the item's box record and clears it.
+    bool vinculaTagRfid(double id_item_lote_devolucao, QString& tag);
     double palletDoItem(const TLeituraDecodificada& d, const TEscolhasRecepcao& e);
     bool imprimeEtiqueta(const TEscolhasRecepcao& e, QVariant* layout);
     QVariant idiomaEtiqueta(const TEscolhasRecepcao& e);
@@ -270,7 +288,7 @@ private:
 
     TContextoDevolucao contexto_;
     QString terminal_;
-    int permiteEnderecarCamara_ = 0;
+    TParametroBalanca balanca_;
     pq::Result parametrosVenda_, numeroEtiqueta_, parametrosPcp_;
     QString taraRecepcao_;
     int arredondaGancheira_ = 0;

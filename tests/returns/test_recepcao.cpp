@@ -33,7 +33,7 @@ protected:
         c.VERSAO_CONTROLE_ESTOQUE = [] { return 1; };
         c.Base = FindDatabase(kDataBase);
         regras = std::make_unique<TRecepcaoItem>(c);
-        regras->Prepara("TESTE", 0);
+        regras->Prepara("TESTE");
         escolha = {};
         escolha.sif = "1234";
         escolha.dataAbate = QDate::currentDate().addDays(-2);

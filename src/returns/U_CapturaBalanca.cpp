@@ -1,0 +1,312 @@
+#include "returns/U_CapturaBalanca.h"
+
+#include <QCoreApplication>
+
+#include "core/Dialogs.h"
+#include "core/Error.h"
+#include "core/EventGuard.h"
+
+namespace doca {
+
+namespace {
+
+// The scale's messages keep the receiving screen's translations.
+QString trTela(const char* texto) {
+    return QCoreApplication::translate("TF_DevolucaoEntradaFisicaDetalheProduto", texto);
+}
+
+}  // namespace
+
+TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPesagem tela,
+                                 QObject* parent)
+    : QObject(parent), p_(parametros), tela_(std::move(tela)) {
+    ComDataPacketBalanca.setIncludeStrings(true);
+    connect(&ComDataPacketBalanca, &PacketSplitter::Packet, this,
+            guard([this](const QString& p) { ComDataPacketBalancaPacket(p); }));
+    auto* porta = new QSerialPort(this);
+    porta->setObjectName("ComPortBalanca");
+    devices::setPortName(porta, "COM1");
+    porta->setBaudRate(9600);
+    porta->setDataBits(QSerialPort::Data8);
+    porta->setParity(QSerialPort::NoParity);
+    porta->setStopBits(QSerialPort::OneStop);
+    porta->setFlowControl(QSerialPort::NoFlowControl);
+    LigaBalancaSerial(porta);
+
+    ssClientBalanca = new QTcpSocket(this);
+    ssClientBalanca->setObjectName("ssClientBalanca");
+    connect(ssClientBalanca, &QTcpSocket::readyRead, this,
+            guard([this] { ssClientBalancaRead(); }));
+    connect(ssClientBalanca, &QTcpSocket::connected, this, [this] {
+        // Only what the scale sends from now on counts.
+        ssClientBalanca->readAll();
+        std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
+        balancaConectada = true;
+        reconexao_.stop();
+    });
+    connect(ssClientBalanca, &QTcpSocket::disconnected, this, [this] { balancaDesconectada(); });
+    connect(ssClientBalanca, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) {
+                // Socket errors are not reported; the scale shows as not connected.
+                balancaDesconectada();
+            });
+    reconexao_.setInterval(2000);
+    connect(&reconexao_, &QTimer::timeout, this, guard([this] { reconectaBalanca(); }));
+}
+
+TCapturaBalanca::~TCapturaBalanca() {
+    FechaDispositivos();
+}
+
+void TCapturaBalanca::DefineModelo(bool possui, const TModeloBalanca& modelo, int espera,
+                                   const QString& caracterEstavel) {
+    possui_ = possui;
+    modelo_ = modelo;
+    espera_ = espera;
+    caracterEstavel_ = caracterEstavel;
+}
+
+void TCapturaBalanca::LigaBalancaSerial(QSerialPort* porta) {
+    if (ComPortBalanca && ComPortBalanca != porta) FechaPortaDispositivo(ComPortBalanca);
+    ComPortBalanca = porta;
+    ComDataPacketBalanca.resetBuffer();
+    ComDataPacketBalanca.setDevice(porta);
+}
+
+void TCapturaBalanca::ConfiguraBalancaGenerica() {
+    objBalanca.setPosicaoCaracterEstabilizacao(qint16(p_.PosicoesInicioEstab));
+    objBalanca.setCaracterPesoEstavel(p_.CaracterEstab);
+    objBalanca.setPosicaoInicioPeso(qint16(p_.PosicoesInicioPeso));
+    objBalanca.setTamanhoPeso(qint16(p_.TamanhoString));
+    objBalanca.setCasasDecimaisPeso(qint16(p_.NumeroDecimais));
+    objBalanca.setUtilizaEstabilizacaoBalanca(qint16(p_.UtilizaEstabilizacaoBalanca));
+    objBalanca.setQuantidadeVerificacoesPeso(qint16(p_.QuantidadeVerificacaoPeso));
+    objBalanca.setUtilizaProtocoloPrt1(prix());
+}
+
+void TCapturaBalanca::SetarConfiguracaoBalanca() {
+    fila_.clear();
+    if (p_.balancaComunicacao == "S") {
+        // A network scale chosen before is left.
+        reconexao_.stop();
+        ssClientBalanca->abort();
+        balancaConectada = false;
+        if (ComPortBalanca) {
+            ConfiguraPortaBalanca(ComPortBalanca, p_);
+            DetectaPortaSerialBalanca(p_, ComPortBalanca);
+        }
+    } else if (p_.balancaComunicacao == "I") {
+        if (ComPortBalanca) FechaPortaDispositivo(ComPortBalanca);
+        balancaConectada = false;
+        ConfiguraPortaBalanca(ssClientBalanca, p_);
+    }
+    ComDataPacketBalanca.setStartString(p_.CaracterInicio ? QString(QChar(p_.CaracterInicio))
+                                                          : QString());
+    ComDataPacketBalanca.setStopString(p_.CaracterFim ? QString(QChar(p_.CaracterFim)) : QString());
+}
+
+void TCapturaBalanca::AtivaBalanca(bool Ativar) {
+    if (!tela_.modoBalanca() || !Ativar) return;
+    if (p_.balancaComunicacao == "S" && ComPortBalanca) {
+        if (!ComPortBalanca->isOpen()) {
+            if (!ComPortBalanca->open(QIODevice::ReadWrite))
+                throw Error(trTela("Não foi possível abrir a porta de comunicação: %1")
+                                .arg(devices::portName(ComPortBalanca)));
+            try {
+                GravaConfiguracaoPorta(ComPortBalanca, RetornaDiretorioTemporario(),
+                                       "PORT_BALANCA.INI");
+            } catch (...) {
+            }
+        }
+        ComPortBalanca->clear();
+        ComDataPacketBalanca.resetBuffer();
+    } else if (p_.balancaComunicacao == "I") {
+        if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
+            ssClientBalanca->connectToHost(p_.balancaIP, quint16(p_.balancaIpPorta));
+        if (ssClientBalanca->state() != QAbstractSocket::ConnectedState &&
+            !AguardaConexaoBalanca(ssClientBalanca)) {
+            balancaDesconectada();
+            throw Error(trTela("Não foi possível abrir a porta de comunicação: %1")
+                            .arg(p_.balancaIP + ":" + QString::number(quint16(p_.balancaIpPorta))));
+        }
+    }
+}
+
+void TCapturaBalanca::IniciarPesagem() {
+    AtivaBalanca(true);
+    if (!tela_.automatico()) NovaPesagem = true;
+}
+
+void TCapturaBalanca::PedePeso() {
+    NovaPesagem = true;
+    if (p_.balancaComunicacao == "S" && ComPortBalanca && ComPortBalanca->isOpen())
+        ComPortBalanca->write(QByteArray(1, char(p_.ComandoLeituraPrix)));
+}
+
+void TCapturaBalanca::FinalizarPesagem() {
+    if (tela_.confirmacaoHabilitada() && NovaPesagem) tela_.confirma(false);
+}
+
+void TCapturaBalanca::FechaDispositivos() {
+    reconexao_.stop();
+    fila_.clear();
+    if (FListaDeBalanca)
+        for (QObject* d : *FListaDeBalanca)
+            if (d) FechaPortaDispositivo(d);
+    if (ComPortBalanca) FechaPortaDispositivo(ComPortBalanca);
+    if (ssClientBalanca) {
+        ssClientBalanca->disconnect(this);
+        FechaPortaDispositivo(ssClientBalanca);
+    }
+    balancaConectada = false;
+}
+
+void TCapturaBalanca::balancaDesconectada() {
+    balancaConectada = false;
+    std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
+    if (p_.balancaComunicacao != "I") return;
+    tela_.desconectada();
+    tela_.habilitaConfirmacao(prix());
+    if (tela_.modoBalanca() && !reconexao_.isActive()) reconexao_.start();
+}
+
+void TCapturaBalanca::reconectaBalanca() {
+    if (p_.balancaComunicacao != "I" || !tela_.modoBalanca() || !tela_.visivel()) {
+        reconexao_.stop();
+        return;
+    }
+    if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
+        ssClientBalanca->connectToHost(p_.balancaIP, quint16(p_.balancaIpPorta));
+}
+
+// ---------------------------------------------------------------- readings
+
+void TCapturaBalanca::ComDataPacketBalancaPacket(const QString& pacote) {
+    enfileiraLeitura(pacote, true);
+}
+
+void TCapturaBalanca::ssClientBalancaRead() {
+    const QString texto = devices::bytesToText(ssClientBalanca->readAll());
+    if (!balancaConectada) return;
+    enfileiraLeitura(texto, false);
+}
+
+void TCapturaBalanca::enfileiraLeitura(const QString& leitura, bool serial) {
+    // Held back while an item is recorded, from either kind of scale.
+    if (tela_.registrando()) return;
+    fila_.push_back({leitura, serial});
+    // A scale that sends faster than its readings are processed: the
+    // oldest readings go.
+    while (fila_.size() > 8) fila_.pop_front();
+    if (!processando_) processaProxima();
+}
+
+void TCapturaBalanca::processaProxima() {
+    if (fila_.empty()) {
+        processando_ = false;
+        return;
+    }
+    processando_ = true;
+    const Leitura l = fila_.front();
+    fila_.pop_front();
+    const int espera = p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0);
+    // The configured wait runs on a timer: the screen keeps painting, and
+    // no other reading starts until this one is done.
+    QTimer::singleShot(std::max(espera, 0), this, [this, l] {
+        guard([this, l] { aplicaLeitura(l.texto, l.serial); })();
+        processaProxima();
+    });
+}
+
+void TCapturaBalanca::aplicaLeitura(const QString& leitura, bool serial) {
+    if (tela_.registrando()) return;
+    if (!serial && !balancaConectada) return;
+    if (p_.TipoRotinaBalanca == "G")
+        LeituraGenerica(leitura);
+    else
+        LeituraFixa(leitura);
+    if (serial && prix()) tela_.confirma(true);
+}
+
+void TCapturaBalanca::LeituraFixa(const QString& vString) {
+    if (!possui_ || !tela_.modoBalanca()) return;
+    const TLeituraModelo r = LeModelo(modelo_, vString);
+    if (!r.Aceita) return;
+    const double G = r.Peso;
+    if (G <= peso_minimo) NovaPesagem = true;
+    const double N = G - tela_.tara();
+    tela_.mostraPeso(G, N);
+    tela_.ofereceLiquido(N);
+    if (NovaPesagem && !r.CaracterEstab.isEmpty() && r.CaracterEstab == caracterEstavel_) {
+        tela_.habilitaConfirmacao(N != 0 || prix());
+        if (tela_.automatico()) FinalizarPesagem();
+    } else {
+        tela_.habilitaConfirmacao(prix());
+    }
+}
+
+void TCapturaBalanca::LeituraGenerica(const QString& vString) {
+    if (!possui_ || !tela_.modoBalanca()) return;
+    try {
+        objBalanca.processarString(vString);
+        const double G = double(objBalanca.Peso());
+        const double N = G - tela_.tara();
+        tela_.mostraPeso(G, N);
+        if (objBalanca.PesoEstavel()) {
+            if (!NovaPesagem && G <= peso_minimo) {
+                NovaPesagem = true;
+                tela_.habilitaConfirmacao(prix());
+            }
+            if (G <= 0) {
+                tela_.mostraPeso(G, N);
+            } else if (NovaPesagem) {
+                tela_.habilitaConfirmacao(true);
+                tela_.ofereceLiquido(N);
+                if (tela_.automatico()) {
+                    NovaPesagem = false;
+                    guarded([this] { tela_.confirma(false); });
+                }
+            } else {
+                tela_.habilitaConfirmacao(prix());
+            }
+        } else {
+            if (!NovaPesagem && G <= peso_minimo) NovaPesagem = true;
+            tela_.habilitaConfirmacao(prix());
+        }
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Dialogs::messageDlg(
+            trTela("Erro na Rotina de Pesagem Genérica. Erro:%1").arg(QString::fromUtf8(e.what())),
+            MsgDlgType::Error, MsgDlgButtons::Ok);
+    }
+}
+
+// ---------------------------------------------------------------- scale list
+
+void TCapturaBalanca::CarregaListaBalancas(int empresa, const QString& terminal,
+                                           const pq::Result& portas) {
+    if (FListaDeBalanca) return;
+    FListaDeBalanca = std::make_unique<std::vector<QObject*>>();
+    for (int i = 0; i < portas.rows(); ++i) {
+        const TParametrizacaoPeriferico p = CarregaParametrizacaoPeriferico(
+            empresa, terminal, portas.value(i, "ID_PARAMETRO_BALANCA_ITEM").toInt());
+        QObject* d = nullptr;
+        if (p.balancaComunicacao == "S") {
+            auto* porta = new QSerialPort(this);
+            devices::setPortName(porta, p.PortaComunicacao);
+            d = porta;
+        } else if (p.balancaComunicacao == "I") {
+            d = new QTcpSocket(this);
+        }
+        // Kept by its port's number even when empty, so the numbers match.
+        FListaDeBalanca->push_back(d);
+    }
+}
+
+QObject* TCapturaBalanca::RetornaBalancaLista(int indice) const {
+    if (!FListaDeBalanca || indice < 0 || indice >= int(FListaDeBalanca->size())) return nullptr;
+    return (*FListaDeBalanca)[indice];
+}
+
+}  // namespace doca
