@@ -55,6 +55,7 @@ public:
     QSerialPort* PortaBalanca() const { return balanca_->PortaBalanca(); }
     QTcpSocket* SocketBalanca() const { return balanca_->SocketBalanca(); }
     bool& RegistrandoPeso() { return v_registrando_peso; }
+    bool ProdutoUtilizaRfid() const { return produto_utiliza_rfid; }
     bool BalancaConectada() const { return balanca_->BalancaConectada(); }
     bool PossuiParametroBalanca() const { return balanca_->PossuiParametroBalanca(); }
     const std::vector<QObject*>* ListaDeBalancas() const { return balanca_->ListaDeBalancas(); }

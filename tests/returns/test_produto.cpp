@@ -228,7 +228,7 @@ TEST_F(Produto, ChamberTerminalOffersOnlyChamberDestinations) {
         "values ('TESTE', 1, 1)");
     auto* t = abre(3, 50061);
     EXPECT_TRUE(t->PossuiParametroBalanca());
-    EXPECT_EQ(t->permite_enderecar_camara, 1);
+    EXPECT_EQ(t->Recepcao().Balanca().permiteEnderecarCamara, 1);
     ASSERT_EQ(t->Destinos().RecordCount(), 1);
     EXPECT_EQ(t->DBLookupComboBox1->currentText(), "CÂMARA DE RESFRIADOS");
 }

@@ -354,7 +354,7 @@ TEST_F(Registro, RemovingAnRfidItemFreesItsTagInTheSameTransaction) {
         "select 1, 1, 'E200AA', id_lote_entrada from tavro_pcp.lote_entrada where "
         "id_item_lote_devolucao = 3");
     auto* t = abre();
-    ASSERT_TRUE(t->produto_utiliza_rfid);
+    ASSERT_TRUE(t->ProdutoUtilizaRfid());
     // A deletion that fails keeps the tag bound.
     sql("create function pg_temp_nao() returns trigger language plpgsql as $$ begin "
         "raise exception 'bloqueado'; end $$");
@@ -373,7 +373,7 @@ TEST_F(Registro, RemovingAnRfidItemFreesItsTagInTheSameTransaction) {
 
 TEST_F(Registro, PastingIsRefusedToUsersWithoutTheRight) {
     auto* t = abre();
-    ASSERT_FALSE(t->permissaoCodigoBarrasManual);
+    ASSERT_FALSE(t->Recepcao().PermissaoCodigoBarrasManual());
     QApplication::clipboard()->setText(etiqueta(caixa(2)));
     for (QLineEdit* campo : {t->edtCodBar, t->Edit1}) {
         SCOPED_TRACE(campo->objectName().toStdString());
