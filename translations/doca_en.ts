@@ -181,34 +181,6 @@
 <context>
     <name>TDecodificaEtiqueta</name>
     <message>
-        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation>Problems getting the box number from the Barcode of </translation>
-    </message>
-    <message>
-        <source> posições!</source>
-        <translation> positions!</translation>
-    </message>
-    <message>
-        <source>Número da caixa (</source>
-        <translation>Invalid box number (</translation>
-    </message>
-    <message>
-        <source>) inválido!</source>
-        <translation>)!</translation>
-    </message>
-    <message>
-        <source>Código de Barras de </source>
-        <translation>A Barcode of </translation>
-    </message>
-    <message>
-        <source> posições exige caixa com </source>
-        <translation> positions requires a box of </translation>
-    </message>
-    <message>
-        <source> dígitos.</source>
-        <translation> digits.</translation>
-    </message>
-    <message>
         <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
         <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
     </message>
@@ -229,16 +201,18 @@
         <translation>Invalid date!</translation>
     </message>
     <message>
-        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
+        <source>Problemas ao pegar o número da caixa do Código de barras de %1 posições!</source>
+        <translation>Problems getting the box number from the Barcode of %1 positions!</translation>
     </message>
     <message>
-        <source>Código de Barras lido com </source>
-        <translation>Barcode read with </translation>
+        <source>Número da caixa (%1) inválido!&#xd;Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
+        <translation>Invalid box number (%1)!&#xd;A Barcode of %2 positions requires a box of %3 digits.</translation>
     </message>
     <message>
-        <source> posições.</source>
-        <translation> positions.</translation>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!
+&#xd;Código de Barras lido com %1 posições.</source>
+        <translation>The Barcode must be set up in the Barcode Parameters!
+&#xd;Barcode read with %1 positions.</translation>
     </message>
 </context>
 <context>
@@ -458,24 +432,8 @@
         <translation>Attention! The Occurrence Bulletin is required.</translation>
     </message>
     <message>
-        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
-        <translation>Attention! The Physical Receiving of Returns cannot be saved with a Date before the Entry Date of the Invoice! Entry Invoice </translation>
-    </message>
-    <message>
-        <source> Data Entrada: </source>
-        <translation> Entry Date: </translation>
-    </message>
-    <message>
-        <source>. Verifique!</source>
-        <translation>. Please check!</translation>
-    </message>
-    <message>
         <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
         <translation>The Entry Invoice differs from this Physical Receiving! Please check!</translation>
-    </message>
-    <message>
-        <source>Erro ao comunicar com o WebHooks </source>
-        <translation>Error communicating with the WebHooks </translation>
     </message>
     <message>
         <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
@@ -488,14 +446,6 @@
     <message>
         <source>Confirma encerramento ?</source>
         <translation>Confirm closing?</translation>
-    </message>
-    <message>
-        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
-        <translation>The following Pallets must be Closed before Closing the Physical Receiving: </translation>
-    </message>
-    <message>
-        <source>. Por favor, verifique!</source>
-        <translation>. Please check!</translation>
     </message>
     <message>
         <source>Confirma desfazer encerramento ?</source>
@@ -512,6 +462,18 @@
     <message>
         <source>Data inválida: %1. Verifique!</source>
         <translation>Invalid date: %1. Please check!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada %1 Data Entrada: %2. Verifique!</source>
+        <translation>Attention! The Physical Receiving of Returns cannot be saved with a Date before the Entry Date of the Invoice! Entry Invoice %1 Entry Date: %2. Please check!</translation>
+    </message>
+    <message>
+        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: %1. Por favor, verifique!</source>
+        <translation>The following Pallets must be Closed before Closing the Physical Receiving: %1. Please check!</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o WebHooks &#xd;%1</source>
+        <translation>Error communicating with the WebHooks &#xd;%1</translation>
     </message>
 </context>
 <context>
@@ -1998,72 +1960,32 @@
 <context>
     <name>TParametrosEtiquetaList</name>
     <message>
-        <source>Atenção Problemas no parâmetro </source>
-        <translation>Attention Problems in parameter </translation>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Attention Problems in parameter %1 with value %2 and data type %3</translation>
     </message>
     <message>
-        <source> com valor </source>
-        <translation> with value </translation>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Label Layout (%1) not found. Please check.</translation>
     </message>
     <message>
-        <source> e tipo de dados </source>
-        <translation> and data type </translation>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The SQL Command field of Label Layout (%1) is empty. Please check.</translation>
     </message>
     <message>
-        <source>Layout Etiqueta (</source>
-        <translation>Label Layout (</translation>
+        <source>O campo Código ZPL %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+        <translation>The ZPL Code %1 field of Label Layout (%2) is empty. Please check.</translation>
     </message>
     <message>
-        <source>) não localizado. Por favor verifique.</source>
-        <translation>) not found. Please check.</translation>
+        <source>Resolução da impressora (%1) inválida para o Layout Etiqueta (%2). Por favor verifique.</source>
+        <translation>Printer resolution (%1) is invalid for Label Layout (%2). Please check.</translation>
     </message>
     <message>
-        <source>O campo Comando SQL do Layout Etiqueta (</source>
-        <translation>The SQL Command field of Label Layout (</translation>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parameter (%1) given in the SQL of Label Layout (%2) not provided for by the Printing Routine</translation>
     </message>
     <message>
-        <source>) está vazio. Por favor verifique.</source>
-        <translation>) is empty. Please check.</translation>
-    </message>
-    <message>
-        <source>O campo Código ZPL </source>
-        <translation>The ZPL Code </translation>
-    </message>
-    <message>
-        <source> do Layout Etiqueta (</source>
-        <translation> field of Label Layout (</translation>
-    </message>
-    <message>
-        <source>Resolução da impressora (</source>
-        <translation>Printer resolution (</translation>
-    </message>
-    <message>
-        <source>) inválida para o Layout Etiqueta (</source>
-        <translation>) is invalid for Label Layout (</translation>
-    </message>
-    <message>
-        <source>). Por favor verifique.</source>
-        <translation>). Please check.</translation>
-    </message>
-    <message>
-        <source>Parâmetro (</source>
-        <translation>Parameter (</translation>
-    </message>
-    <message>
-        <source>) informado no SQL do Layout de Etiqueta (</source>
-        <translation>) given in the SQL of Label Layout (</translation>
-    </message>
-    <message>
-        <source>) não previsto na Rotina de Impressão</source>
-        <translation>) not provided for by the Printing Routine</translation>
-    </message>
-    <message>
-        <source>O Comando SQL do Layout Etiqueta (</source>
-        <translation>The SQL Command of Label Layout (</translation>
-    </message>
-    <message>
-        <source>) não retornou dados. Etiqueta não impressa.</source>
-        <translation>) returned no data. Label not printed.</translation>
+        <source>O Comando SQL do Layout Etiqueta (%1) não retornou dados. Etiqueta não impressa.</source>
+        <translation>The SQL Command of Label Layout (%1) returned no data. Label not printed.</translation>
     </message>
 </context>
 <context>

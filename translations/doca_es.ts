@@ -181,34 +181,6 @@
 <context>
     <name>TDecodificaEtiqueta</name>
     <message>
-        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
-    </message>
-    <message>
-        <source> posições!</source>
-        <translation> posiciones!</translation>
-    </message>
-    <message>
-        <source>Número da caixa (</source>
-        <translation>¡Número de caja (</translation>
-    </message>
-    <message>
-        <source>) inválido!</source>
-        <translation>) inválido!</translation>
-    </message>
-    <message>
-        <source>Código de Barras de </source>
-        <translation>Un Código de Barras de </translation>
-    </message>
-    <message>
-        <source> posições exige caixa com </source>
-        <translation> posiciones exige una caja de </translation>
-    </message>
-    <message>
-        <source> dígitos.</source>
-        <translation> dígitos.</translation>
-    </message>
-    <message>
         <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
         <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
     </message>
@@ -229,16 +201,18 @@
         <translation>¡Fecha inválida!</translation>
     </message>
     <message>
-        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
+        <source>Problemas ao pegar o número da caixa do Código de barras de %1 posições!</source>
+        <translation>¡Problemas al obtener el número de caja del Código de barras de %1 posiciones!</translation>
     </message>
     <message>
-        <source>Código de Barras lido com </source>
-        <translation>Código de Barras leído con </translation>
+        <source>Número da caixa (%1) inválido!&#xd;Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
+        <translation>¡Número de caja (%1) inválido!&#xd;Un Código de Barras de %2 posiciones exige una caja de %3 dígitos.</translation>
     </message>
     <message>
-        <source> posições.</source>
-        <translation> posiciones.</translation>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!
+&#xd;Código de Barras lido com %1 posições.</source>
+        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!
+&#xd;Código de Barras leído con %1 posiciones.</translation>
     </message>
 </context>
 <context>
@@ -458,24 +432,8 @@
         <translation>¡Atención! Es necesario informar el Boletín de Ocurrencia.</translation>
     </message>
     <message>
-        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
-        <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada </translation>
-    </message>
-    <message>
-        <source> Data Entrada: </source>
-        <translation> Fecha Entrada: </translation>
-    </message>
-    <message>
-        <source>. Verifique!</source>
-        <translation>. ¡Verifique!</translation>
-    </message>
-    <message>
         <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
         <translation>¡La Nota de Entrada diverge de esta Recepción Física! ¡Verifique!</translation>
-    </message>
-    <message>
-        <source>Erro ao comunicar com o WebHooks </source>
-        <translation>Error al comunicar con los WebHooks </translation>
     </message>
     <message>
         <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
@@ -488,14 +446,6 @@
     <message>
         <source>Confirma encerramento ?</source>
         <translation>¿Confirma el cierre?</translation>
-    </message>
-    <message>
-        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
-        <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: </translation>
-    </message>
-    <message>
-        <source>. Por favor, verifique!</source>
-        <translation>. ¡Por favor, verifique!</translation>
     </message>
     <message>
         <source>Confirma desfazer encerramento ?</source>
@@ -512,6 +462,18 @@
     <message>
         <source>Data inválida: %1. Verifique!</source>
         <translation>Fecha no válida: %1. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada %1 Data Entrada: %2. Verifique!</source>
+        <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada %1 Fecha Entrada: %2. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: %1. Por favor, verifique!</source>
+        <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: %1. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o WebHooks &#xd;%1</source>
+        <translation>Error al comunicar con los WebHooks &#xd;%1</translation>
     </message>
 </context>
 <context>
@@ -1998,72 +1960,32 @@
 <context>
     <name>TParametrosEtiquetaList</name>
     <message>
-        <source>Atenção Problemas no parâmetro </source>
-        <translation>Atención Problemas en el parámetro </translation>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Atención Problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
     </message>
     <message>
-        <source> com valor </source>
-        <translation> con valor </translation>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Layout Etiqueta (%1) no encontrado. Por favor verifique.</translation>
     </message>
     <message>
-        <source> e tipo de dados </source>
-        <translation> y tipo de datos </translation>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Comando SQL del Layout Etiqueta (%1) está vacío. Por favor verifique.</translation>
     </message>
     <message>
-        <source>Layout Etiqueta (</source>
-        <translation>Layout Etiqueta (</translation>
+        <source>O campo Código ZPL %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+        <translation>El campo Código ZPL %1 del Layout Etiqueta (%2) está vacío. Por favor verifique.</translation>
     </message>
     <message>
-        <source>) não localizado. Por favor verifique.</source>
-        <translation>) no encontrado. Por favor verifique.</translation>
+        <source>Resolução da impressora (%1) inválida para o Layout Etiqueta (%2). Por favor verifique.</source>
+        <translation>Resolución de la impresora (%1) no válida para el Layout Etiqueta (%2). Por favor verifique.</translation>
     </message>
     <message>
-        <source>O campo Comando SQL do Layout Etiqueta (</source>
-        <translation>El campo Comando SQL del Layout Etiqueta (</translation>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parámetro (%1) informado en el SQL del Layout de Etiqueta (%2) no previsto en la Rutina de Impresión</translation>
     </message>
     <message>
-        <source>) está vazio. Por favor verifique.</source>
-        <translation>) está vacío. Por favor verifique.</translation>
-    </message>
-    <message>
-        <source>O campo Código ZPL </source>
-        <translation>El campo Código ZPL </translation>
-    </message>
-    <message>
-        <source> do Layout Etiqueta (</source>
-        <translation> del Layout Etiqueta (</translation>
-    </message>
-    <message>
-        <source>Resolução da impressora (</source>
-        <translation>Resolución de la impresora (</translation>
-    </message>
-    <message>
-        <source>) inválida para o Layout Etiqueta (</source>
-        <translation>) no válida para el Layout Etiqueta (</translation>
-    </message>
-    <message>
-        <source>). Por favor verifique.</source>
-        <translation>). Por favor verifique.</translation>
-    </message>
-    <message>
-        <source>Parâmetro (</source>
-        <translation>Parámetro (</translation>
-    </message>
-    <message>
-        <source>) informado no SQL do Layout de Etiqueta (</source>
-        <translation>) informado en el SQL del Layout de Etiqueta (</translation>
-    </message>
-    <message>
-        <source>) não previsto na Rotina de Impressão</source>
-        <translation>) no previsto en la Rutina de Impresión</translation>
-    </message>
-    <message>
-        <source>O Comando SQL do Layout Etiqueta (</source>
-        <translation>El Comando SQL del Layout Etiqueta (</translation>
-    </message>
-    <message>
-        <source>) não retornou dados. Etiqueta não impressa.</source>
-        <translation>) no devolvió datos. Etiqueta no impresa.</translation>
+        <source>O Comando SQL do Layout Etiqueta (%1) não retornou dados. Etiqueta não impressa.</source>
+        <translation>El Comando SQL del Layout Etiqueta (%1) no devolvió datos. Etiqueta no impresa.</translation>
     </message>
 </context>
 <context>
