@@ -1509,36 +1509,12 @@
         <translation>At least one file must be selected!</translation>
     </message>
     <message>
-        <source>Porta inválida! (</source>
-        <translation>Invalid port! (</translation>
-    </message>
-    <message>
-        <source>FALHA: Acesso Negado. Arquivo </source>
-        <translation>FAILURE: Access Denied. File </translation>
-    </message>
-    <message>
         <source>Falhou</source>
         <translation>Failed</translation>
     </message>
     <message>
-        <source>SUCESSO: Arquivo </source>
-        <translation>SUCCESS: File </translation>
-    </message>
-    <message>
-        <source> OK!</source>
-        <translation> OK!</translation>
-    </message>
-    <message>
         <source>Enviado com sucesso!</source>
         <translation>Sent successfully!</translation>
-    </message>
-    <message>
-        <source>FALHA: </source>
-        <translation>FAILURE: </translation>
-    </message>
-    <message>
-        <source>. Arquivo </source>
-        <translation>. File </translation>
     </message>
     <message>
         <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
@@ -1547,6 +1523,22 @@
     <message>
         <source>Procedimento de Envio concluído!</source>
         <translation>Sending finished!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (%1)</source>
+        <translation>Invalid port! (%1)</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FAILURE: Access Denied. File %1</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>SUCCESS: File %1 OK!</translation>
+    </message>
+    <message>
+        <source>FALHA: %1. Arquivo %2</source>
+        <translation>FAILURE: %1. File %2</translation>
     </message>
 </context>
 <context>
@@ -1991,18 +1983,6 @@
 <context>
     <name>U_ImpressaoEtiquetas</name>
     <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problems opening the connection to port </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> of the printer !</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problems opening port </translation>
-    </message>
-    <message>
         <source>Problemas ao enviar dados para a impressora !</source>
         <translation>Problems sending data to the printer !</translation>
     </message>
@@ -2011,36 +1991,12 @@
         <translation>Problems closing the connection to the printer !</translation>
     </message>
     <message>
-        <source>Problemas ao acessar o arquivo de impressão</source>
-        <translation>Problems accessing the print file</translation>
-    </message>
-    <message>
-        <source>Problemas ao ler o arquivo de impressão</source>
-        <translation>Problems reading the print file</translation>
-    </message>
-    <message>
-        <source>Código Técnico do Erro =&gt; </source>
-        <translation>Technical Error Code =&gt; </translation>
-    </message>
-    <message>
         <source>Impressora Padrão não localizada !</source>
         <translation>Default Printer not found !</translation>
     </message>
     <message>
         <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta</source>
         <translation>If there is no Default printer, install one or print directly to the Printer&apos;s port by selecting, for example, the port</translation>
-    </message>
-    <message>
-        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-        <translation>Problems adding the print job to the Print queue!</translation>
-    </message>
-    <message>
-        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-        <translation>Problems transferring the print data to the Print queue!</translation>
-    </message>
-    <message>
-        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-        <translation>Problems scheduling the print job in the Print queue!</translation>
     </message>
     <message>
         <source>Impressora sem papel.</source>
@@ -2061,6 +2017,34 @@
     <message>
         <source>A impressora não aceitou a conexão.</source>
         <translation>The printer refused the connection.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problems opening the connection to port %1 of the printer !</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problems opening port %1 of the printer !</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems accessing the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems reading the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems adding the print job to the Print queue!&#xd;&#xd;Technical Error Code =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems transferring the print data to the Print queue!&#xd;&#xd;Technical Error Code =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems scheduling the print job in the Print queue!&#xd;&#xd;Technical Error Code =&gt; %1</translation>
     </message>
 </context>
 <context>

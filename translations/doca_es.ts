@@ -1509,36 +1509,12 @@
         <translation>¡Es Necesario seleccionar al menos un archivo!</translation>
     </message>
     <message>
-        <source>Porta inválida! (</source>
-        <translation>¡Puerto inválido! (</translation>
-    </message>
-    <message>
-        <source>FALHA: Acesso Negado. Arquivo </source>
-        <translation>FALLA: Acceso Denegado. Archivo </translation>
-    </message>
-    <message>
         <source>Falhou</source>
         <translation>Falló</translation>
     </message>
     <message>
-        <source>SUCESSO: Arquivo </source>
-        <translation>ÉXITO: Archivo </translation>
-    </message>
-    <message>
-        <source> OK!</source>
-        <translation> OK!</translation>
-    </message>
-    <message>
         <source>Enviado com sucesso!</source>
         <translation>¡Enviado con éxito!</translation>
-    </message>
-    <message>
-        <source>FALHA: </source>
-        <translation>FALLA: </translation>
-    </message>
-    <message>
-        <source>. Arquivo </source>
-        <translation>. Archivo </translation>
     </message>
     <message>
         <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
@@ -1547,6 +1523,22 @@
     <message>
         <source>Procedimento de Envio concluído!</source>
         <translation>¡Procedimiento de Envío concluido!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (%1)</source>
+        <translation>¡Puerto inválido! (%1)</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FALLA: Acceso Denegado. Archivo %1</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>ÉXITO: Archivo %1 OK!</translation>
+    </message>
+    <message>
+        <source>FALHA: %1. Arquivo %2</source>
+        <translation>FALLA: %1. Archivo %2</translation>
     </message>
 </context>
 <context>
@@ -1991,18 +1983,6 @@
 <context>
     <name>U_ImpressaoEtiquetas</name>
     <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problemas al abrir la conexión con el puerto </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> de la impresora !</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problemas al abrir el puerto </translation>
-    </message>
-    <message>
         <source>Problemas ao enviar dados para a impressora !</source>
         <translation>¡Problemas al enviar datos a la impresora !</translation>
     </message>
@@ -2011,36 +1991,12 @@
         <translation>¡Problemas al cerrar la conexión con la impresora !</translation>
     </message>
     <message>
-        <source>Problemas ao acessar o arquivo de impressão</source>
-        <translation>Problemas al acceder al archivo de impresión</translation>
-    </message>
-    <message>
-        <source>Problemas ao ler o arquivo de impressão</source>
-        <translation>Problemas al leer el archivo de impresión</translation>
-    </message>
-    <message>
-        <source>Código Técnico do Erro =&gt; </source>
-        <translation>Código Técnico del Error =&gt; </translation>
-    </message>
-    <message>
         <source>Impressora Padrão não localizada !</source>
         <translation>¡Impresora Predeterminada no encontrada !</translation>
     </message>
     <message>
         <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta</source>
         <translation>Si no existe una impresora Predeterminada instale una o use la impresión directa al puerto de la Impresora seleccionando por ejemplo el puerto</translation>
-    </message>
-    <message>
-        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-        <translation>¡Problemas al agregar la impresión a la cola de Impresión!</translation>
-    </message>
-    <message>
-        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!</translation>
-    </message>
-    <message>
-        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-        <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
     </message>
     <message>
         <source>Impressora sem papel.</source>
@@ -2061,6 +2017,34 @@
     <message>
         <source>A impressora não aceitou a conexão.</source>
         <translation>La impresora no aceptó la conexión.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problemas al abrir la conexión con el puerto %1 de la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problemas al abrir el puerto %1 de la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problemas al acceder al archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al agregar la impresión a la cola de Impresión!&#xd;&#xd;Código Técnico del Error =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!&#xd;&#xd;Código Técnico del Error =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al programar la impresión en la cola de Impresión!&#xd;&#xd;Código Técnico del Error =&gt; %1</translation>
     </message>
 </context>
 <context>
