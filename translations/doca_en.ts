@@ -1822,64 +1822,48 @@
 <context>
     <name>TGeraEtiquetaTesteira</name>
     <message>
-        <source>Etiquetas : 1 de </source>
-        <translation>Labels : 1 of </translation>
-    </message>
-    <message>
-        <source>Etiquetas Impressas: </source>
-        <translation>Labels Printed: </translation>
-    </message>
-    <message>
-        <source> de </source>
-        <translation> of </translation>
-    </message>
-    <message>
         <source>Problemas com a impressão da Etiqueta Pallet!</source>
         <translation>Problems printing the Pallet Label!</translation>
     </message>
     <message>
-        <source>Verifique a existência do Layout Informado(</source>
-        <translation>Check that the given Layout exists(</translation>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Labels : 1 of %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar a pasta </source>
-        <translation>Could not create the folder </translation>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Labels Printed: %1 of %2</translation>
     </message>
     <message>
-        <source>Arquivo de impressão já existe: </source>
-        <translation>Print file already exists: </translation>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>Check that the given Layout exists(%1)!</translation>
     </message>
     <message>
-        <source>O Layout Informado(</source>
-        <translation>The given Layout(</translation>
+        <source>Não foi possível criar a pasta %1</source>
+        <translation>Could not create the folder %1</translation>
     </message>
     <message>
-        <source>) encontra-se inativo! Por favor, verifique!</source>
-        <translation>) is inactive! Please check!</translation>
+        <source>Arquivo de impressão já existe: %1</source>
+        <translation>Print file already exists: %1</translation>
     </message>
     <message>
-        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-        <translation>Label not printed, weigh again.Layout (</translation>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>The given Layout(%1) is inactive! Please check!</translation>
     </message>
     <message>
-        <source>) ! Parametros: </source>
-        <translation>) ! Parameters: </translation>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Label not printed, weigh again.Layout (%1) ! Parameters: %2Total parameters: %3</translation>
     </message>
     <message>
-        <source>Total parametros: </source>
-        <translation>Total parameters: </translation>
+        <source>Não foi possível criar o arquivo de impressão %1</source>
+        <translation>Could not create the print file %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar o arquivo de impressão </source>
-        <translation>Could not create the print file </translation>
+        <source>Não foi possível gravar o arquivo de impressão %1</source>
+        <translation>Could not write the print file %1</translation>
     </message>
     <message>
-        <source>Não foi possível gravar o arquivo de impressão </source>
-        <translation>Could not write the print file </translation>
-    </message>
-    <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
-        <translation>Error Printing Label. Check the Print Layout !</translation>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !&#xd;%1 - %2!&#xd;&#xd;%3</source>
+        <translation>Error Printing Label. Check the Print Layout !&#xd;%1 - %2!&#xd;&#xd;%3</translation>
     </message>
 </context>
 <context>

@@ -1822,64 +1822,48 @@
 <context>
     <name>TGeraEtiquetaTesteira</name>
     <message>
-        <source>Etiquetas : 1 de </source>
-        <translation>Etiquetas : 1 de </translation>
-    </message>
-    <message>
-        <source>Etiquetas Impressas: </source>
-        <translation>Etiquetas Impresas: </translation>
-    </message>
-    <message>
-        <source> de </source>
-        <translation> de </translation>
-    </message>
-    <message>
         <source>Problemas com a impressão da Etiqueta Pallet!</source>
         <translation>¡Problemas con la impresión de la Etiqueta Pallet!</translation>
     </message>
     <message>
-        <source>Verifique a existência do Layout Informado(</source>
-        <translation>¡Verifique la existencia del Layout Informado(</translation>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Etiquetas : 1 de %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar a pasta </source>
-        <translation>No se pudo crear la carpeta </translation>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Etiquetas Impresas: %1 de %2</translation>
     </message>
     <message>
-        <source>Arquivo de impressão já existe: </source>
-        <translation>El archivo de impresión ya existe: </translation>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>¡Verifique la existencia del Layout Informado(%1)!</translation>
     </message>
     <message>
-        <source>O Layout Informado(</source>
-        <translation>¡El Layout Informado(</translation>
+        <source>Não foi possível criar a pasta %1</source>
+        <translation>No se pudo crear la carpeta %1</translation>
     </message>
     <message>
-        <source>) encontra-se inativo! Por favor, verifique!</source>
-        <translation>) está inactivo! ¡Por favor, verifique!</translation>
+        <source>Arquivo de impressão já existe: %1</source>
+        <translation>El archivo de impresión ya existe: %1</translation>
     </message>
     <message>
-        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (</translation>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>¡El Layout Informado(%1) está inactivo! ¡Por favor, verifique!</translation>
     </message>
     <message>
-        <source>) ! Parametros: </source>
-        <translation>) ! Parámetros: </translation>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (%1) ! Parámetros: %2Total parámetros: %3</translation>
     </message>
     <message>
-        <source>Total parametros: </source>
-        <translation>Total parámetros: </translation>
+        <source>Não foi possível criar o arquivo de impressão %1</source>
+        <translation>No se pudo crear el archivo de impresión %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar o arquivo de impressão </source>
-        <translation>No se pudo crear el archivo de impresión </translation>
+        <source>Não foi possível gravar o arquivo de impressão %1</source>
+        <translation>No se pudo grabar el archivo de impresión %1</translation>
     </message>
     <message>
-        <source>Não foi possível gravar o arquivo de impressão </source>
-        <translation>No se pudo grabar el archivo de impresión </translation>
-    </message>
-    <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
-        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !</translation>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !&#xd;%1 - %2!&#xd;&#xd;%3</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !&#xd;%1 - %2!&#xd;&#xd;%3</translation>
     </message>
 </context>
 <context>
