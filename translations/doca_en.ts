@@ -23,8 +23,8 @@
 <context>
     <name>ILabelSteps</name>
     <message>
-        <source>Etapa de produção da etiqueta não disponível: </source>
-        <translation>Label production step not available: </translation>
+        <source>Etapa de produção da etiqueta não disponível: %1</source>
+        <translation>Label production step not available: %1</translation>
     </message>
 </context>
 <context>
@@ -1675,8 +1675,8 @@
         <translation>The printer port was not selected!</translation>
     </message>
     <message>
-        <source>Não foi possível gravar a porta de impressão em </source>
-        <translation>Could not save the printer port in </translation>
+        <source>Não foi possível gravar a porta de impressão em %1</source>
+        <translation>Could not save the printer port in %1</translation>
     </message>
 </context>
 <context>
@@ -1730,12 +1730,12 @@
         <translation>Period:</translation>
     </message>
     <message>
-        <source>Emissão:</source>
-        <translation>Issued:</translation>
+        <source>Emissão: %1</source>
+        <translation>Issued: %1</translation>
     </message>
     <message>
-        <source>Pag.:</source>
-        <translation>Page:</translation>
+        <source>Pag.: %1</source>
+        <translation>Page: %1</translation>
     </message>
 </context>
 <context>
@@ -2163,8 +2163,8 @@
         <translation>Close the window</translation>
     </message>
     <message>
-        <source>Listagem </source>
-        <translation>Listing </translation>
+        <source>Listagem %1</source>
+        <translation>Listing %1</translation>
     </message>
 </context>
 <context>

@@ -23,8 +23,8 @@
 <context>
     <name>ILabelSteps</name>
     <message>
-        <source>Etapa de produção da etiqueta não disponível: </source>
-        <translation>Etapa de producción de la etiqueta no disponible: </translation>
+        <source>Etapa de produção da etiqueta não disponível: %1</source>
+        <translation>Etapa de producción de la etiqueta no disponible: %1</translation>
     </message>
 </context>
 <context>
@@ -1675,8 +1675,8 @@
         <translation>¡No se seleccionó el puerto de impresión!</translation>
     </message>
     <message>
-        <source>Não foi possível gravar a porta de impressão em </source>
-        <translation>No fue posible grabar el puerto de impresión en </translation>
+        <source>Não foi possível gravar a porta de impressão em %1</source>
+        <translation>No fue posible grabar el puerto de impresión en %1</translation>
     </message>
 </context>
 <context>
@@ -1730,12 +1730,12 @@
         <translation>Período:</translation>
     </message>
     <message>
-        <source>Emissão:</source>
-        <translation>Emisión:</translation>
+        <source>Emissão: %1</source>
+        <translation>Emisión: %1</translation>
     </message>
     <message>
-        <source>Pag.:</source>
-        <translation>Pág.:</translation>
+        <source>Pag.: %1</source>
+        <translation>Pág.: %1</translation>
     </message>
 </context>
 <context>
@@ -2163,8 +2163,8 @@
         <translation>Cerrar la ventana</translation>
     </message>
     <message>
-        <source>Listagem </source>
-        <translation>Listado </translation>
+        <source>Listagem %1</source>
+        <translation>Listado %1</translation>
     </message>
 </context>
 <context>
