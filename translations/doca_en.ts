@@ -30,10 +30,6 @@
 <context>
     <name>ProductionLabelSteps</name>
     <message>
-        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
-        <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; </translation>
-    </message>
-    <message>
         <source>Ordem de Produção não informada!<byte value="xd"/>É necessário Informar!</source>
         <translation>Production Order not given!<byte value="xd"/>It must be given!</translation>
     </message>
@@ -58,28 +54,12 @@
         <translation>Invalid weight!<byte value="xd"/>Weight 0 (zero)!</translation>
     </message>
     <message>
-        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: </source>
-        <translation>Quantity below the minimum required for each box!<byte value="xd"/>( Minimum: </translation>
-    </message>
-    <message>
-        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
-        <translation>Quantity above the maximum allowed for each box! ( Maximum: </translation>
-    </message>
-    <message>
         <source>Item em Pausa!</source>
         <translation>Item paused!</translation>
     </message>
     <message>
         <source>Item já concluído!</source>
         <translation>Item already finished!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! Já existe lançamento de produção manual para este produto </source>
-        <translation>Operation not allowed! There is already a manual production entry for product </translation>
-    </message>
-    <message>
-        <source> e OP </source>
-        <translation> and PO </translation>
     </message>
     <message>
         <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
@@ -90,92 +70,56 @@
         <translation>Language not registered for the selected product!</translation>
     </message>
     <message>
-        <source>Peso inválido!<byte value="xd"/>Deve estar entre </source>
-        <translation>Invalid weight!<byte value="xd"/>It must be between </translation>
-    </message>
-    <message>
-        <source> Kg e </source>
-        <translation> Kg and </translation>
-    </message>
-    <message>
-        <source>Data de Produção(</source>
-        <translation>Production Date(</translation>
-    </message>
-    <message>
-        <source>) inválida!!</source>
-        <translation>) invalid!!</translation>
-    </message>
-    <message>
-        <source>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é </source>
-        <translation>The latest date allowed by the Materials parameters (parameter &quot;Future Stock Days&quot;) is </translation>
-    </message>
-    <message>
-        <source>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
-        <translation>Change the parameter or the production date in the Production Order.</translation>
-    </message>
-    <message>
-        <source>Data de Validade(</source>
-        <translation>Expiry Date(</translation>
-    </message>
-    <message>
         <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
         <translation>Production Order not Started by Production Control!</translation>
     </message>
     <message>
-        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
-        <translation>Problems generating the label! <byte value="xd"/></translation>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (%1) ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>Traceability is on for this production order!<byte value="xd"/><byte value="xd"/>Number of pieces entered (%1) exceeds the remaining possible quantity (%2) for the raw material that entered production!</translation>
     </message>
     <message>
-        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (</source>
-        <translation>Traceability is on for this production order!<byte value="xd"/><byte value="xd"/>Number of pieces entered (</translation>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
+        <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; %1</translation>
     </message>
     <message>
-        <source>) ultrapassou a quantidade restante possível(</source>
-        <translation>) exceeds the remaining possible quantity (</translation>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: %1 )</source>
+        <translation>Quantity below the minimum required for each box!<byte value="xd"/>( Minimum: %1 )</translation>
     </message>
     <message>
-        <source>) em Relação a Matéria Prima que Entrou na Produção!</source>
-        <translation>) for the raw material that entered production!</translation>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
+        <translation>Quantity above the maximum allowed for each box! ( Maximum: %1 )</translation>
     </message>
     <message>
-        <source>Rendimento ativado!!!<byte value="xd"/>Produto </source>
-        <translation>Yield is on!!!<byte value="xd"/>Product </translation>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
+        <translation>Operation not allowed! There is already a manual production entry for product %1 and PO %2 !</translation>
     </message>
     <message>
-        <source> não possui &quot;parâmetro de rendimento&quot; cadastrado.</source>
-        <translation> has no &quot;yield parameter&quot; registered.</translation>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre %1 Kg e %2 Kg</source>
+        <translation>Invalid weight!<byte value="xd"/>It must be between %1 Kg and %2 Kg</translation>
     </message>
     <message>
-        <source>Processo abortado!</source>
-        <translation>Process aborted!</translation>
+        <source>Data de Produção(%1) inválida!!<byte value="xd"/>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %2.<byte value="xd"/>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <translation>Production Date(%1) invalid!!<byte value="xd"/>The latest date allowed by the Materials parameters (parameter &quot;Future Stock Days&quot;) is %2.<byte value="xd"/>Change the parameter or the production date in the Production Order.</translation>
     </message>
     <message>
-        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: </source>
-        <translation>Attention! Not enough balance to produce! Quantity received: </translation>
+        <source>Data de Validade(%1) inválida!!</source>
+        <translation>Expiry Date(%1) invalid!!</translation>
     </message>
     <message>
-        <source> Kg, Quantidade Produzida </source>
-        <translation> Kg, quantity produced </translation>
+        <source>Rendimento ativado!!!<byte value="xd"/>Produto %1 não possui &quot;parâmetro de rendimento&quot; cadastrado.<byte value="xd"/>Processo abortado!</source>
+        <translation>Yield is on!!!<byte value="xd"/>Product %1 has no &quot;yield parameter&quot; registered.<byte value="xd"/>Process aborted!</translation>
     </message>
     <message>
-        <source> Kg. Ordem de Recebimento </source>
-        <translation> Kg. Receiving order </translation>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
+        <translation>Attention! Not enough balance to produce! Quantity received: %1 Kg, quantity produced %2 Kg. Receiving order %3 of %4 Trace ID: %5</translation>
     </message>
     <message>
-        <source> de </source>
-        <translation> of </translation>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
+        <translation>Attention! There is no balance for the stock return. This operation needs at least %1Kg entered as production input!</translation>
     </message>
     <message>
-        <source> ID. Rastreio: </source>
-        <translation> Trace ID: </translation>
-    </message>
-    <message>
-        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
-        <translation>Attention! There is no balance for the stock return. This operation needs at least </translation>
-    </message>
-    <message>
-        <source>Kg lançados na Entrada da Produção !</source>
-        <translation>Kg entered as production input!</translation>
+        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/>%1</source>
+        <translation>Problems generating the label! <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
@@ -205,14 +149,14 @@
         <translation>Problems getting the box number from the Barcode of %1 positions!</translation>
     </message>
     <message>
-        <source>Número da caixa (%1) inválido!&#xd;Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
-        <translation>Invalid box number (%1)!&#xd;A Barcode of %2 positions requires a box of %3 digits.</translation>
+        <source>Número da caixa (%1) inválido!<byte value="xd"/>Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
+        <translation>Invalid box number (%1)!<byte value="xd"/>A Barcode of %2 positions requires a box of %3 digits.</translation>
     </message>
     <message>
         <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!
-&#xd;Código de Barras lido com %1 posições.</source>
+<byte value="xd"/>Código de Barras lido com %1 posições.</source>
         <translation>The Barcode must be set up in the Barcode Parameters!
-&#xd;Barcode read with %1 positions.</translation>
+<byte value="xd"/>Barcode read with %1 positions.</translation>
     </message>
 </context>
 <context>
@@ -472,8 +416,8 @@
         <translation>The following Pallets must be Closed before Closing the Physical Receiving: %1. Please check!</translation>
     </message>
     <message>
-        <source>Erro ao comunicar com o WebHooks &#xd;%1</source>
-        <translation>Error communicating with the WebHooks &#xd;%1</translation>
+        <source>Erro ao comunicar com o WebHooks <byte value="xd"/>%1</source>
+        <translation>Error communicating with the WebHooks <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
@@ -1862,8 +1806,8 @@
         <translation>Could not write the print file %1</translation>
     </message>
     <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !&#xd;%1 - %2!&#xd;&#xd;%3</source>
-        <translation>Error Printing Label. Check the Print Layout !&#xd;%1 - %2!&#xd;&#xd;%3</translation>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error Printing Label. Check the Print Layout !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
 <context>
@@ -2019,16 +1963,16 @@
         <translation>Problems reading the print file &quot;%1&quot;!</translation>
     </message>
     <message>
-        <source>Problemas ao adicionar a impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
-        <translation>Problems adding the print job to the Print queue!&#xd;&#xd;Technical Error Code =&gt; %1</translation>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems adding the print job to the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
     </message>
     <message>
-        <source>Problemas ao transferir dados da impressão para fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
-        <translation>Problems transferring the print data to the Print queue!&#xd;&#xd;Technical Error Code =&gt; %1</translation>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems transferring the print data to the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
     </message>
     <message>
-        <source>Problemas ao escalonar impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
-        <translation>Problems scheduling the print job in the Print queue!&#xd;&#xd;Technical Error Code =&gt; %1</translation>
+        <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems scheduling the print job in the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
     </message>
 </context>
 <context>

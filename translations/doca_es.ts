@@ -30,10 +30,6 @@
 <context>
     <name>ProductionLabelSteps</name>
     <message>
-        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
-        <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; </translation>
-    </message>
-    <message>
         <source>Ordem de Produção não informada!<byte value="xd"/>É necessário Informar!</source>
         <translation>¡Orden de Producción no informada!<byte value="xd"/>¡Es necesario informarla!</translation>
     </message>
@@ -58,28 +54,12 @@
         <translation>¡Peso inválido!<byte value="xd"/>¡Peso 0 (en cero)!</translation>
     </message>
     <message>
-        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: </source>
-        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!<byte value="xd"/>( Mínimo: </translation>
-    </message>
-    <message>
-        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
-        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: </translation>
-    </message>
-    <message>
         <source>Item em Pausa!</source>
         <translation>¡Ítem en Pausa!</translation>
     </message>
     <message>
         <source>Item já concluído!</source>
         <translation>¡Ítem ya concluido!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! Já existe lançamento de produção manual para este produto </source>
-        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto </translation>
-    </message>
-    <message>
-        <source> e OP </source>
-        <translation> y OP </translation>
     </message>
     <message>
         <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
@@ -90,92 +70,56 @@
         <translation>¡Idioma no registrado para el producto seleccionado!</translation>
     </message>
     <message>
-        <source>Peso inválido!<byte value="xd"/>Deve estar entre </source>
-        <translation>¡Peso inválido!<byte value="xd"/>Debe estar entre </translation>
-    </message>
-    <message>
-        <source> Kg e </source>
-        <translation> Kg y </translation>
-    </message>
-    <message>
-        <source>Data de Produção(</source>
-        <translation>Fecha de Producción(</translation>
-    </message>
-    <message>
-        <source>) inválida!!</source>
-        <translation>) ¡¡inválida!!</translation>
-    </message>
-    <message>
-        <source>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é </source>
-        <translation>La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Días Futuro Stock&quot;) es </translation>
-    </message>
-    <message>
-        <source>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
-        <translation>Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
-    </message>
-    <message>
-        <source>Data de Validade(</source>
-        <translation>Fecha de Vencimiento(</translation>
-    </message>
-    <message>
         <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
         <translation>¡Orden de Producción no Iniciada por el Control de Producción!</translation>
     </message>
     <message>
-        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
-        <translation>¡Problemas al generar la Etiqueta! <byte value="xd"/></translation>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (%1) ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>¡Trazabilidad activada para esta OP!<byte value="xd"/><byte value="xd"/>Cantidad de piezas informada (%1) superó la cantidad restante posible(%2) en relación con la materia prima que entró en la producción!</translation>
     </message>
     <message>
-        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (</source>
-        <translation>¡Trazabilidad activada para esta OP!<byte value="xd"/><byte value="xd"/>Cantidad de piezas informada (</translation>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
+        <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; %1</translation>
     </message>
     <message>
-        <source>) ultrapassou a quantidade restante possível(</source>
-        <translation>) superó la cantidad restante posible(</translation>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: %1 )</source>
+        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!<byte value="xd"/>( Mínimo: %1 )</translation>
     </message>
     <message>
-        <source>) em Relação a Matéria Prima que Entrou na Produção!</source>
-        <translation>) en relación con la materia prima que entró en la producción!</translation>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
+        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: %1 )</translation>
     </message>
     <message>
-        <source>Rendimento ativado!!!<byte value="xd"/>Produto </source>
-        <translation>¡¡¡Rendimiento activado!!!<byte value="xd"/>El producto </translation>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
+        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto %1 y OP %2 !</translation>
     </message>
     <message>
-        <source> não possui &quot;parâmetro de rendimento&quot; cadastrado.</source>
-        <translation> no tiene &quot;parámetro de rendimiento&quot; registrado.</translation>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre %1 Kg e %2 Kg</source>
+        <translation>¡Peso inválido!<byte value="xd"/>Debe estar entre %1 Kg y %2 Kg</translation>
     </message>
     <message>
-        <source>Processo abortado!</source>
-        <translation>¡Proceso abortado!</translation>
+        <source>Data de Produção(%1) inválida!!<byte value="xd"/>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %2.<byte value="xd"/>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <translation>Fecha de Producción(%1) ¡¡inválida!!<byte value="xd"/>La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Días Futuro Stock&quot;) es %2.<byte value="xd"/>Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
     </message>
     <message>
-        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: </source>
-        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: </translation>
+        <source>Data de Validade(%1) inválida!!</source>
+        <translation>Fecha de Vencimiento(%1) ¡¡inválida!!</translation>
     </message>
     <message>
-        <source> Kg, Quantidade Produzida </source>
-        <translation> Kg, cantidad producida </translation>
+        <source>Rendimento ativado!!!<byte value="xd"/>Produto %1 não possui &quot;parâmetro de rendimento&quot; cadastrado.<byte value="xd"/>Processo abortado!</source>
+        <translation>¡¡¡Rendimiento activado!!!<byte value="xd"/>El producto %1 no tiene &quot;parámetro de rendimiento&quot; registrado.<byte value="xd"/>¡Proceso abortado!</translation>
     </message>
     <message>
-        <source> Kg. Ordem de Recebimento </source>
-        <translation> Kg. Orden de recepción </translation>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
+        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: %1 Kg, cantidad producida %2 Kg. Orden de recepción %3 del %4 ID. Rastreo: %5</translation>
     </message>
     <message>
-        <source> de </source>
-        <translation> del </translation>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
+        <translation>¡Atención! No hay saldo para realizar el retorno de stock. Para esta operación es necesario que existan al menos %1Kg registrados en la entrada de producción!</translation>
     </message>
     <message>
-        <source> ID. Rastreio: </source>
-        <translation> ID. Rastreo: </translation>
-    </message>
-    <message>
-        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
-        <translation>¡Atención! No hay saldo para realizar el retorno de stock. Para esta operación es necesario que existan al menos </translation>
-    </message>
-    <message>
-        <source>Kg lançados na Entrada da Produção !</source>
-        <translation>Kg registrados en la entrada de producción!</translation>
+        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/>%1</source>
+        <translation>¡Problemas al generar la Etiqueta! <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
@@ -205,14 +149,14 @@
         <translation>¡Problemas al obtener el número de caja del Código de barras de %1 posiciones!</translation>
     </message>
     <message>
-        <source>Número da caixa (%1) inválido!&#xd;Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
-        <translation>¡Número de caja (%1) inválido!&#xd;Un Código de Barras de %2 posiciones exige una caja de %3 dígitos.</translation>
+        <source>Número da caixa (%1) inválido!<byte value="xd"/>Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
+        <translation>¡Número de caja (%1) inválido!<byte value="xd"/>Un Código de Barras de %2 posiciones exige una caja de %3 dígitos.</translation>
     </message>
     <message>
         <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!
-&#xd;Código de Barras lido com %1 posições.</source>
+<byte value="xd"/>Código de Barras lido com %1 posições.</source>
         <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!
-&#xd;Código de Barras leído con %1 posiciones.</translation>
+<byte value="xd"/>Código de Barras leído con %1 posiciones.</translation>
     </message>
 </context>
 <context>
@@ -472,8 +416,8 @@
         <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: %1. ¡Por favor, verifique!</translation>
     </message>
     <message>
-        <source>Erro ao comunicar com o WebHooks &#xd;%1</source>
-        <translation>Error al comunicar con los WebHooks &#xd;%1</translation>
+        <source>Erro ao comunicar com o WebHooks <byte value="xd"/>%1</source>
+        <translation>Error al comunicar con los WebHooks <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
@@ -1862,8 +1806,8 @@
         <translation>No se pudo grabar el archivo de impresión %1</translation>
     </message>
     <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !&#xd;%1 - %2!&#xd;&#xd;%3</source>
-        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !&#xd;%1 - %2!&#xd;&#xd;%3</translation>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
 <context>
@@ -2019,16 +1963,16 @@
         <translation>Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
     </message>
     <message>
-        <source>Problemas ao adicionar a impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
-        <translation>¡Problemas al agregar la impresión a la cola de Impresión!&#xd;&#xd;Código Técnico del Error =&gt; %1</translation>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al agregar la impresión a la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
     </message>
     <message>
-        <source>Problemas ao transferir dados da impressão para fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
-        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!&#xd;&#xd;Código Técnico del Error =&gt; %1</translation>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
     </message>
     <message>
-        <source>Problemas ao escalonar impressão na fila de Impressão!&#xd;&#xd;Código Técnico do Erro =&gt; %1</source>
-        <translation>¡Problemas al programar la impresión en la cola de Impresión!&#xd;&#xd;Código Técnico del Error =&gt; %1</translation>
+        <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al programar la impresión en la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
     </message>
 </context>
 <context>
