@@ -23,16 +23,12 @@
 <context>
     <name>ILabelSteps</name>
     <message>
-        <source>Etapa de produção da etiqueta não disponível: </source>
-        <translation>Label production step not available: </translation>
+        <source>Etapa de produção da etiqueta não disponível: %1</source>
+        <translation>Label production step not available: %1</translation>
     </message>
 </context>
 <context>
     <name>ProductionLabelSteps</name>
-    <message>
-        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
-        <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; </translation>
-    </message>
     <message>
         <source>Ordem de Produção não informada!<byte value="xd"/>É necessário Informar!</source>
         <translation>Production Order not given!<byte value="xd"/>It must be given!</translation>
@@ -58,28 +54,12 @@
         <translation>Invalid weight!<byte value="xd"/>Weight 0 (zero)!</translation>
     </message>
     <message>
-        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: </source>
-        <translation>Quantity below the minimum required for each box!<byte value="xd"/>( Minimum: </translation>
-    </message>
-    <message>
-        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
-        <translation>Quantity above the maximum allowed for each box! ( Maximum: </translation>
-    </message>
-    <message>
         <source>Item em Pausa!</source>
         <translation>Item paused!</translation>
     </message>
     <message>
         <source>Item já concluído!</source>
         <translation>Item already finished!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! Já existe lançamento de produção manual para este produto </source>
-        <translation>Operation not allowed! There is already a manual production entry for product </translation>
-    </message>
-    <message>
-        <source> e OP </source>
-        <translation> and PO </translation>
     </message>
     <message>
         <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
@@ -90,124 +70,60 @@
         <translation>Language not registered for the selected product!</translation>
     </message>
     <message>
-        <source>Peso inválido!<byte value="xd"/>Deve estar entre </source>
-        <translation>Invalid weight!<byte value="xd"/>It must be between </translation>
-    </message>
-    <message>
-        <source> Kg e </source>
-        <translation> Kg and </translation>
-    </message>
-    <message>
-        <source>Data de Produção(</source>
-        <translation>Production Date(</translation>
-    </message>
-    <message>
-        <source>) inválida!!</source>
-        <translation>) invalid!!</translation>
-    </message>
-    <message>
-        <source>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é </source>
-        <translation>The latest date allowed by the Materials parameters (parameter &quot;Future Stock Days&quot;) is </translation>
-    </message>
-    <message>
-        <source>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
-        <translation>Change the parameter or the production date in the Production Order.</translation>
-    </message>
-    <message>
-        <source>Data de Validade(</source>
-        <translation>Expiry Date(</translation>
-    </message>
-    <message>
         <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
         <translation>Production Order not Started by Production Control!</translation>
     </message>
     <message>
-        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
-        <translation>Problems generating the label! <byte value="xd"/></translation>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (%1) ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>Traceability is on for this production order!<byte value="xd"/><byte value="xd"/>Number of pieces entered (%1) exceeds the remaining possible quantity (%2) for the raw material that entered production!</translation>
     </message>
     <message>
-        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (</source>
-        <translation>Traceability is on for this production order!<byte value="xd"/><byte value="xd"/>Number of pieces entered (</translation>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
+        <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; %1</translation>
     </message>
     <message>
-        <source>) ultrapassou a quantidade restante possível(</source>
-        <translation>) exceeds the remaining possible quantity (</translation>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: %1 )</source>
+        <translation>Quantity below the minimum required for each box!<byte value="xd"/>( Minimum: %1 )</translation>
     </message>
     <message>
-        <source>) em Relação a Matéria Prima que Entrou na Produção!</source>
-        <translation>) for the raw material that entered production!</translation>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
+        <translation>Quantity above the maximum allowed for each box! ( Maximum: %1 )</translation>
     </message>
     <message>
-        <source>Rendimento ativado!!!<byte value="xd"/>Produto </source>
-        <translation>Yield is on!!!<byte value="xd"/>Product </translation>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
+        <translation>Operation not allowed! There is already a manual production entry for product %1 and PO %2 !</translation>
     </message>
     <message>
-        <source> não possui &quot;parâmetro de rendimento&quot; cadastrado.</source>
-        <translation> has no &quot;yield parameter&quot; registered.</translation>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre %1 Kg e %2 Kg</source>
+        <translation>Invalid weight!<byte value="xd"/>It must be between %1 Kg and %2 Kg</translation>
     </message>
     <message>
-        <source>Processo abortado!</source>
-        <translation>Process aborted!</translation>
+        <source>Data de Produção(%1) inválida!!<byte value="xd"/>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %2.<byte value="xd"/>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <translation>Production Date(%1) invalid!!<byte value="xd"/>The latest date allowed by the Materials parameters (parameter &quot;Future Stock Days&quot;) is %2.<byte value="xd"/>Change the parameter or the production date in the Production Order.</translation>
     </message>
     <message>
-        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: </source>
-        <translation>Attention! Not enough balance to produce! Quantity received: </translation>
+        <source>Data de Validade(%1) inválida!!</source>
+        <translation>Expiry Date(%1) invalid!!</translation>
     </message>
     <message>
-        <source> Kg, Quantidade Produzida </source>
-        <translation> Kg, quantity produced </translation>
+        <source>Rendimento ativado!!!<byte value="xd"/>Produto %1 não possui &quot;parâmetro de rendimento&quot; cadastrado.<byte value="xd"/>Processo abortado!</source>
+        <translation>Yield is on!!!<byte value="xd"/>Product %1 has no &quot;yield parameter&quot; registered.<byte value="xd"/>Process aborted!</translation>
     </message>
     <message>
-        <source> Kg. Ordem de Recebimento </source>
-        <translation> Kg. Receiving order </translation>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
+        <translation>Attention! Not enough balance to produce! Quantity received: %1 Kg, quantity produced %2 Kg. Receiving order %3 of %4 Trace ID: %5</translation>
     </message>
     <message>
-        <source> de </source>
-        <translation> of </translation>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
+        <translation>Attention! There is no balance for the stock return. This operation needs at least %1Kg entered as production input!</translation>
     </message>
     <message>
-        <source> ID. Rastreio: </source>
-        <translation> Trace ID: </translation>
-    </message>
-    <message>
-        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
-        <translation>Attention! There is no balance for the stock return. This operation needs at least </translation>
-    </message>
-    <message>
-        <source>Kg lançados na Entrada da Produção !</source>
-        <translation>Kg entered as production input!</translation>
+        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/>%1</source>
+        <translation>Problems generating the label! <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
     <name>TDecodificaEtiqueta</name>
-    <message>
-        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation>Problems getting the box number from the Barcode of </translation>
-    </message>
-    <message>
-        <source> posições!</source>
-        <translation> positions!</translation>
-    </message>
-    <message>
-        <source>Número da caixa (</source>
-        <translation>Invalid box number (</translation>
-    </message>
-    <message>
-        <source>) inválido!</source>
-        <translation>)!</translation>
-    </message>
-    <message>
-        <source>Código de Barras de </source>
-        <translation>A Barcode of </translation>
-    </message>
-    <message>
-        <source> posições exige caixa com </source>
-        <translation> positions requires a box of </translation>
-    </message>
-    <message>
-        <source> dígitos.</source>
-        <translation> digits.</translation>
-    </message>
     <message>
         <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
         <translation>Problem getting the &quot;Decimals&quot; of the weights !</translation>
@@ -229,16 +145,18 @@
         <translation>Invalid date!</translation>
     </message>
     <message>
-        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation>The Barcode must be set up in the Barcode Parameters!</translation>
+        <source>Problemas ao pegar o número da caixa do Código de barras de %1 posições!</source>
+        <translation>Problems getting the box number from the Barcode of %1 positions!</translation>
     </message>
     <message>
-        <source>Código de Barras lido com </source>
-        <translation>Barcode read with </translation>
+        <source>Número da caixa (%1) inválido!<byte value="xd"/>Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
+        <translation>Invalid box number (%1)!<byte value="xd"/>A Barcode of %2 positions requires a box of %3 digits.</translation>
     </message>
     <message>
-        <source> posições.</source>
-        <translation> positions.</translation>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!
+<byte value="xd"/>Código de Barras lido com %1 posições.</source>
+        <translation>The Barcode must be set up in the Barcode Parameters!
+<byte value="xd"/>Barcode read with %1 positions.</translation>
     </message>
 </context>
 <context>
@@ -458,24 +376,8 @@
         <translation>Attention! The Occurrence Bulletin is required.</translation>
     </message>
     <message>
-        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
-        <translation>Attention! The Physical Receiving of Returns cannot be saved with a Date before the Entry Date of the Invoice! Entry Invoice </translation>
-    </message>
-    <message>
-        <source> Data Entrada: </source>
-        <translation> Entry Date: </translation>
-    </message>
-    <message>
-        <source>. Verifique!</source>
-        <translation>. Please check!</translation>
-    </message>
-    <message>
         <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
         <translation>The Entry Invoice differs from this Physical Receiving! Please check!</translation>
-    </message>
-    <message>
-        <source>Erro ao comunicar com o WebHooks </source>
-        <translation>Error communicating with the WebHooks </translation>
     </message>
     <message>
         <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
@@ -488,14 +390,6 @@
     <message>
         <source>Confirma encerramento ?</source>
         <translation>Confirm closing?</translation>
-    </message>
-    <message>
-        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
-        <translation>The following Pallets must be Closed before Closing the Physical Receiving: </translation>
-    </message>
-    <message>
-        <source>. Por favor, verifique!</source>
-        <translation>. Please check!</translation>
     </message>
     <message>
         <source>Confirma desfazer encerramento ?</source>
@@ -512,6 +406,18 @@
     <message>
         <source>Data inválida: %1. Verifique!</source>
         <translation>Invalid date: %1. Please check!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada %1 Data Entrada: %2. Verifique!</source>
+        <translation>Attention! The Physical Receiving of Returns cannot be saved with a Date before the Entry Date of the Invoice! Entry Invoice %1 Entry Date: %2. Please check!</translation>
+    </message>
+    <message>
+        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: %1. Por favor, verifique!</source>
+        <translation>The following Pallets must be Closed before Closing the Physical Receiving: %1. Please check!</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o WebHooks <byte value="xd"/>%1</source>
+        <translation>Error communicating with the WebHooks <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
@@ -1479,36 +1385,12 @@
         <translation>At least one file must be selected!</translation>
     </message>
     <message>
-        <source>Porta inválida! (</source>
-        <translation>Invalid port! (</translation>
-    </message>
-    <message>
-        <source>FALHA: Acesso Negado. Arquivo </source>
-        <translation>FAILURE: Access Denied. File </translation>
-    </message>
-    <message>
         <source>Falhou</source>
         <translation>Failed</translation>
     </message>
     <message>
-        <source>SUCESSO: Arquivo </source>
-        <translation>SUCCESS: File </translation>
-    </message>
-    <message>
-        <source> OK!</source>
-        <translation> OK!</translation>
-    </message>
-    <message>
         <source>Enviado com sucesso!</source>
         <translation>Sent successfully!</translation>
-    </message>
-    <message>
-        <source>FALHA: </source>
-        <translation>FAILURE: </translation>
-    </message>
-    <message>
-        <source>. Arquivo </source>
-        <translation>. File </translation>
     </message>
     <message>
         <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
@@ -1517,6 +1399,22 @@
     <message>
         <source>Procedimento de Envio concluído!</source>
         <translation>Sending finished!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (%1)</source>
+        <translation>Invalid port! (%1)</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FAILURE: Access Denied. File %1</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>SUCCESS: File %1 OK!</translation>
+    </message>
+    <message>
+        <source>FALHA: %1. Arquivo %2</source>
+        <translation>FAILURE: %1. File %2</translation>
     </message>
 </context>
 <context>
@@ -1653,8 +1551,8 @@
         <translation>The printer port was not selected!</translation>
     </message>
     <message>
-        <source>Não foi possível gravar a porta de impressão em </source>
-        <translation>Could not save the printer port in </translation>
+        <source>Não foi possível gravar a porta de impressão em %1</source>
+        <translation>Could not save the printer port in %1</translation>
     </message>
 </context>
 <context>
@@ -1708,12 +1606,12 @@
         <translation>Period:</translation>
     </message>
     <message>
-        <source>Emissão:</source>
-        <translation>Issued:</translation>
+        <source>Emissão: %1</source>
+        <translation>Issued: %1</translation>
     </message>
     <message>
-        <source>Pag.:</source>
-        <translation>Page:</translation>
+        <source>Pag.: %1</source>
+        <translation>Page: %1</translation>
     </message>
 </context>
 <context>
@@ -1800,64 +1698,48 @@
 <context>
     <name>TGeraEtiquetaTesteira</name>
     <message>
-        <source>Etiquetas : 1 de </source>
-        <translation>Labels : 1 of </translation>
-    </message>
-    <message>
-        <source>Etiquetas Impressas: </source>
-        <translation>Labels Printed: </translation>
-    </message>
-    <message>
-        <source> de </source>
-        <translation> of </translation>
-    </message>
-    <message>
         <source>Problemas com a impressão da Etiqueta Pallet!</source>
         <translation>Problems printing the Pallet Label!</translation>
     </message>
     <message>
-        <source>Verifique a existência do Layout Informado(</source>
-        <translation>Check that the given Layout exists(</translation>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Labels : 1 of %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar a pasta </source>
-        <translation>Could not create the folder </translation>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Labels Printed: %1 of %2</translation>
     </message>
     <message>
-        <source>Arquivo de impressão já existe: </source>
-        <translation>Print file already exists: </translation>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>Check that the given Layout exists(%1)!</translation>
     </message>
     <message>
-        <source>O Layout Informado(</source>
-        <translation>The given Layout(</translation>
+        <source>Não foi possível criar a pasta %1</source>
+        <translation>Could not create the folder %1</translation>
     </message>
     <message>
-        <source>) encontra-se inativo! Por favor, verifique!</source>
-        <translation>) is inactive! Please check!</translation>
+        <source>Arquivo de impressão já existe: %1</source>
+        <translation>Print file already exists: %1</translation>
     </message>
     <message>
-        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-        <translation>Label not printed, weigh again.Layout (</translation>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>The given Layout(%1) is inactive! Please check!</translation>
     </message>
     <message>
-        <source>) ! Parametros: </source>
-        <translation>) ! Parameters: </translation>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Label not printed, weigh again.Layout (%1) ! Parameters: %2Total parameters: %3</translation>
     </message>
     <message>
-        <source>Total parametros: </source>
-        <translation>Total parameters: </translation>
+        <source>Não foi possível criar o arquivo de impressão %1</source>
+        <translation>Could not create the print file %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar o arquivo de impressão </source>
-        <translation>Could not create the print file </translation>
+        <source>Não foi possível gravar o arquivo de impressão %1</source>
+        <translation>Could not write the print file %1</translation>
     </message>
     <message>
-        <source>Não foi possível gravar o arquivo de impressão </source>
-        <translation>Could not write the print file </translation>
-    </message>
-    <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
-        <translation>Error Printing Label. Check the Print Layout !</translation>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error Printing Label. Check the Print Layout !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
 <context>
@@ -1930,72 +1812,32 @@
 <context>
     <name>TParametrosEtiquetaList</name>
     <message>
-        <source>Atenção Problemas no parâmetro </source>
-        <translation>Attention Problems in parameter </translation>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Attention Problems in parameter %1 with value %2 and data type %3</translation>
     </message>
     <message>
-        <source> com valor </source>
-        <translation> with value </translation>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Label Layout (%1) not found. Please check.</translation>
     </message>
     <message>
-        <source> e tipo de dados </source>
-        <translation> and data type </translation>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The SQL Command field of Label Layout (%1) is empty. Please check.</translation>
     </message>
     <message>
-        <source>Layout Etiqueta (</source>
-        <translation>Label Layout (</translation>
+        <source>O campo Código ZPL %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+        <translation>The ZPL Code %1 field of Label Layout (%2) is empty. Please check.</translation>
     </message>
     <message>
-        <source>) não localizado. Por favor verifique.</source>
-        <translation>) not found. Please check.</translation>
+        <source>Resolução da impressora (%1) inválida para o Layout Etiqueta (%2). Por favor verifique.</source>
+        <translation>Printer resolution (%1) is invalid for Label Layout (%2). Please check.</translation>
     </message>
     <message>
-        <source>O campo Comando SQL do Layout Etiqueta (</source>
-        <translation>The SQL Command field of Label Layout (</translation>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parameter (%1) given in the SQL of Label Layout (%2) not provided for by the Printing Routine</translation>
     </message>
     <message>
-        <source>) está vazio. Por favor verifique.</source>
-        <translation>) is empty. Please check.</translation>
-    </message>
-    <message>
-        <source>O campo Código ZPL </source>
-        <translation>The ZPL Code </translation>
-    </message>
-    <message>
-        <source> do Layout Etiqueta (</source>
-        <translation> field of Label Layout (</translation>
-    </message>
-    <message>
-        <source>Resolução da impressora (</source>
-        <translation>Printer resolution (</translation>
-    </message>
-    <message>
-        <source>) inválida para o Layout Etiqueta (</source>
-        <translation>) is invalid for Label Layout (</translation>
-    </message>
-    <message>
-        <source>). Por favor verifique.</source>
-        <translation>). Please check.</translation>
-    </message>
-    <message>
-        <source>Parâmetro (</source>
-        <translation>Parameter (</translation>
-    </message>
-    <message>
-        <source>) informado no SQL do Layout de Etiqueta (</source>
-        <translation>) given in the SQL of Label Layout (</translation>
-    </message>
-    <message>
-        <source>) não previsto na Rotina de Impressão</source>
-        <translation>) not provided for by the Printing Routine</translation>
-    </message>
-    <message>
-        <source>O Comando SQL do Layout Etiqueta (</source>
-        <translation>The SQL Command of Label Layout (</translation>
-    </message>
-    <message>
-        <source>) não retornou dados. Etiqueta não impressa.</source>
-        <translation>) returned no data. Label not printed.</translation>
+        <source>O Comando SQL do Layout Etiqueta (%1) não retornou dados. Etiqueta não impressa.</source>
+        <translation>The SQL Command of Label Layout (%1) returned no data. Label not printed.</translation>
     </message>
 </context>
 <context>
@@ -2072,18 +1914,6 @@
 <context>
     <name>U_ImpressaoEtiquetas</name>
     <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problems opening the connection to port </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> of the printer !</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problems opening port </translation>
-    </message>
-    <message>
         <source>Problemas ao enviar dados para a impressora !</source>
         <translation>Problems sending data to the printer !</translation>
     </message>
@@ -2092,36 +1922,12 @@
         <translation>Problems closing the connection to the printer !</translation>
     </message>
     <message>
-        <source>Problemas ao acessar o arquivo de impressão</source>
-        <translation>Problems accessing the print file</translation>
-    </message>
-    <message>
-        <source>Problemas ao ler o arquivo de impressão</source>
-        <translation>Problems reading the print file</translation>
-    </message>
-    <message>
-        <source>Código Técnico do Erro =&gt; </source>
-        <translation>Technical Error Code =&gt; </translation>
-    </message>
-    <message>
         <source>Impressora Padrão não localizada !</source>
         <translation>Default Printer not found !</translation>
     </message>
     <message>
         <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta</source>
         <translation>If there is no Default printer, install one or print directly to the Printer&apos;s port by selecting, for example, the port</translation>
-    </message>
-    <message>
-        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-        <translation>Problems adding the print job to the Print queue!</translation>
-    </message>
-    <message>
-        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-        <translation>Problems transferring the print data to the Print queue!</translation>
-    </message>
-    <message>
-        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-        <translation>Problems scheduling the print job in the Print queue!</translation>
     </message>
     <message>
         <source>Impressora sem papel.</source>
@@ -2142,6 +1948,34 @@
     <message>
         <source>A impressora não aceitou a conexão.</source>
         <translation>The printer refused the connection.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problems opening the connection to port %1 of the printer !</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problems opening port %1 of the printer !</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems accessing the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems reading the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems adding the print job to the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems transferring the print data to the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>Problems scheduling the print job in the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
     </message>
 </context>
 <context>
@@ -2276,8 +2110,8 @@
         <translation>Close the window</translation>
     </message>
     <message>
-        <source>Listagem </source>
-        <translation>Listing </translation>
+        <source>Listagem %1</source>
+        <translation>Listing %1</translation>
     </message>
 </context>
 <context>

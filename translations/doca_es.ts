@@ -23,16 +23,12 @@
 <context>
     <name>ILabelSteps</name>
     <message>
-        <source>Etapa de produção da etiqueta não disponível: </source>
-        <translation>Etapa de producción de la etiqueta no disponible: </translation>
+        <source>Etapa de produção da etiqueta não disponível: %1</source>
+        <translation>Etapa de producción de la etiqueta no disponible: %1</translation>
     </message>
 </context>
 <context>
     <name>ProductionLabelSteps</name>
-    <message>
-        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
-        <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; </translation>
-    </message>
     <message>
         <source>Ordem de Produção não informada!<byte value="xd"/>É necessário Informar!</source>
         <translation>¡Orden de Producción no informada!<byte value="xd"/>¡Es necesario informarla!</translation>
@@ -58,28 +54,12 @@
         <translation>¡Peso inválido!<byte value="xd"/>¡Peso 0 (en cero)!</translation>
     </message>
     <message>
-        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: </source>
-        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!<byte value="xd"/>( Mínimo: </translation>
-    </message>
-    <message>
-        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: </source>
-        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: </translation>
-    </message>
-    <message>
         <source>Item em Pausa!</source>
         <translation>¡Ítem en Pausa!</translation>
     </message>
     <message>
         <source>Item já concluído!</source>
         <translation>¡Ítem ya concluido!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! Já existe lançamento de produção manual para este produto </source>
-        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto </translation>
-    </message>
-    <message>
-        <source> e OP </source>
-        <translation> y OP </translation>
     </message>
     <message>
         <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
@@ -90,124 +70,60 @@
         <translation>¡Idioma no registrado para el producto seleccionado!</translation>
     </message>
     <message>
-        <source>Peso inválido!<byte value="xd"/>Deve estar entre </source>
-        <translation>¡Peso inválido!<byte value="xd"/>Debe estar entre </translation>
-    </message>
-    <message>
-        <source> Kg e </source>
-        <translation> Kg y </translation>
-    </message>
-    <message>
-        <source>Data de Produção(</source>
-        <translation>Fecha de Producción(</translation>
-    </message>
-    <message>
-        <source>) inválida!!</source>
-        <translation>) ¡¡inválida!!</translation>
-    </message>
-    <message>
-        <source>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é </source>
-        <translation>La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Días Futuro Stock&quot;) es </translation>
-    </message>
-    <message>
-        <source>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
-        <translation>Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
-    </message>
-    <message>
-        <source>Data de Validade(</source>
-        <translation>Fecha de Vencimiento(</translation>
-    </message>
-    <message>
         <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
         <translation>¡Orden de Producción no Iniciada por el Control de Producción!</translation>
     </message>
     <message>
-        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/></source>
-        <translation>¡Problemas al generar la Etiqueta! <byte value="xd"/></translation>
+        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (%1) ultrapassou a quantidade restante possível(%2) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <translation>¡Trazabilidad activada para esta OP!<byte value="xd"/><byte value="xd"/>Cantidad de piezas informada (%1) superó la cantidad restante posible(%2) en relación con la materia prima que entró en la producción!</translation>
     </message>
     <message>
-        <source>Rastreabilidade Ativada para esta OP!<byte value="xd"/><byte value="xd"/>Quantidade de Peças informada (</source>
-        <translation>¡Trazabilidad activada para esta OP!<byte value="xd"/><byte value="xd"/>Cantidad de piezas informada (</translation>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
+        <translation>¡Es necesario parametrizar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; %1</translation>
     </message>
     <message>
-        <source>) ultrapassou a quantidade restante possível(</source>
-        <translation>) superó la cantidad restante posible(</translation>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!<byte value="xd"/>( Mínimo: %1 )</source>
+        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!<byte value="xd"/>( Mínimo: %1 )</translation>
     </message>
     <message>
-        <source>) em Relação a Matéria Prima que Entrou na Produção!</source>
-        <translation>) en relación con la materia prima que entró en la producción!</translation>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
+        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: %1 )</translation>
     </message>
     <message>
-        <source>Rendimento ativado!!!<byte value="xd"/>Produto </source>
-        <translation>¡¡¡Rendimiento activado!!!<byte value="xd"/>El producto </translation>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
+        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto %1 y OP %2 !</translation>
     </message>
     <message>
-        <source> não possui &quot;parâmetro de rendimento&quot; cadastrado.</source>
-        <translation> no tiene &quot;parámetro de rendimiento&quot; registrado.</translation>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre %1 Kg e %2 Kg</source>
+        <translation>¡Peso inválido!<byte value="xd"/>Debe estar entre %1 Kg y %2 Kg</translation>
     </message>
     <message>
-        <source>Processo abortado!</source>
-        <translation>¡Proceso abortado!</translation>
+        <source>Data de Produção(%1) inválida!!<byte value="xd"/>A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %2.<byte value="xd"/>Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <translation>Fecha de Producción(%1) ¡¡inválida!!<byte value="xd"/>La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Días Futuro Stock&quot;) es %2.<byte value="xd"/>Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
     </message>
     <message>
-        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: </source>
-        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: </translation>
+        <source>Data de Validade(%1) inválida!!</source>
+        <translation>Fecha de Vencimiento(%1) ¡¡inválida!!</translation>
     </message>
     <message>
-        <source> Kg, Quantidade Produzida </source>
-        <translation> Kg, cantidad producida </translation>
+        <source>Rendimento ativado!!!<byte value="xd"/>Produto %1 não possui &quot;parâmetro de rendimento&quot; cadastrado.<byte value="xd"/>Processo abortado!</source>
+        <translation>¡¡¡Rendimiento activado!!!<byte value="xd"/>El producto %1 no tiene &quot;parámetro de rendimiento&quot; registrado.<byte value="xd"/>¡Proceso abortado!</translation>
     </message>
     <message>
-        <source> Kg. Ordem de Recebimento </source>
-        <translation> Kg. Orden de recepción </translation>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
+        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: %1 Kg, cantidad producida %2 Kg. Orden de recepción %3 del %4 ID. Rastreo: %5</translation>
     </message>
     <message>
-        <source> de </source>
-        <translation> del </translation>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
+        <translation>¡Atención! No hay saldo para realizar el retorno de stock. Para esta operación es necesario que existan al menos %1Kg registrados en la entrada de producción!</translation>
     </message>
     <message>
-        <source> ID. Rastreio: </source>
-        <translation> ID. Rastreo: </translation>
-    </message>
-    <message>
-        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
-        <translation>¡Atención! No hay saldo para realizar el retorno de stock. Para esta operación es necesario que existan al menos </translation>
-    </message>
-    <message>
-        <source>Kg lançados na Entrada da Produção !</source>
-        <translation>Kg registrados en la entrada de producción!</translation>
+        <source>Problemas ao gerar Etiqueta Testeira! <byte value="xd"/>%1</source>
+        <translation>¡Problemas al generar la Etiqueta! <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
     <name>TDecodificaEtiqueta</name>
-    <message>
-        <source>Problemas ao pegar o número da caixa do Código de barras de </source>
-        <translation>¡Problemas al obtener el número de caja del Código de barras de </translation>
-    </message>
-    <message>
-        <source> posições!</source>
-        <translation> posiciones!</translation>
-    </message>
-    <message>
-        <source>Número da caixa (</source>
-        <translation>¡Número de caja (</translation>
-    </message>
-    <message>
-        <source>) inválido!</source>
-        <translation>) inválido!</translation>
-    </message>
-    <message>
-        <source>Código de Barras de </source>
-        <translation>Un Código de Barras de </translation>
-    </message>
-    <message>
-        <source> posições exige caixa com </source>
-        <translation> posiciones exige una caja de </translation>
-    </message>
-    <message>
-        <source> dígitos.</source>
-        <translation> dígitos.</translation>
-    </message>
     <message>
         <source>Problema ao Obter os &quot;Decimais&quot; dos pesos !</source>
         <translation>¡Problema al Obtener los &quot;Decimales&quot; de los pesos !</translation>
@@ -229,16 +145,18 @@
         <translation>¡Fecha inválida!</translation>
     </message>
     <message>
-        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!</source>
-        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!</translation>
+        <source>Problemas ao pegar o número da caixa do Código de barras de %1 posições!</source>
+        <translation>¡Problemas al obtener el número de caja del Código de barras de %1 posiciones!</translation>
     </message>
     <message>
-        <source>Código de Barras lido com </source>
-        <translation>Código de Barras leído con </translation>
+        <source>Número da caixa (%1) inválido!<byte value="xd"/>Código de Barras de %2 posições exige caixa com %3 dígitos.</source>
+        <translation>¡Número de caja (%1) inválido!<byte value="xd"/>Un Código de Barras de %2 posiciones exige una caja de %3 dígitos.</translation>
     </message>
     <message>
-        <source> posições.</source>
-        <translation> posiciones.</translation>
+        <source>É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!
+<byte value="xd"/>Código de Barras lido com %1 posições.</source>
+        <translation>¡Es necesario parametrizar el Código de Barras en los Parámetros de Código de Barras!
+<byte value="xd"/>Código de Barras leído con %1 posiciones.</translation>
     </message>
 </context>
 <context>
@@ -458,24 +376,8 @@
         <translation>¡Atención! Es necesario informar el Boletín de Ocurrencia.</translation>
     </message>
     <message>
-        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada </source>
-        <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada </translation>
-    </message>
-    <message>
-        <source> Data Entrada: </source>
-        <translation> Fecha Entrada: </translation>
-    </message>
-    <message>
-        <source>. Verifique!</source>
-        <translation>. ¡Verifique!</translation>
-    </message>
-    <message>
         <source>A Nota Entrada está divergente com esta Recepção Física! Verifique!</source>
         <translation>¡La Nota de Entrada diverge de esta Recepción Física! ¡Verifique!</translation>
-    </message>
-    <message>
-        <source>Erro ao comunicar com o WebHooks </source>
-        <translation>Error al comunicar con los WebHooks </translation>
     </message>
     <message>
         <source>Operação não permitida! Para encerrar a recepção devem haver itens recepcionados.</source>
@@ -488,14 +390,6 @@
     <message>
         <source>Confirma encerramento ?</source>
         <translation>¿Confirma el cierre?</translation>
-    </message>
-    <message>
-        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: </source>
-        <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: </translation>
-    </message>
-    <message>
-        <source>. Por favor, verifique!</source>
-        <translation>. ¡Por favor, verifique!</translation>
     </message>
     <message>
         <source>Confirma desfazer encerramento ?</source>
@@ -512,6 +406,18 @@
     <message>
         <source>Data inválida: %1. Verifique!</source>
         <translation>Fecha no válida: %1. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior a Data Entrada da Nota Fiscal! Nota Entrada %1 Data Entrada: %2. Verifique!</source>
+        <translation>¡Atención! ¡No es posible grabar la Entrada Física de Devoluciones con Fecha anterior a la Fecha de Entrada de la Nota Fiscal! Nota Entrada %1 Fecha Entrada: %2. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: %1. Por favor, verifique!</source>
+        <translation>Es necesario Cerrar los siguientes Pallets antes de Cerrar la Entrada Física: %1. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o WebHooks <byte value="xd"/>%1</source>
+        <translation>Error al comunicar con los WebHooks <byte value="xd"/>%1</translation>
     </message>
 </context>
 <context>
@@ -1479,36 +1385,12 @@
         <translation>¡Es Necesario seleccionar al menos un archivo!</translation>
     </message>
     <message>
-        <source>Porta inválida! (</source>
-        <translation>¡Puerto inválido! (</translation>
-    </message>
-    <message>
-        <source>FALHA: Acesso Negado. Arquivo </source>
-        <translation>FALLA: Acceso Denegado. Archivo </translation>
-    </message>
-    <message>
         <source>Falhou</source>
         <translation>Falló</translation>
     </message>
     <message>
-        <source>SUCESSO: Arquivo </source>
-        <translation>ÉXITO: Archivo </translation>
-    </message>
-    <message>
-        <source> OK!</source>
-        <translation> OK!</translation>
-    </message>
-    <message>
         <source>Enviado com sucesso!</source>
         <translation>¡Enviado con éxito!</translation>
-    </message>
-    <message>
-        <source>FALHA: </source>
-        <translation>FALLA: </translation>
-    </message>
-    <message>
-        <source>. Arquivo </source>
-        <translation>. Archivo </translation>
     </message>
     <message>
         <source>Procedimento de Envio concluído com falhas, verifique e tente novamente!</source>
@@ -1517,6 +1399,22 @@
     <message>
         <source>Procedimento de Envio concluído!</source>
         <translation>¡Procedimiento de Envío concluido!</translation>
+    </message>
+    <message>
+        <source>Porta inválida! (%1)</source>
+        <translation>¡Puerto inválido! (%1)</translation>
+    </message>
+    <message>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FALLA: Acceso Denegado. Archivo %1</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>ÉXITO: Archivo %1 OK!</translation>
+    </message>
+    <message>
+        <source>FALHA: %1. Arquivo %2</source>
+        <translation>FALLA: %1. Archivo %2</translation>
     </message>
 </context>
 <context>
@@ -1653,8 +1551,8 @@
         <translation>¡No se seleccionó el puerto de impresión!</translation>
     </message>
     <message>
-        <source>Não foi possível gravar a porta de impressão em </source>
-        <translation>No fue posible grabar el puerto de impresión en </translation>
+        <source>Não foi possível gravar a porta de impressão em %1</source>
+        <translation>No fue posible grabar el puerto de impresión en %1</translation>
     </message>
 </context>
 <context>
@@ -1708,12 +1606,12 @@
         <translation>Período:</translation>
     </message>
     <message>
-        <source>Emissão:</source>
-        <translation>Emisión:</translation>
+        <source>Emissão: %1</source>
+        <translation>Emisión: %1</translation>
     </message>
     <message>
-        <source>Pag.:</source>
-        <translation>Pág.:</translation>
+        <source>Pag.: %1</source>
+        <translation>Pág.: %1</translation>
     </message>
 </context>
 <context>
@@ -1800,64 +1698,48 @@
 <context>
     <name>TGeraEtiquetaTesteira</name>
     <message>
-        <source>Etiquetas : 1 de </source>
-        <translation>Etiquetas : 1 de </translation>
-    </message>
-    <message>
-        <source>Etiquetas Impressas: </source>
-        <translation>Etiquetas Impresas: </translation>
-    </message>
-    <message>
-        <source> de </source>
-        <translation> de </translation>
-    </message>
-    <message>
         <source>Problemas com a impressão da Etiqueta Pallet!</source>
         <translation>¡Problemas con la impresión de la Etiqueta Pallet!</translation>
     </message>
     <message>
-        <source>Verifique a existência do Layout Informado(</source>
-        <translation>¡Verifique la existencia del Layout Informado(</translation>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Etiquetas : 1 de %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar a pasta </source>
-        <translation>No se pudo crear la carpeta </translation>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Etiquetas Impresas: %1 de %2</translation>
     </message>
     <message>
-        <source>Arquivo de impressão já existe: </source>
-        <translation>El archivo de impresión ya existe: </translation>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>¡Verifique la existencia del Layout Informado(%1)!</translation>
     </message>
     <message>
-        <source>O Layout Informado(</source>
-        <translation>¡El Layout Informado(</translation>
+        <source>Não foi possível criar a pasta %1</source>
+        <translation>No se pudo crear la carpeta %1</translation>
     </message>
     <message>
-        <source>) encontra-se inativo! Por favor, verifique!</source>
-        <translation>) está inactivo! ¡Por favor, verifique!</translation>
+        <source>Arquivo de impressão já existe: %1</source>
+        <translation>El archivo de impresión ya existe: %1</translation>
     </message>
     <message>
-        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (</translation>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>¡El Layout Informado(%1) está inactivo! ¡Por favor, verifique!</translation>
     </message>
     <message>
-        <source>) ! Parametros: </source>
-        <translation>) ! Parámetros: </translation>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Layout (%1) ! Parámetros: %2Total parámetros: %3</translation>
     </message>
     <message>
-        <source>Total parametros: </source>
-        <translation>Total parámetros: </translation>
+        <source>Não foi possível criar o arquivo de impressão %1</source>
+        <translation>No se pudo crear el archivo de impresión %1</translation>
     </message>
     <message>
-        <source>Não foi possível criar o arquivo de impressão </source>
-        <translation>No se pudo crear el archivo de impresión </translation>
+        <source>Não foi possível gravar o arquivo de impressão %1</source>
+        <translation>No se pudo grabar el archivo de impresión %1</translation>
     </message>
     <message>
-        <source>Não foi possível gravar o arquivo de impressão </source>
-        <translation>No se pudo grabar el archivo de impresión </translation>
-    </message>
-    <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !</source>
-        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !</translation>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Lay-Out de Impresión !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
 <context>
@@ -1930,72 +1812,32 @@
 <context>
     <name>TParametrosEtiquetaList</name>
     <message>
-        <source>Atenção Problemas no parâmetro </source>
-        <translation>Atención Problemas en el parámetro </translation>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Atención Problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
     </message>
     <message>
-        <source> com valor </source>
-        <translation> con valor </translation>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Layout Etiqueta (%1) no encontrado. Por favor verifique.</translation>
     </message>
     <message>
-        <source> e tipo de dados </source>
-        <translation> y tipo de datos </translation>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Comando SQL del Layout Etiqueta (%1) está vacío. Por favor verifique.</translation>
     </message>
     <message>
-        <source>Layout Etiqueta (</source>
-        <translation>Layout Etiqueta (</translation>
+        <source>O campo Código ZPL %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+        <translation>El campo Código ZPL %1 del Layout Etiqueta (%2) está vacío. Por favor verifique.</translation>
     </message>
     <message>
-        <source>) não localizado. Por favor verifique.</source>
-        <translation>) no encontrado. Por favor verifique.</translation>
+        <source>Resolução da impressora (%1) inválida para o Layout Etiqueta (%2). Por favor verifique.</source>
+        <translation>Resolución de la impresora (%1) no válida para el Layout Etiqueta (%2). Por favor verifique.</translation>
     </message>
     <message>
-        <source>O campo Comando SQL do Layout Etiqueta (</source>
-        <translation>El campo Comando SQL del Layout Etiqueta (</translation>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parámetro (%1) informado en el SQL del Layout de Etiqueta (%2) no previsto en la Rutina de Impresión</translation>
     </message>
     <message>
-        <source>) está vazio. Por favor verifique.</source>
-        <translation>) está vacío. Por favor verifique.</translation>
-    </message>
-    <message>
-        <source>O campo Código ZPL </source>
-        <translation>El campo Código ZPL </translation>
-    </message>
-    <message>
-        <source> do Layout Etiqueta (</source>
-        <translation> del Layout Etiqueta (</translation>
-    </message>
-    <message>
-        <source>Resolução da impressora (</source>
-        <translation>Resolución de la impresora (</translation>
-    </message>
-    <message>
-        <source>) inválida para o Layout Etiqueta (</source>
-        <translation>) no válida para el Layout Etiqueta (</translation>
-    </message>
-    <message>
-        <source>). Por favor verifique.</source>
-        <translation>). Por favor verifique.</translation>
-    </message>
-    <message>
-        <source>Parâmetro (</source>
-        <translation>Parámetro (</translation>
-    </message>
-    <message>
-        <source>) informado no SQL do Layout de Etiqueta (</source>
-        <translation>) informado en el SQL del Layout de Etiqueta (</translation>
-    </message>
-    <message>
-        <source>) não previsto na Rotina de Impressão</source>
-        <translation>) no previsto en la Rutina de Impresión</translation>
-    </message>
-    <message>
-        <source>O Comando SQL do Layout Etiqueta (</source>
-        <translation>El Comando SQL del Layout Etiqueta (</translation>
-    </message>
-    <message>
-        <source>) não retornou dados. Etiqueta não impressa.</source>
-        <translation>) no devolvió datos. Etiqueta no impresa.</translation>
+        <source>O Comando SQL do Layout Etiqueta (%1) não retornou dados. Etiqueta não impressa.</source>
+        <translation>El Comando SQL del Layout Etiqueta (%1) no devolvió datos. Etiqueta no impresa.</translation>
     </message>
 </context>
 <context>
@@ -2072,18 +1914,6 @@
 <context>
     <name>U_ImpressaoEtiquetas</name>
     <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problemas al abrir la conexión con el puerto </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> de la impresora !</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problemas al abrir el puerto </translation>
-    </message>
-    <message>
         <source>Problemas ao enviar dados para a impressora !</source>
         <translation>¡Problemas al enviar datos a la impresora !</translation>
     </message>
@@ -2092,36 +1922,12 @@
         <translation>¡Problemas al cerrar la conexión con la impresora !</translation>
     </message>
     <message>
-        <source>Problemas ao acessar o arquivo de impressão</source>
-        <translation>Problemas al acceder al archivo de impresión</translation>
-    </message>
-    <message>
-        <source>Problemas ao ler o arquivo de impressão</source>
-        <translation>Problemas al leer el archivo de impresión</translation>
-    </message>
-    <message>
-        <source>Código Técnico do Erro =&gt; </source>
-        <translation>Código Técnico del Error =&gt; </translation>
-    </message>
-    <message>
         <source>Impressora Padrão não localizada !</source>
         <translation>¡Impresora Predeterminada no encontrada !</translation>
     </message>
     <message>
         <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta</source>
         <translation>Si no existe una impresora Predeterminada instale una o use la impresión directa al puerto de la Impresora seleccionando por ejemplo el puerto</translation>
-    </message>
-    <message>
-        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-        <translation>¡Problemas al agregar la impresión a la cola de Impresión!</translation>
-    </message>
-    <message>
-        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!</translation>
-    </message>
-    <message>
-        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-        <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
     </message>
     <message>
         <source>Impressora sem papel.</source>
@@ -2142,6 +1948,34 @@
     <message>
         <source>A impressora não aceitou a conexão.</source>
         <translation>La impresora no aceptó la conexión.</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problemas al abrir la conexión con el puerto %1 de la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problemas al abrir el puerto %1 de la impresora !</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problemas al acceder al archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al agregar la impresión a la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
+        <translation>¡Problemas al programar la impresión en la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
     </message>
 </context>
 <context>
@@ -2276,8 +2110,8 @@
         <translation>Cerrar la ventana</translation>
     </message>
     <message>
-        <source>Listagem </source>
-        <translation>Listado </translation>
+        <source>Listagem %1</source>
+        <translation>Listado %1</translation>
     </message>
 </context>
 <context>

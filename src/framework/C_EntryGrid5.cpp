@@ -210,7 +210,7 @@ void TF_EntryGrid5::B_FiltroClick() {
 
 void TF_EntryGrid5::B_PrintClick() {
     if (!Listagem5()) return;
-    const QString title = tr("Listagem ") + windowTitle();
+    const QString title = tr("Listagem %1").arg(windowTitle());
     if (Grid)
         Listagem5()(this, Grid, 1, title);
     else if (cxGridTV)

@@ -13,9 +13,9 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "core/Formatters.h"
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
+#include "core/Formatters.h"
 #include "session/Database.h"
 #include "session/U_TAVRO.h"
 
@@ -179,12 +179,9 @@ void TF_ProcessarContabilizacaoInconsistencia::Relatorio(QPagedPaintDevice& devi
         p.drawLine(0, bottom - h - int(mm), width, bottom - h - int(mm));
         p.drawText(linha, Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Tavro - Sistemas Corporativos - RB"));
-        p.drawText(
-            linha, Qt::AlignHCenter | Qt::AlignVCenter,
-            tr("Emissão:") + QLatin1Char(' ') +
-                doca::FormatShortDateTime(QDateTime::currentDateTime()));
-        p.drawText(linha, Qt::AlignRight | Qt::AlignVCenter,
-                   tr("Pag.:") + QLatin1Char(' ') + QString::number(pagina));
+        p.drawText(linha, Qt::AlignHCenter | Qt::AlignVCenter,
+                   tr("Emissão: %1").arg(doca::FormatShortDateTime(QDateTime::currentDateTime())));
+        p.drawText(linha, Qt::AlignRight | Qt::AlignVCenter, tr("Pag.: %1").arg(pagina));
     };
 
     cabecalho();

@@ -312,15 +312,9 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                     v.falha(QCoreApplication::translate(
                                 "ProductionLabelSteps",
                                 "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças "
-                                "informada (") +
-                                QString::number(pecas) +
-                                QCoreApplication::translate(
-                                    "ProductionLabelSteps",
-                                    ") ultrapassou a quantidade restante possível(") +
-                                FormatLayoutId(restante) +
-                                QCoreApplication::translate(
-                                    "ProductionLabelSteps",
-                                    ") em Relação a Matéria Prima que Entrou na Produção!"),
+                                "informada (%1) ultrapassou a quantidade restante possível(%2) em "
+                                "Relação a Matéria Prima que Entrou na Produção!")
+                                .arg(QString::number(pecas), FormatLayoutId(restante)),
                             18);
             };
             if (retorno) excede(etq.qtdEtiquetas);
@@ -332,8 +326,8 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             v.falha(QCoreApplication::translate(
                         "ProductionLabelSteps",
                         "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de "
-                        "Produção! Linha código => ") +
-                        FormatLayoutId(double(etq.idLinhaProducao)),
+                        "Produção! Linha código => %1")
+                        .arg(FormatLayoutId(double(etq.idLinhaProducao))),
                     20);
     } else if (etq.operacaoProcessoTela != QLatin1String("RE") &&
                etq.operacaoProcessoTela != QLatin1String("RP")) {
@@ -372,15 +366,15 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             v.falha(QCoreApplication::translate(
                         "ProductionLabelSteps",
                         "Quantidade inferior à quantidade mínima exigida para cada caixa!\r( "
-                        "Mínimo: ") +
-                        QString::number(etq.qtdPcMinima) + QStringLiteral(" )"),
+                        "Mínimo: %1 )")
+                        .arg(etq.qtdPcMinima),
                     20);
         if (etq.validaQtdMaxima && etq.qtdPC > etq.qtdPcMaxima)
             v.falha(QCoreApplication::translate(
                         "ProductionLabelSteps",
                         "Quantidade superior à quantidade máxima permitida para cada caixa! ( "
-                        "Máximo: ") +
-                        QString::number(etq.qtdPcMaxima) + QStringLiteral(" )"),
+                        "Máximo: %1 )")
+                        .arg(etq.qtdPcMaxima),
                     20);
         v.verifica([&] {
             const pq::Result r = conn.exec(R"SQL(
@@ -403,10 +397,8 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                 v.falha(QCoreApplication::translate(
                             "ProductionLabelSteps",
                             "Operação não permitida! Já existe lançamento de produção manual para "
-                            "este produto ") +
-                            etq.codigoProduto +
-                            QCoreApplication::translate("ProductionLabelSteps", " e OP ") +
-                            etq.idTabelaPcp.toString() + QStringLiteral(" !"),
+                            "este produto %1 e OP %2 !")
+                            .arg(etq.codigoProduto, etq.idTabelaPcp.toString()),
                         18);
         });
         if (etq.OrdemProducaoGenerica)
@@ -470,11 +462,9 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
         if (etq.validaPesoMinimoMaximo &&
             (etq.pesoLiquido > etq.pesoMaximo || etq.pesoLiquido < etq.pesoMinimo))
             v.falha(QCoreApplication::translate("ProductionLabelSteps",
-                                                "Peso inválido!\rDeve estar entre ") +
-                        FormatFloat(QStringLiteral("0.000"), double(etq.pesoMinimo)) +
-                        QCoreApplication::translate("ProductionLabelSteps", " Kg e ") +
-                        FormatFloat(QStringLiteral("0.000"), double(etq.pesoMaximo)) +
-                        QStringLiteral(" Kg"),
+                                                "Peso inválido!\rDeve estar entre %1 Kg e %2 Kg")
+                        .arg(FormatFloat(QStringLiteral("0.000"), double(etq.pesoMinimo)),
+                             FormatFloat(QStringLiteral("0.000"), double(etq.pesoMaximo))),
                     23);
     }
 
@@ -491,26 +481,20 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             if (!r.rows()) return;
             const QDate limite = agora.date().addDays(r.value(0, 0).toLongLong());
             if (etq.dataProducao.date() > limite)
-                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Data de Produção(") +
-                            dataCurta(etq.dataProducao) +
-                            QCoreApplication::translate("ProductionLabelSteps", ") inválida!!") +
-                            QStringLiteral("\r") +
-                            QCoreApplication::translate(
-                                "ProductionLabelSteps",
-                                "A maior data possível setada nos parâmetros de Materiais "
-                                "(parâmetro \"Dias Futuro Estoque\") é ") +
-                            FormatShortDate(limite) + QStringLiteral(".") + QStringLiteral("\r") +
-                            QCoreApplication::translate(
-                                "ProductionLabelSteps",
-                                "Altere o parâmetro ou modifique a data de produção na Ordem de "
-                                "Produção."),
+                v.falha(QCoreApplication::translate(
+                            "ProductionLabelSteps",
+                            "Data de Produção(%1) inválida!!\rA maior data possível setada nos "
+                            "parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é %2.\r"
+                            "Altere o parâmetro ou modifique a data de produção na Ordem de "
+                            "Produção.")
+                            .arg(dataCurta(etq.dataProducao), FormatShortDate(limite)),
                         20);
         });
     if (!etq.dataValidade.isValid() || etq.dataValidade < agora)
-        v.falha(QCoreApplication::translate("ProductionLabelSteps", "Data de Validade(") +
-                    dataCurta(etq.dataValidade) +
-                    QCoreApplication::translate("ProductionLabelSteps", ") inválida!!"),
-                20);
+        v.falha(
+            QCoreApplication::translate("ProductionLabelSteps", "Data de Validade(%1) inválida!!")
+                .arg(dataCurta(etq.dataValidade)),
+            20);
 
     const QString naoIniciada = QCoreApplication::translate(
         "ProductionLabelSteps", "Ordem de Produção não Iniciada pelo Controle de Produção!");
@@ -523,16 +507,12 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
     if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
         v.verifica([&] {
             if (!temParametroRendimento(conn, etq.sequencialProduto))
-                v.falha(
-                    QCoreApplication::translate("ProductionLabelSteps",
-                                                "Rendimento ativado!!!\rProduto ") +
-                        etq.codigoProduto.trimmed() +
-                        QCoreApplication::translate(
+                v.falha(QCoreApplication::translate(
                             "ProductionLabelSteps",
-                            " não possui \"parâmetro de rendimento\" cadastrado.") +
-                        QStringLiteral("\r") +
-                        QCoreApplication::translate("ProductionLabelSteps", "Processo abortado!"),
-                    25);
+                            "Rendimento ativado!!!\rProduto %1 não possui \"parâmetro de "
+                            "rendimento\" cadastrado.\rProcesso abortado!")
+                            .arg(etq.codigoProduto.trimmed()),
+                        25);
         });
     // The reception balance: an error here is not a refusal, it ends the run.
     if (v.ok() && !vazio(etq.idRastreioOrigem)) {
@@ -543,18 +523,14 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                      : double(etq.pesoLiquido) > origem.saldoProduzir))
             v.falha(QCoreApplication::translate(
                         "ProductionLabelSteps",
-                        "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
-                        FormatFloat(QStringLiteral("#####0.00"), origem.pesoRecepcionado) +
-                        QCoreApplication::translate("ProductionLabelSteps",
-                                                    " Kg, Quantidade Produzida ") +
-                        FormatFloat(QStringLiteral("#####0.00"), origem.pesoProduzido) +
-                        QCoreApplication::translate("ProductionLabelSteps",
-                                                    " Kg. Ordem de Recebimento ") +
-                        FormatLayoutId(origem.idOrdemRecebimento) +
-                        QCoreApplication::translate("ProductionLabelSteps", " de ") +
-                        dataCurta(origem.dataRecebimento) +
-                        QCoreApplication::translate("ProductionLabelSteps", " ID. Rastreio: ") +
-                        FormatLayoutId(origem.idRastreioOrigem),
+                        "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, "
+                        "Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: "
+                        "%5")
+                        .arg(FormatFloat(QStringLiteral("#####0.00"), origem.pesoRecepcionado),
+                             FormatFloat(QStringLiteral("#####0.00"), origem.pesoProduzido),
+                             FormatLayoutId(origem.idOrdemRecebimento),
+                             dataCurta(origem.dataRecebimento),
+                             FormatLayoutId(origem.idRastreioOrigem)),
                     18);
     }
     if (!retorno) return v.ok();
@@ -572,11 +548,10 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
             saldo.falha(QCoreApplication::translate(
                             "ProductionLabelSteps",
                             "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta "
-                            "operação é necessário que exista ao menos ") +
-                            FormatFloat(QStringLiteral("#,##0.000"),
-                                        etq.pesoRetornoMateriaPrima - *disponivel) +
-                            QCoreApplication::translate("ProductionLabelSteps",
-                                                        "Kg lançados na Entrada da Produção !"),
+                            "operação é necessário que exista ao menos %1Kg lançados na Entrada "
+                            "da Produção !")
+                            .arg(FormatFloat(QStringLiteral("#,##0.000"),
+                                             etq.pesoRetornoMateriaPrima - *disponivel)),
                         25);
     });
     return v.ok() && saldo.ok();
@@ -794,8 +769,8 @@ void ProductionLabelSteps::GeraLoteEntrada(pq::Connection& conn, TEtiqueta& etq,
     } catch (const std::exception& e) {
         const QString texto =
             QCoreApplication::translate("ProductionLabelSteps",
-                                        "Problemas ao gerar Etiqueta Testeira! \r") +
-            messageOf(e);
+                                        "Problemas ao gerar Etiqueta Testeira! \r%1")
+                .arg(messageOf(e));
         msg.Mensagem(texto, 12);
         CancelaEtiqueta(conn, etq, QStringLiteral("05-") + texto);
         throw FimDoTrabalho{};
@@ -839,8 +814,8 @@ void ProductionLabelSteps::AtualizaLoteAbate(pq::Connection& conn, TEtiqueta& et
         lista.reset();
         const QString texto =
             QCoreApplication::translate("ProductionLabelSteps",
-                                        "Problemas ao gerar Etiqueta Testeira! \r") +
-            messageOf(e);
+                                        "Problemas ao gerar Etiqueta Testeira! \r%1")
+                .arg(messageOf(e));
         msg.Mensagem(texto, 12);
         CancelaEtiqueta(conn, etq, QStringLiteral("06-") + texto);
         throw FimDoTrabalho{};

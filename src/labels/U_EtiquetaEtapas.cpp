@@ -10,8 +10,8 @@ namespace {
 
 [[noreturn]] void naoDisponivel(const char* etapa) {
     throw Error(QCoreApplication::translate("ILabelSteps",
-                                            "Etapa de produção da etiqueta não disponível: ") +
-                QLatin1String(etapa));
+                                            "Etapa de produção da etiqueta não disponível: %1")
+                    .arg(QLatin1String(etapa)));
 }
 
 }  // namespace

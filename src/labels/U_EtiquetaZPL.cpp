@@ -147,12 +147,10 @@ QVariant ValorParametro(const TParametrosEtiqueta& p) {
             break;
     }
     if (!ok)
-        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
-                                                "Atenção Problemas no parâmetro ") +
-                    p.nome + QCoreApplication::translate("TParametrosEtiquetaList", " com valor ") +
-                    v.toString() +
-                    QCoreApplication::translate("TParametrosEtiquetaList", " e tipo de dados ") +
-                    QString::number(int(p.tipoDados)));
+        throw Error(QCoreApplication::translate(
+                        "TParametrosEtiquetaList",
+                        "Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
+                        .arg(p.nome, v.toString(), QString::number(int(p.tipoDados))));
     return out;
 }
 
@@ -193,35 +191,31 @@ bool TParametrosEtiquetaList::ImprimeLayout(doca::pq::Connection& conn, doca::IL
     )SQL",
                             {{"ID_LAYOUT_EXP", idLayout}});
     if (!layout.rows())
-        throw Error(QCoreApplication::translate("TParametrosEtiquetaList", "Layout Etiqueta (") +
-                    id +
-                    QCoreApplication::translate("TParametrosEtiquetaList",
-                                                ") não localizado. Por favor verifique."));
+        throw Error(
+            QCoreApplication::translate("TParametrosEtiquetaList",
+                                        "Layout Etiqueta (%1) não localizado. Por favor verifique.")
+                .arg(id));
     if (layout.text(0, 0).trimmed().isEmpty())
-        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
-                                                "O campo Comando SQL do Layout Etiqueta (") +
-                    id +
-                    QCoreApplication::translate("TParametrosEtiquetaList",
-                                                ") está vazio. Por favor verifique."));
+        throw Error(
+            QCoreApplication::translate(
+                "TParametrosEtiquetaList",
+                "O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.")
+                .arg(id));
     static const char* const kDpi[] = {"203 dpi", "300 dpi", "600 dpi"};
     int column = 0;
     if (res == QLatin1String("1") || res == QLatin1String("2") || res == QLatin1String("3"))
         column = res.toInt();
     if (column && layout.text(0, column).trimmed().isEmpty())
-        throw Error(
-            QCoreApplication::translate("TParametrosEtiquetaList", "O campo Código ZPL ") +
-            QLatin1String(kDpi[column - 1]) +
-            QCoreApplication::translate("TParametrosEtiquetaList", " do Layout Etiqueta (") + id +
-            QCoreApplication::translate("TParametrosEtiquetaList",
-                                        ") está vazio. Por favor verifique."));
+        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
+                                                "O campo Código ZPL %1 do Layout Etiqueta (%2) "
+                                                "está vazio. Por favor verifique.")
+                        .arg(QLatin1String(kDpi[column - 1]), id));
     // Without a template nothing would print: the label must not count as printed.
     if (!column)
-        throw Error(
-            QCoreApplication::translate("TParametrosEtiquetaList", "Resolução da impressora (") +
-            res +
-            QCoreApplication::translate("TParametrosEtiquetaList",
-                                        ") inválida para o Layout Etiqueta (") +
-            id + QCoreApplication::translate("TParametrosEtiquetaList", "). Por favor verifique."));
+        throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
+                                                "Resolução da impressora (%1) inválida para o "
+                                                "Layout Etiqueta (%2). Por favor verifique.")
+                        .arg(res, id));
     const QString templateZpl = layout.text(0, column);
 
     const QString sql = sqlFixa.isEmpty() ? layout.text(0, 0) : sqlFixa;
@@ -232,23 +226,20 @@ bool TParametrosEtiquetaList::ImprimeLayout(doca::pq::Connection& conn, doca::IL
     for (const QString& name : statement.names()) {
         const PParametrosEtiqueta p = GetParam(name);
         if (!p)
-            throw Error(QCoreApplication::translate("TParametrosEtiquetaList", "Parâmetro (") +
-                        name +
-                        QCoreApplication::translate("TParametrosEtiquetaList",
-                                                    ") informado no SQL do Layout de Etiqueta (") +
-                        id +
-                        QCoreApplication::translate("TParametrosEtiquetaList",
-                                                    ") não previsto na Rotina de Impressão"));
+            throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
+                                                    "Parâmetro (%1) informado no SQL do Layout de "
+                                                    "Etiqueta (%2) não previsto na Rotina de "
+                                                    "Impressão")
+                            .arg(name, id));
         params.set(name, doca::ValorParametro(*p));
     }
 
     const doca::pq::Result rows = conn.exec(statement, params);
     if (!rows.rows())
         throw Error(QCoreApplication::translate("TParametrosEtiquetaList",
-                                                "O Comando SQL do Layout Etiqueta (") +
-                    id +
-                    QCoreApplication::translate("TParametrosEtiquetaList",
-                                                ") não retornou dados. Etiqueta não impressa."));
+                                                "O Comando SQL do Layout Etiqueta (%1) não "
+                                                "retornou dados. Etiqueta não impressa.")
+                        .arg(id));
     for (int r = 0; r < rows.rows(); ++r) {
         output.EnviaImpressora(doca::PreencheTemplate(templateZpl, rows, r), portaImpressora);
         AtualizaDataUtilizacaoLayout(conn, idLayout);

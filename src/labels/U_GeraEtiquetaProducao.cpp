@@ -319,7 +319,7 @@ void TGeraEtiquetaTesteira::Executa() {
     NaTelaSemEsperar([this, pedidas, total] {
         if (QStatusBar* bar = etiqueta.BarraStatus) {
             bar->clearMessage();
-            bar->showMessage(tr("Etiquetas : 1 de ") + QString::number(pedidas));
+            bar->showMessage(tr("Etiquetas : 1 de %1").arg(pedidas));
         }
         if (QProgressBar* bar = etiqueta.BarraProgressao) {
             bar->setMaximum(total);
@@ -405,9 +405,8 @@ void TGeraEtiquetaTesteira::AtualizaTela() {
         });
         quietly([this, iteracao, quantidade] {
             if (etiqueta.BarraStatus)
-                etiqueta.BarraStatus->showMessage(tr("Etiquetas Impressas: ") +
-                                                  QString::number(iteracao) + tr(" de ") +
-                                                  QString::number(quantidade));
+                etiqueta.BarraStatus->showMessage(
+                    tr("Etiquetas Impressas: %1 de %2").arg(iteracao).arg(quantidade));
         });
         for (doca::TQuery* q : {etiqueta.Q_Rastreabilidade.data(), etiqueta.Q_Resumo.data()})
             quietly([q] {
@@ -460,8 +459,8 @@ bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria) {
     )SQL",
                                          {{"ID_LAYOUT", idLayout}});
     if (!layout.rows()) {
-        ExibeMensagem(tr("Verifique a existência do Layout Informado(") +
-                          doca::FormatLayoutId(idLayout) + QStringLiteral(")!"),
+        ExibeMensagem(tr("Verifique a existência do Layout Informado(%1)!")
+                          .arg(doca::FormatLayoutId(idLayout)),
                       20, true);
         throw Parada{};
     }
@@ -586,21 +585,21 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
         QString pasta = QDir::tempPath();
         pasta = pasta.isEmpty() ? QStringLiteral("C:/WINDOWS/TEMP/TAVRO/")
                                 : pasta + QStringLiteral("/TAVRO/");
-        if (!QDir().mkpath(pasta)) throw Error(tr("Não foi possível criar a pasta ") + pasta);
+        if (!QDir().mkpath(pasta)) throw Error(tr("Não foi possível criar a pasta %1").arg(pasta));
         // The box number names the file: only letters, digits, "-" and "_" reach the path.
         const QString base =
             pasta + QStringLiteral("etiqueta_") + safeFilePart(etiqueta.numeroCaixa);
         arquivo = base;
         for (int renomeacoes = 0; QFile::exists(arquivo); ++renomeacoes) {
             if (renomeacoes >= 11)
-                throw Error(tr("Arquivo de impressão já existe: ") +
-                            QDir::toNativeSeparators(arquivo));
+                throw Error(tr("Arquivo de impressão já existe: %1")
+                                .arg(QDir::toNativeSeparators(arquivo)));
             arquivo =
                 base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
         }
         if (layout.value(0, "ATIVO").toInt() == 0)
-            throw Error(tr("O Layout Informado(") + id +
-                        tr(") encontra-se inativo! Por favor, verifique!"));
+            throw Error(
+                tr("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(id));
 
         const QString sqlFixa = etiqueta.sqlFixaImpressao.trimmed();
         const QString baseSql = sqlFixa.isEmpty() ? layout.value(0, "SQL").toString() : sqlFixa;
@@ -666,17 +665,17 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
             for (const auto& [name, value] : params.items())
                 lista +=
                     name + QStringLiteral(" = ") + doca::ValueToString(value) + QLatin1Char('\r');
-            const QString msg = tr("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
-                                id + tr(") ! Parametros: ") + lista + tr("Total parametros: ") +
-                                QString::number(params.items().size());
+            const QString msg = tr("Etiqueta não impressa, faça a pesagem novamente.Layout (%1) "
+                                   "! Parametros: %2Total parametros: %3")
+                                    .arg(id, lista, QString::number(params.items().size()));
             ExibeMensagem(msg, 20, true);
             cancela(QStringLiteral("02-") + msg);
             resultado = false;
         } else if (!Impressaodll) {
             QFile file(arquivo);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw Error(tr("Não foi possível criar o arquivo de impressão ") +
-                            QDir::toNativeSeparators(arquivo));
+                throw Error(tr("Não foi possível criar o arquivo de impressão %1")
+                                .arg(QDir::toNativeSeparators(arquivo)));
             QByteArray conteudo;
             const auto escreve = [&conteudo](const QString& linha) {
                 conteudo += doca::TrimEspacos(linha).toLatin1() + "\r\n";
@@ -699,8 +698,8 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
                 escreve(linha);
             }
             if (file.write(conteudo) != conteudo.size() || !file.flush())
-                throw Error(tr("Não foi possível gravar o arquivo de impressão ") +
-                            QDir::toNativeSeparators(arquivo));
+                throw Error(tr("Não foi possível gravar o arquivo de impressão %1")
+                                .arg(QDir::toNativeSeparators(arquivo)));
             file.close();
             arquivoGravado = true;
             resultado = true;
@@ -717,9 +716,9 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
             resultado = true;
         }
     } catch (const std::exception& e) {
-        const QString msg = tr("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") +
-                            QLatin1Char('\r') + layout.text(0, 0) + QStringLiteral(" - ") +
-                            layout.text(0, 1) + QStringLiteral("!\r\r") + doca::messageOf(e);
+        const QString msg =
+            tr("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r%1 - %2!\r\r%3")
+                .arg(layout.text(0, 0), layout.text(0, 1), doca::messageOf(e));
         ExibeMensagem(msg, 9, true);
         cancela(QStringLiteral("03-") + msg);
         resultado = false;

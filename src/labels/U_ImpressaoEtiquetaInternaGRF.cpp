@@ -336,7 +336,7 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick() {
         const QString nome = Q_GrfItem->FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString();
         try {
             if (sPorta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0) {
-                const QString erro = tr("Porta inválida! (") + sPorta + QStringLiteral(")");
+                const QString erro = tr("Porta inválida! (%1)").arg(sPorta);
                 doca::Dialogs::messageDlg(erro, doca::MsgDlgType::Error, doca::MsgDlgButtons::Ok);
                 throw doca::Error(erro);
             }
@@ -350,13 +350,13 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick() {
                 Envia(dados);
             } catch (const doca::ErroPorta& e) {
                 if (e.etapa() != doca::ErroPorta::Etapa::Abrir) throw;
-                Memo1->appendPlainText(tr("FALHA: Acesso Negado. Arquivo ") + nome);
+                Memo1->appendPlainText(tr("FALHA: Acesso Negado. Arquivo %1").arg(nome));
                 setaCampo(Q_GrfItem, "STATUS", tr("Falhou"));
                 ++falhas;
                 Q_GrfItem->Next();
                 continue;
             }
-            Memo1->appendPlainText(tr("SUCESSO: Arquivo ") + nome + tr(" OK!"));
+            Memo1->appendPlainText(tr("SUCESSO: Arquivo %1 OK!").arg(nome));
             Q_GrfItem->Edit();
             Q_GrfItem->FieldByName(QStringLiteral("SELECIONADO")).setValue(0);
             Q_GrfItem->FieldByName(QStringLiteral("STATUS")).setValue(tr("Enviado com sucesso!"));
@@ -370,7 +370,7 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick() {
             Q_Log->ParamByName(QStringLiteral("PORTA")).setValue(sPorta);
             Q_Log->ExecSQL();
         } catch (const std::exception& e) {
-            Memo1->appendPlainText(tr("FALHA: ") + doca::messageOf(e) + tr(". Arquivo ") + nome);
+            Memo1->appendPlainText(tr("FALHA: %1. Arquivo %2").arg(doca::messageOf(e), nome));
             if (Q_GrfItem->State() != doca::DataSetState::Browse) Q_GrfItem->Cancel();
             setaCampo(Q_GrfItem, "STATUS", tr("Falhou"));
             ++falhas;

@@ -35,12 +35,13 @@ const char kFormatoTexto[] = "text/plain";
 
 QString msgAbrirConexao(const QString& porta) {
     return QCoreApplication::translate("U_ImpressaoEtiquetas",
-                                       "Problemas ao abrir conexão com a porta ") +
-           porta + QCoreApplication::translate("U_ImpressaoEtiquetas", " da impressora !");
+                                       "Problemas ao abrir conexão com a porta %1 da impressora !")
+        .arg(porta);
 }
 QString msgAbrirPorta(const QString& porta) {
-    return QCoreApplication::translate("U_ImpressaoEtiquetas", "Problemas ao abrir a porta ") +
-           porta + QCoreApplication::translate("U_ImpressaoEtiquetas", " da impressora !");
+    return QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                       "Problemas ao abrir a porta %1 da impressora !")
+        .arg(porta);
 }
 QString msgEnviar() {
     return QCoreApplication::translate("U_ImpressaoEtiquetas",
@@ -563,21 +564,22 @@ void EnviaImpressora(const QString& texto, const QString& porta) {
 bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, const QString& porta) {
     worker.disparaSomErro = false;
     if (!QFile::exists(arquivo)) return true;
-    const QString nome = QStringLiteral(" \"") + arquivo + QStringLiteral("\"!");
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
-                                                    "Problemas ao acessar o arquivo de impressão") +
-                            nome,
-                        20);
+        worker.Mensagem(
+            QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                        "Problemas ao acessar o arquivo de impressão \"%1\"!")
+                .arg(arquivo),
+            20);
         return worker.disparaSomErro;
     }
     const QByteArray dados = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        worker.Mensagem(QCoreApplication::translate("U_ImpressaoEtiquetas",
-                                                    "Problemas ao ler o arquivo de impressão") +
-                            nome,
-                        20);
+        worker.Mensagem(
+            QCoreApplication::translate("U_ImpressaoEtiquetas",
+                                        "Problemas ao ler o arquivo de impressão \"%1\"!")
+                .arg(arquivo),
+            20);
         return worker.disparaSomErro;
     }
     // The 8-bit bytes go through untouched; the lines are joined into one.
@@ -651,8 +653,6 @@ int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
                       const QString& impressora) {
     worker.disparaSomErro = false;
     const QString cr = QStringLiteral("\r");
-    const QString codigo =
-        cr + cr + QCoreApplication::translate("U_ImpressaoEtiquetas", "Código Técnico do Erro => ");
     QString fila;
     try {
         fila = filaExistente(impressora);
@@ -694,23 +694,25 @@ int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
             case doca::ErroPorta::Etapa::Abrir:
                 worker.Mensagem(QCoreApplication::translate(
                                     "U_ImpressaoEtiquetas",
-                                    "Problemas ao adicionar a impressão na fila de Impressão!") +
-                                    codigo + num,
+                                    "Problemas ao adicionar a impressão na fila de Impressão!\r\r"
+                                    "Código Técnico do Erro => %1")
+                                    .arg(num),
                                 9);
                 break;
             case doca::ErroPorta::Etapa::Enviar:
-                worker.Mensagem(
-                    QCoreApplication::translate(
-                        "U_ImpressaoEtiquetas",
-                        "Problemas ao transferir dados da impressão para fila de Impressão!") +
-                        codigo + num,
-                    9);
+                worker.Mensagem(QCoreApplication::translate(
+                                    "U_ImpressaoEtiquetas",
+                                    "Problemas ao transferir dados da impressão para fila de "
+                                    "Impressão!\r\rCódigo Técnico do Erro => %1")
+                                    .arg(num),
+                                9);
                 break;
             default:
                 worker.Mensagem(QCoreApplication::translate(
                                     "U_ImpressaoEtiquetas",
-                                    "Problemas ao escalonar impressão na fila de Impressão!") +
-                                    codigo + num,
+                                    "Problemas ao escalonar impressão na fila de Impressão!\r\r"
+                                    "Código Técnico do Erro => %1")
+                                    .arg(num),
                                 9);
                 break;
         }
@@ -719,8 +721,9 @@ int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
         qWarning("print queue %s: %s", qPrintable(fila), e.what());
         worker.Mensagem(QCoreApplication::translate(
                             "U_ImpressaoEtiquetas",
-                            "Problemas ao adicionar a impressão na fila de Impressão!") +
-                            codigo + QString::number(int(IPP_STATUS_ERROR_INTERNAL)),
+                            "Problemas ao adicionar a impressão na fila de Impressão!\r\r"
+                            "Código Técnico do Erro => %1")
+                            .arg(int(IPP_STATUS_ERROR_INTERNAL)),
                         9);
         return int(IPP_STATUS_ERROR_INTERNAL);
     }

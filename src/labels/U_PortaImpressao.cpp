@@ -45,9 +45,9 @@ void TF_PortaImpressao::b_OKClick() {
     }
     // A port that was not kept must not look chosen.
     if (!doca::GravaPortaImpressao(porta)) {
-        doca::Dialogs::messageDlg(
-            tr("Não foi possível gravar a porta de impressão em ") + doca::ArquivoPortaImpressao(),
-            doca::MsgDlgType::Error, doca::MsgDlgButtons::Ok);
+        doca::Dialogs::messageDlg(tr("Não foi possível gravar a porta de impressão em %1")
+                                      .arg(doca::ArquivoPortaImpressao()),
+                                  doca::MsgDlgType::Error, doca::MsgDlgButtons::Ok);
         return;
     }
     close();

@@ -53,16 +53,16 @@ QString ExtraiNumeroCaixa(const QString& dados, const TLayoutCodigoBarras& layou
         n += layout.Campo("CODIGO_FABRICA").qtdDigitos;
     if (n < 1) return {};  // a layout without a box number
     if (caixa.posicao < 1)
-        throw TFalhaLeitura(TDecodificaEtiqueta::tr(
-                                "Problemas ao pegar o número da caixa do Código de barras de ") +
-                            QString::number(L) + TDecodificaEtiqueta::tr(" posições!"));
+        throw TFalhaLeitura(
+            TDecodificaEtiqueta::tr(
+                "Problemas ao pegar o número da caixa do Código de barras de %1 posições!")
+                .arg(L));
     const QString numero = CaracteresCampo(dados, {caixa.posicao, n});
     if (numero.size() != n)
-        throw TFalhaLeitura(TDecodificaEtiqueta::tr("Número da caixa (") + numero +
-                            TDecodificaEtiqueta::tr(") inválido!") + "\r" +
-                            TDecodificaEtiqueta::tr("Código de Barras de ") + QString::number(L) +
-                            TDecodificaEtiqueta::tr(" posições exige caixa com ") +
-                            QString::number(n) + TDecodificaEtiqueta::tr(" dígitos."));
+        throw TFalhaLeitura(TDecodificaEtiqueta::tr("Número da caixa (%1) inválido!\rCódigo de "
+                                                    "Barras de %2 posições exige caixa com %3 "
+                                                    "dígitos.")
+                                .arg(numero, QString::number(L), QString::number(n)));
     return numero;
 }
 
@@ -176,9 +176,9 @@ QString MontaLeituraPesagem(const QString& numeroCaixa, const QString& formato, 
 
 QString MensagemSemLayout(int tamanho) {
     return TDecodificaEtiqueta::tr(
-               "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!") +
-           "\n\r" + TDecodificaEtiqueta::tr("Código de Barras lido com ") +
-           QString::number(tamanho) + TDecodificaEtiqueta::tr(" posições.");
+               "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra!\n\r"
+               "Código de Barras lido com %1 posições.")
+        .arg(tamanho);
 }
 
 }  // namespace doca

@@ -442,9 +442,9 @@ select ne.nota_entrada, ne.data_entrada
         nota.value(0, "data_entrada").toDateTime() > MainTable.FieldByName("DATA").AsDateTime()) {
         Dialogs::messageDlg(
             tr("Atenção! Não é possível gravar a Entrada Física de Devoluções com a Data inferior "
-               "a Data Entrada da Nota Fiscal! Nota Entrada ") +
-                nota.value(0, "nota_entrada").toString() + tr(" Data Entrada: ") +
-                ValueToString(nota.value(0, "data_entrada")) + tr(". Verifique!"),
+               "a Data Entrada da Nota Fiscal! Nota Entrada %1 Data Entrada: %2. Verifique!")
+                .arg(nota.value(0, "nota_entrada").toString(),
+                     ValueToString(nota.value(0, "data_entrada"))),
             MsgDlgType::Warning, MsgDlgButtons::Ok);
         abortEvent();
     }
@@ -523,10 +523,10 @@ bool TF_DevolucaoEntradaFisica::NotificaRecebimentoProdutos(const QString& idLot
     } catch (const pq::DbError& e) {
         // A lost connection is reported as such by the error screen.
         if (e.connectionLost()) throw;
-        erro = tr("Erro ao comunicar com o WebHooks ") + "\r" + QString::fromUtf8(e.what());
+        erro = tr("Erro ao comunicar com o WebHooks \r%1").arg(QString::fromUtf8(e.what()));
         return false;
     } catch (const std::exception& e) {
-        erro = tr("Erro ao comunicar com o WebHooks ") + "\r" + QString::fromUtf8(e.what());
+        erro = tr("Erro ao comunicar com o WebHooks \r%1").arg(QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -564,8 +564,8 @@ void TF_DevolucaoEntradaFisica::Encerra() {
         QStringList ids;
         for (int i = 0; i < pallets.rows(); ++i) ids << pallets.value(i, "id_pallet").toString();
         Dialogs::messageDlg(tr("É necessário Encerrar os seguintes Pallets antes de Encerrar a "
-                               "Entrada Física: ") +
-                                ids.join(", ") + tr(". Por favor, verifique!"),
+                               "Entrada Física: %1. Por favor, verifique!")
+                                .arg(ids.join(", ")),
                             MsgDlgType::Error, MsgDlgButtons::Ok);
         return;
     }

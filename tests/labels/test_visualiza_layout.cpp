@@ -126,12 +126,12 @@ TEST_F(VisualizaLayoutGrf, TerminalResolutionLookup) {
                 VALUES ('RES01', 1, :r)
             )SQL",
                 {{"r", c.stored ? QVariant(QString(c.stored)) : QVariant()}});
+        SCOPED_TRACE(c.stored ? c.stored : "NULL");
         const auto texto = doca::TextoResolucaoImpressora(conn, "RES01", 1);
-        EXPECT_EQ(texto.has_value(), c.texto != nullptr) << c.stored;
-        if (texto && c.texto) EXPECT_EQ(*texto, c.texto) << c.stored;
+        EXPECT_EQ(texto.value_or("<no row>"), QString(c.texto ? c.texto : "<no row>"));
         const int codigo = doca::ResolucaoImpressoraTerminal(conn, "RES01", 1);
-        EXPECT_EQ(codigo, c.codigo) << c.stored;
-        EXPECT_EQ(doca::DpiResolucao(codigo), c.dpi) << c.stored;
+        EXPECT_EQ(codigo, c.codigo);
+        EXPECT_EQ(doca::DpiResolucao(codigo), c.dpi);
         // Another company's row is not this terminal's.
         EXPECT_FALSE(doca::TextoResolucaoImpressora(conn, "RES01", 2).has_value());
     }
