@@ -174,7 +174,7 @@ public:
         for (int i = 1; i <= o_.pallets; ++i) {
             if (i == o_.pallets) {
                 // The last reading's own checks, then the confirmation of the whole list.
-                tela.DadosEntrada = QStringLiteral("P%1").arg(700000 + i);
+                tela.setDadosEntrada(QStringLiteral("P%1").arg(700000 + i));
                 QElapsedTimer t;
                 t.start();
                 tela.ProcessaLeituraPallet();

@@ -32,6 +32,8 @@ public:
 
     // The key of the address pallets are read against (0 after a refused one).
     const QVariant& IdEndereco() const { return V_ID_ENDERECO; }
+    // The reading ProcessaLeituraPallet works on (what a reader's packet sets).
+    void setDadosEntrada(const QString& leitura) { DadosEntrada = leitura; }
 
     // "E" or "S".
     QString Operacao() const;

@@ -452,8 +452,10 @@ TPalletLido TRegrasPallet::LePallet(const QString& leitura, const QString& opera
                    TExibicaoRecusa::Panel);
         return p;
     }
-    p.Numero = numero;
-    if (operacao != "E") return p;
+    if (operacao != "E") {
+        p.Numero = numero;
+        return p;
+    }
     const qlonglong camara = qlonglong(codigoCamara);
     p.ID_CAMARA = camara != 0 ? BuscaValor(conn_, "TAVRO_MAT.CAMARA", "ID_CAMARA", "CODIGO_CAMARA",
                                            {}, camara)
@@ -466,6 +468,8 @@ TPalletLido TRegrasPallet::LePallet(const QString& leitura, const QString& opera
                                                       "Mercado de Destino do Pallet difere do "
                                                       "Mercado de Destino do Endereço."),
                           TExibicaoRecusa::Panel);
+    else
+        p.Numero = numero;
     return p;
 }
 

@@ -50,7 +50,7 @@ struct TLeituraEnderecamento {
 
 // A pallet label read for addressing.
 struct TPalletLido {
-    QString Numero;  // digits only
+    QString Numero;  // the pallet number when accepted, digits only
     // Entrada: the chamber key of the chamber code, null when none. Set once the
     // pallet itself was accepted, also when a later rule refuses it.
     std::optional<QVariant> ID_CAMARA;

@@ -21,6 +21,17 @@ QString recusa(const TVerificacaoPallet& r) {
     return QString("%1: %2").arg(onde, r->Mensagem);
 }
 
+// Addressing works on the demo's pallets as they are.
+class RegrasEnderecamento : public test::DbTest {
+protected:
+    QString endereco(int pallet) {
+        return scalar(
+            "SELECT coalesce(id_endereco_almoxarifado::text, '') || '/' || "
+            "coalesce(id_camara::text, '') FROM tavro_pcp.pallet WHERE id_pallet = :P",
+            {{"P", pallet}});
+    }
+};
+
 class RegrasPallet : public test::DbTest {
 protected:
     void SetUp() override {
@@ -52,12 +63,6 @@ protected:
             "tavro_pcp.pallet "
             "WHERE id_pallet = :P",
             {{"P", qlonglong(pallet)}});
-    }
-    QString endereco(int pallet) {
-        return scalar(
-            "SELECT coalesce(id_endereco_almoxarifado::text, '') || '/' || "
-            "coalesce(id_camara::text, '') FROM tavro_pcp.pallet WHERE id_pallet = :P",
-            {{"P", pallet}});
     }
     int caixas_ = 0;
 };
@@ -190,7 +195,7 @@ TEST(ClassificaLeitura, ByFirstCharacterAndOperation) {
     }
 }
 
-TEST_F(RegrasPallet, ChamberOfTheCompanyProposesItsFirstAvailableAddress) {
+TEST_F(RegrasEnderecamento, ChamberOfTheCompanyProposesItsFirstAvailableAddress) {
     TRegrasPallet regras(conn);
     const TCamaraPallet c1 = regras.Camara(1);
     EXPECT_FALSE(c1.Recusa);
@@ -218,7 +223,7 @@ TEST_F(RegrasPallet, ChamberOfTheCompanyProposesItsFirstAvailableAddress) {
 }
 
 // Each address checked for Entrada: the address accepted, or the refusal shown.
-TEST_F(RegrasPallet, AddressChecks) {
+TEST_F(RegrasEnderecamento, AddressChecks) {
     const char* const kUnicoOcupado =
         "UPDATE tavro_pcp.pallet SET id_endereco_almoxarifado = 1, id_camara = 1 "
         "WHERE id_pallet = 9002";
@@ -269,7 +274,7 @@ TEST_F(RegrasPallet, AddressChecks) {
     }
 }
 
-TEST_F(RegrasPallet, BlockedAddressByTheNewestBlockAndTheMessageKind) {
+TEST_F(RegrasEnderecamento, BlockedAddressByTheNewestBlockAndTheMessageKind) {
     TRegrasPallet regras(conn);
     const QString texto =
         "Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENÇÃO DO "
@@ -293,7 +298,7 @@ TEST_F(RegrasPallet, BlockedAddressByTheNewestBlockAndTheMessageKind) {
 }
 
 // Each pallet label: what was read and where to, what is stored, what the operator is told.
-TEST_F(RegrasPallet, PalletReadings) {
+TEST_F(RegrasEnderecamento, PalletReadings) {
     const char* const kGuardaEm17 =
         "UPDATE tavro_pcp.pallet SET id_endereco_almoxarifado = 17, id_camara = 1 "
         "WHERE id_pallet = 9002";
@@ -358,7 +363,7 @@ TEST_F(RegrasPallet, PalletReadings) {
     }
 }
 
-TEST_F(RegrasPallet, ChamberOfAPalletReadingIsLookedUpInEntradaOnly) {
+TEST_F(RegrasEnderecamento, ChamberOfAPalletReadingIsLookedUpInEntradaOnly) {
     TRegrasPallet regras(conn);
     const TPalletLido entrada = regras.LePallet("P9001", "E", 2, 21, 0);
     ASSERT_TRUE(entrada.ID_CAMARA);
@@ -373,7 +378,7 @@ TEST_F(RegrasPallet, ChamberOfAPalletReadingIsLookedUpInEntradaOnly) {
     EXPECT_FALSE(regras.LePallet("P9004", "E", 1, 13, 0).ID_CAMARA);
 }
 
-TEST_F(RegrasPallet, ConfirmationChecksThenStoresAndReleasesInTheCallersTransaction) {
+TEST_F(RegrasEnderecamento, ConfirmationChecksThenStoresAndReleasesInTheCallersTransaction) {
     TRegrasPallet regras(conn);
     EXPECT_EQ(recusa(TRegrasPallet::ValidaConfirmacao(true, "E")), "Panel: Pallet não informado!");
     EXPECT_EQ(recusa(TRegrasPallet::ValidaConfirmacao(false, "")),
