@@ -369,7 +369,7 @@ public:
         const int r0 = t.inseridas();
         // The reading is one slot call: done when the splitter's signal
         // reaches this slot, connected after the screen's.
-        QObject::connect(&t.tela->ComDataPacket1, &PacketSplitter::Packet, t.tela.get(),
+        QObject::connect(&t.tela->SeparadorLeitor(), &PacketSplitter::Packet, t.tela.get(),
                          [&](const QString&) { fim_ = Clock::now(); });
         fim_ = {};
         char rotulo[32];

@@ -151,7 +151,7 @@ public:
         std::vector<char> visto(size_t(o_.count), 0), chegou(size_t(o_.count), 0);
         // When the frame has come out of the port and been split: connected
         // after the screen's own slot, which only queues the reading.
-        QObject::connect(&tela_->ComDataPacketBalanca, &PacketSplitter::Packet, tela_.get(),
+        QObject::connect(&tela_->SeparadorBalanca(), &PacketSplitter::Packet, tela_.get(),
                          [&](const QString& pacote) {
                              const auto agora = Clock::now();
                              const int i = pacote.mid(2, 6).toInt() - 1000;

@@ -71,6 +71,7 @@ public:
     QSerialPort* PortaBalanca() const { return ComPortBalanca; }
     QTcpSocket* SocketBalanca() const { return ssClientBalanca; }
     bool BalancaConectada() const { return balancaConectada; }
+    PacketSplitter& Separador() { return ComDataPacketBalanca; }
 
     // A reading of the serial scale, as its packet splitter hands it over.
     void ComDataPacketBalancaPacket(const QString& pacote);

@@ -56,6 +56,10 @@ public:
     QTcpSocket* SocketBalanca() const { return balanca_->SocketBalanca(); }
     bool& RegistrandoPeso() { return v_registrando_peso; }
     bool ProdutoUtilizaRfid() const { return produto_utiliza_rfid; }
+    // The splitters of the reader and of the scale: a slot connected after
+    // the screen's runs once the screen's is done.
+    doca::PacketSplitter& SeparadorLeitor() { return ComDataPacket1; }
+    doca::PacketSplitter& SeparadorBalanca() { return balanca_->Separador(); }
     bool BalancaConectada() const { return balanca_->BalancaConectada(); }
     bool PossuiParametroBalanca() const { return balanca_->PossuiParametroBalanca(); }
     const std::vector<QObject*>* ListaDeBalancas() const { return balanca_->ListaDeBalancas(); }

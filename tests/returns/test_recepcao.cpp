@@ -36,6 +36,8 @@ protected:
         regras->Prepara("TESTE");
         escolha = {};
         escolha.sif = "1234";
+        // The screen offers the bulletin item's product for the boxes.
+        escolha.produto = item->FieldByName("CODIGO_PRODUTO").AsString();
         escolha.dataAbate = QDate::currentDate().addDays(-2);
         escolha.almoxarifado = regras->AlmoxarifadoDevolucao().value().first;
         TQuery destinos;
@@ -112,11 +114,11 @@ TEST_F(Recepcao, ChoicesAreCheckedBeforeAnythingIsWritten) {
         {"no store room", [](TEscolhasRecepcao& e) { e.almoxarifado.clear(); },
          "É necessário informar um almoxarifado !", "edtAlmoxarifado"},
         {"unknown store room", [](TEscolhasRecepcao& e) { e.almoxarifado = "999"; },
-         "O almoxarifado informado é inválido! Informar outro que seja válido.",
-         "edtAlmoxarifado"},
+         "O almoxarifado informado é inválido! Informar outro que seja válido.", "edtAlmoxarifado"},
         {"no destination", [](TEscolhasRecepcao& e) { e.destino = QVariant(); },
          "Destino da Recepção inválido!", ""},
-        {"label without language", [](TEscolhasRecepcao& e) {
+        {"label without language",
+         [](TEscolhasRecepcao& e) {
              e.imprimeEtiqueta = true;
              e.portaImpressora = "LPT1";
              e.idioma.clear();
