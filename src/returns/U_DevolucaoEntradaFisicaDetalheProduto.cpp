@@ -298,9 +298,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     produto_utiliza_rfid = false;
 
     const bool aberto = lote("DATA_ENCERRAMENTO").isNull();
-    for (QWidget* w : {static_cast<QWidget*>(pnlDados), static_cast<QWidget*>(pnlTopoCodBar),
-                       static_cast<QWidget*>(Panel1), static_cast<QWidget*>(b_exclui)})
-        w->setEnabled(aberto);
+    for (QWidget* w : QWidgetList{pnlDados, pnlTopoCodBar, Panel1, b_exclui}) w->setEnabled(aberto);
     for (QAction* a : {Novo1, Grava1, Adiciona1, Modifica1, Exclui1}) a->setEnabled(aberto);
     if (!aberto) FirstTabField = nullptr;
 
@@ -313,18 +311,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     Q_ItemLoteDevolucao.Open();
 
     recepcao_.Prepara(nomeTerminal);
-    const TParametroBalanca& balanca = recepcao_.Balanca();
-    balanca_->DefineModelo(balanca.possui, balanca.modelo, balanca.espera, balanca.caracterEstavel);
-    parametroPeriferico = CarregaParametrizacaoPeriferico(emp.toInt(), nomeTerminal);
-    if (parametroPeriferico.TipoRotinaBalanca == "G") balanca_->ConfiguraBalancaGenerica();
-    guarded([this] { SetarConfiguracaoLeitor(); });
-    balanca_->SetarConfiguracaoBalanca();
-
-    if (ssClient) {
-        int modeloRFID = 0;
-        terminal_utiliza_rfid = ConfiguraLeitorRFID(nomeTerminal, ssClient, "0", modeloRFID,
-                                                    readerRFID, emp.toDouble());
-    }
+    preparaDispositivos();
     UltimaTag.clear();
     modoAnterior_.clear();
     ultimoItemMostrado_ = 0;
@@ -354,6 +341,30 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     DBLookupComboBox1->setKeyValue(Q_Destino.IsEmpty() ? QVariant()
                                                        : Q_Destino.FieldByName("Código").Value());
 
+    mostraItemBoletim();
+    chkPallet->setVisible(ModoAtual() == "L");
+    pnlPallet->setVisible(cbPaletizar->isChecked());
+    campoLeitor_->Permite(recepcao_.PermissaoCodigoBarrasManual());
+    AbreDestinoLote();
+}
+
+// The terminal's scale, reader and RFID antenna, as its parameters say.
+void TF_DevolucaoEntradaFisicaDetalheProduto::preparaDispositivos() {
+    const TParametroBalanca& balanca = recepcao_.Balanca();
+    balanca_->DefineModelo(balanca.possui, balanca.modelo, balanca.espera, balanca.caracterEstavel);
+    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa().toInt(), nomeTerminal);
+    if (parametroPeriferico.TipoRotinaBalanca == "G") balanca_->ConfiguraBalancaGenerica();
+    guarded([this] { SetarConfiguracaoLeitor(); });
+    balanca_->SetarConfiguracaoBalanca();
+    if (ssClient) {
+        int modeloRFID = 0;
+        terminal_utiliza_rfid = ConfiguraLeitorRFID(nomeTerminal, ssClient, "0", modeloRFID,
+                                                    readerRFID, empresa().toDouble());
+    }
+}
+
+// The bulletin item: its product, store room, dates asked for, reason and header values.
+void TF_DevolucaoEntradaFisicaDetalheProduto::mostraItemBoletim() {
     EdtProduto->setText(itemBoletim("CODIGO_PRODUTO").toString());
     const bool ossoVisivel = !recepcao_.ProdutoCarneComOsso().isNull();
     EdtProduto->setVisible(ossoVisivel);
@@ -370,18 +381,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
         lblAlmoxarifado->setText(almoxarifado->second);
     }
 
-    const bool abate = recepcao_.UsaDataAbate();
-    const bool validade = recepcao_.UsaDataValidade();
-    for (QWidget* w : {static_cast<QWidget*>(lblDataAbate), static_cast<QWidget*>(txtDataAbate),
-                       static_cast<QWidget*>(edtDataAbate)})
-        w->setVisible(abate);
-    for (QWidget* w :
-         {static_cast<QWidget*>(lblDataValidade), static_cast<QWidget*>(txtDataValidade),
-          static_cast<QWidget*>(edtDataValidade)})
-        w->setVisible(validade);
-
-    chkPallet->setVisible(ModoAtual() == "L");
-
+    for (QWidget* w : QWidgetList{lblDataAbate, txtDataAbate, edtDataAbate})
+        w->setVisible(recepcao_.UsaDataAbate());
+    for (QWidget* w : QWidgetList{lblDataValidade, txtDataValidade, edtDataValidade})
+        w->setVisible(recepcao_.UsaDataValidade());
     if (itemBoletim("CONFIRMAR_MOTIVO").toInt() == 1) {
         CorCampo(Edit3, true);
         SpeedButton1->setEnabled(true);
@@ -391,10 +394,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
         CorCampo(Edit3, false);
         SpeedButton1->setEnabled(false);
     }
-
-    pnlPallet->setVisible(cbPaletizar->isChecked());
-    campoLeitor_->Permite(recepcao_.PermissaoCodigoBarrasManual());
-
     // The header's item values as loaded.
     CODIGO_PRODUTO->setText(itemBoletim("CODIGO_PRODUTO").toString());
     DESC_PRODUTO->setText(itemBoletim("DESC_PRODUTO").toString());
@@ -404,7 +403,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     QUANTIDADE->setText(itemBoletim("QUANTIDADE").toString());
     NUMERO_CAIXA->setText(itemBoletim("NUMERO_CAIXA").toString());
     DATA_PRODUCAO->setText(FormatValue(itemBoletim("DATA_PRODUCAO"), "dd/mm/yyyy"));
-    AbreDestinoLote();
 }
 
 QString TF_DevolucaoEntradaFisicaDetalheProduto::ModoAtual() const {

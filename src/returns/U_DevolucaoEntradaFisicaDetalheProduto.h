@@ -166,6 +166,8 @@ private:
 
     void criaDatasets();
     void criaDispositivos();
+    void preparaDispositivos();
+    void mostraItemBoletim();
     void pesquisa(QLineEdit* edit, const QString& sql, int resultado, int campo, int operador,
                   const std::function<void()>& exit);
     void fechaDispositivos();

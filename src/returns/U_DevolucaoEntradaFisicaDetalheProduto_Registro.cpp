@@ -219,9 +219,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AdicionaItem() {
 void TF_DevolucaoEntradaFisicaDetalheProduto::Edit1Exit() {
     const QString texto = Edit1->text().trimmed();
     auto liberaCampos = [this] {
-        for (QWidget* w : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(NumEdit4),
-                           static_cast<QWidget*>(cxDateEdit1)})
-            CorCampo(w, true);
+        for (QWidget* w : QWidgetList{Edit2, NumEdit4, cxDateEdit1}) CorCampo(w, true);
     };
     if (texto.isEmpty()) {
         liberaCampos();
