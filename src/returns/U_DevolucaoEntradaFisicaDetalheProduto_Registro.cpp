@@ -130,8 +130,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
             try {
                 e.pesoGancheira = liquido;
                 e.pesoCapturado = recepcao_.PesoPeca(liquido, e);
-                leitura =
-                    recepcao_.LeituraPesagem(liquido, e.pesoCapturado, Edit1->text().trimmed());
+                leitura = recepcao_.LeituraPesagem(e.pesoCapturado, Edit1->text().trimmed());
             } catch (const TFalhaLeitura& f) {
                 falhaLeitura(f);
                 return;

@@ -969,8 +969,7 @@ SELECT 1
             .noCampo("EdtProduto", true);
 }
 
-QString TRecepcaoItem::LeituraPesagem(double liquido, double pesoPeca,
-                                      const QString& caixaDigitada) {
+QString TRecepcaoItem::LeituraPesagem(double pesoPeca, const QString& caixaDigitada) {
     pq::Result e =
         conn().exec(R"SQL(
 SELECT lpad(trim(e.codigo_ean), 13, ' ') AS codigo_ean
@@ -986,7 +985,6 @@ SELECT lpad(trim(e.codigo_ean), 13, ' ') AS codigo_ean
                                 .arg(item("CODIGO_PRODUTO").toString(), empresa().toString()) +
                             "\r" + tr("Acesse o cadastro de Produtos e cadastre para continuar!"))
             .encerrandoEvento();
-    Q_UNUSED(liquido);
     const QString caixa = caixaDigitada.isEmpty() ? GeraNumeroCaixa() : caixaDigitada;
     const bool vazio = !numeroEtiqueta_.rows();
     return MontaLeituraPesagem(caixa, vazio ? QString() : numeroEtiqueta_.text(0, 2),

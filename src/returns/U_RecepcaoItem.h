@@ -185,7 +185,7 @@ public:
     double BuscaPedidoOriginal(double sequencial_pedido_refaturado);
     // A weighing as the reading of a label: box number (the typed one, else
     // a new one), bar code, the weight of one piece, the lot's date.
-    QString LeituraPesagem(double liquido, double pesoPeca, const QString& caixaDigitada);
+    QString LeituraPesagem(double pesoPeca, const QString& caixaDigitada);
     // The weight of one piece of a weighing: split on a hook rack or, for
     // meat with bone, rounded as the company rounds hook racks.
     double PesoPeca(double liquido, const TEscolhasRecepcao& e);

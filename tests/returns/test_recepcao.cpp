@@ -153,7 +153,7 @@ TEST_F(Recepcao, WeighingCompositionTypedBoxAndRemoval) {
     escolha.modo = "B";
     escolha.pesoGancheira = 12.5;
     escolha.pesoCapturado = regras->PesoPeca(12.5, escolha);
-    const QString leitura = regras->LeituraPesagem(12.5, escolha.pesoCapturado, QString());
+    const QString leitura = regras->LeituraPesagem(escolha.pesoCapturado, QString());
     auto d = regras->Decodifica(leitura, escolha);
     ASSERT_TRUE(d);
     const auto pesados = regras->Registra(*d, escolha);
