@@ -46,6 +46,14 @@ SELECT i.coluna_relacionada, i.posicao, i.qtd_digitos
  ORDER BY i.id_parametro_codigo_barras, i.id_item_parametro_codigo_barras
 )SQL");
 
+// How the company numbers its boxes.
+const pq::NamedStatement kSqlNumeroEtiqueta(R"SQL(
+SELECT PNE.codigo_empresa, PNE.empresa, PNE.formato_numero_caixa, E.sif, E.imprime_empresa
+  FROM tavro_pcp.parametro_numero_etiqueta PNE
+  JOIN tavro_fis.empresa E ON E.codigo_empresa = PNE.codigo_empresa
+ WHERE PNE.codigo_empresa = :CODIGO_EMPRESA
+)SQL");
+
 // A box shipped in an order, with what the lot already holds of it.
 const pq::NamedStatement kSqlLoteEntrada(R"SQL(
 SELECT l.codigo_sif, l.data_producao, l.data_abate, l.data_validade, l.numero_caixa,
@@ -230,13 +238,7 @@ SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCA
                                    {{"CODIGO_EMPRESA", emp}});
     taraRecepcao_ = ParametroVenda("TARA_RECEPCAO").toString();
     arredondaGancheira_ = ParametroVenda("ARREDONDA_PESO_GANCHEIRA").toInt();
-    numeroEtiqueta_ = conn().exec(R"SQL(
-SELECT PNE.codigo_empresa, PNE.empresa, PNE.formato_numero_caixa, E.sif, E.imprime_empresa
-  FROM tavro_pcp.parametro_numero_etiqueta PNE
-  JOIN tavro_fis.empresa E ON E.codigo_empresa = PNE.codigo_empresa
- WHERE PNE.codigo_empresa = :CODIGO_EMPRESA
-)SQL",
-                                  {{"CODIGO_EMPRESA", emp}});
+    numeroEtiqueta_ = conn().exec(kSqlNumeroEtiqueta, {{"CODIGO_EMPRESA", emp}});
     parametrosPcp_ = conn().exec(R"SQL(
 SELECT COALESCE(tara_carretilha, 0) AS tara_carretilha, COALESCE(tara_gancheira, 0) AS tara_gancheira,
        layout_pallet_homogeneo
@@ -1193,13 +1195,7 @@ SELECT l.sequencial_linha, l.origem, l.valida_palletizacao_expedicao
 }
 
 QString TRecepcaoItem::GeraNumeroCaixa() {
-    numeroEtiqueta_ = conn().exec(R"SQL(
-SELECT PNE.codigo_empresa, PNE.empresa, PNE.formato_numero_caixa, E.sif, E.imprime_empresa
-  FROM tavro_pcp.parametro_numero_etiqueta PNE
-  JOIN tavro_fis.empresa E ON E.codigo_empresa = PNE.codigo_empresa
- WHERE PNE.codigo_empresa = :CODIGO_EMPRESA
-)SQL",
-                                  {{"CODIGO_EMPRESA", empresa()}});
+    numeroEtiqueta_ = conn().exec(kSqlNumeroEtiqueta, {{"CODIGO_EMPRESA", empresa()}});
     const double n = ProximoSequencial(conn(), "tavro_pcp.sq_numero_caixa");
     const bool vazio = !numeroEtiqueta_.rows();
     const QString numero =
