@@ -45,9 +45,13 @@ public:
                 QObject::connect(s, &QTcpSocket::readyRead, [s, recebido] {
                     *recebido += s->readAll();
                     if (*recebido == "~HS")
-                        s->write("\x02" "030,0,0,1245,000,0,0,0,000,0,0,0\x03\r\n"
-                                 "\x02" "000,0,0,0,0,2,4,0,00000000,1,000\x03\r\n"
-                                 "\x02" "1234,0\x03\r\n");
+                        s->write(
+                            "\x02"
+                            "030,0,0,1245,000,0,0,0,000,0,0,0\x03\r\n"
+                            "\x02"
+                            "000,0,0,0,0,2,4,0,00000000,1,000\x03\r\n"
+                            "\x02"
+                            "1234,0\x03\r\n");
                 });
                 QObject::connect(s, &QTcpSocket::disconnected, [this, s, recebido] {
                     *recebido += s->readAll();
@@ -142,7 +146,7 @@ public:
 
         // The host's close at capacity: state, label, grid.
         Impressora impressora;
-        const double pallet = frame.Q_Pallet.FieldByName("ID_PALLET").AsFloat();
+        const double pallet = frame.Pallets().FieldByName("ID_PALLET").AsFloat();
         QElapsedTimer t;
         t.start();
         conn().exec("UPDATE tavro_pcp.pallet SET situacao = 'C' WHERE id_pallet = :P",
@@ -154,7 +158,7 @@ public:
             throw std::runtime_error("the label did not reach the printer");
         result("pallet_close_ms", fechado, "ms");
         result("pallet_close_label_at_printer_ms", ms(t), "ms");
-        espera([&] { return frame.UltimaEtiqueta.isNull(); });
+        espera([&] { return frame.UltimaEtiqueta().isNull(); });
     }
 
     void enderecamento() {

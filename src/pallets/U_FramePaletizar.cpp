@@ -236,7 +236,7 @@ void TF_FramePaletizar::ImprimeEtiquetaPallet(double id_pallet, double /*codigo_
     etq.codigoEmpresa = RetornaEmpresa(Q_Pallet.Connection());
     etq.numeroCaixa = QStringLiteral("ISENTO");
     etq.usaSpoolImpressora = false;
-    UltimaEtiqueta = TGeraEtiquetaTesteira::CriarEtq(etq, false);
+    ultimaEtiqueta_ = TGeraEtiquetaTesteira::CriarEtq(etq, false);
 }
 
 void TF_FramePaletizar::btnEncerrarPalletClick() {

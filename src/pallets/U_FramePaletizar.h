@@ -20,14 +20,11 @@ public:
     explicit TF_FramePaletizar(QWidget* parent = nullptr);
     ~TF_FramePaletizar() override;
 
-    doca::TQuery Q_Pallet{this};
-    doca::TQuery Q_Parametros{this};
-    doca::TQuery Q_LayoutPallet{this};
-    doca::TQuery Q_Arquivos{this};
-
+    // The grid's pallets.
+    doca::TQuery& Pallets() { return Q_Pallet; }
     // Printer port of pallet labels; the host keeps it in step with its combo box.
-    QString porta_impressora;
-    QString origem;
+    const QString& PortaImpressora() const { return porta_impressora; }
+    void DefinePortaImpressora(const QString& porta) { porta_impressora = porta; }
 
     void PrepararFrame(double codigo_empresa, double sequencial_produto, double recepcao,
                        double devolucao, double vId, const QString& vOrigem);
@@ -56,7 +53,7 @@ public:
     bool PalletCompleto(double id_pallet);
 
     // The label worker of the last pallet label (null once it ended).
-    QPointer<TGeraEtiquetaTesteira> UltimaEtiqueta;
+    QPointer<TGeraEtiquetaTesteira> UltimaEtiqueta() const { return ultimaEtiqueta_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -66,6 +63,13 @@ private:
     void AbrePallet(double sequencial_produto, double recepcao, double devolucao, double vId);
     doca::TRegrasPallet Regras();
     double codigo_empresa_ = 0;
+    doca::TQuery Q_Pallet{this};
+    doca::TQuery Q_Parametros{this};
+    doca::TQuery Q_LayoutPallet{this};
+    doca::TQuery Q_Arquivos{this};
+    QString porta_impressora;
+    QString origem;
+    QPointer<TGeraEtiquetaTesteira> ultimaEtiqueta_;
 };
 
 // What the pallet printer port box offers: the fixed port names and, when

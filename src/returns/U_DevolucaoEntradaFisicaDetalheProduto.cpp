@@ -74,7 +74,7 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     cbPortaImpressora->addItems(PortasImpressoraPallet(QString()));
     cmbPortaEtqPallet->addItems(PortasImpressoraPallet(QString()));
     auto portaPallet = [this] {
-        F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText();
+        F_FramePaletizar1->DefinePortaImpressora(cmbPortaEtqPallet->currentText());
     };
     connect(cmbPortaEtqPallet, &QComboBox::currentTextChanged, this, portaPallet);
     cmbPortaEtqPallet->installEventFilter(this);
@@ -574,7 +574,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cbPaletizarClick() {
     }
     F_FramePaletizar1->PrepararFrame(empresa().toDouble(), produtoPallet(), 0, 1,
                                      lote("ID_LOTE_DEVOLUCAO").toDouble(), "R");
-    F_FramePaletizar1->porta_impressora = porta;
+    F_FramePaletizar1->DefinePortaImpressora(porta);
 }
 
 double TF_DevolucaoEntradaFisicaDetalheProduto::produtoPallet() {
@@ -845,7 +845,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::b_PsqidiomaClick() {
 bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEvent* e) {
     // Entering the reason edit arms a weighing.
     if (watched == cmbPortaEtqPallet && e->type() == QEvent::FocusOut)
-        F_FramePaletizar1->porta_impressora = cmbPortaEtqPallet->currentText();
+        F_FramePaletizar1->DefinePortaImpressora(cmbPortaEtqPallet->currentText());
     if (watched == Edit3 && e->type() == QEvent::FocusIn && ModoAtual() == "B")
         guarded([this] { IniciarPesagem(); });
     return TF_DetailGrid5::eventFilter(watched, e);

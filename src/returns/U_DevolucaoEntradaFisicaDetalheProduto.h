@@ -64,8 +64,6 @@ public:
     bool PossuiParametroBalanca() const { return balanca_->PossuiParametroBalanca(); }
     const std::vector<QObject*>* ListaDeBalancas() const { return balanca_->ListaDeBalancas(); }
     QObject* RetornaBalancaLista(int indice) const { return balanca_->RetornaBalancaLista(indice); }
-    // Where item labels go; the process's default output unless a caller sets one.
-    std::shared_ptr<doca::ILabelOutput> saidaEtiqueta;
 
     // Mode: "L", "B" or "M".
     QString ModoAtual() const;
@@ -197,6 +195,8 @@ private:
     QString UltimaTag;
     TReaderRFID readerRFID;
     QPointer<TGeraEtiquetaTesteira> v_gera_etiqueta;
+    // Where item labels go: the process's output, keeping the last label for "Visualizar".
+    std::shared_ptr<doca::ILabelOutput> saidaEtiqueta;
 
     doca::TContextoDevolucao contexto_;
     doca::TRecepcaoItem recepcao_{contexto_};

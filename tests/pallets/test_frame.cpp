@@ -35,8 +35,8 @@ protected:
         frame->PrepararFrame(1, kProduto, 0, 1, kLote, "R");
     }
     void TearDown() override {
-        if (frame && frame->UltimaEtiqueta)
-            WaitUntil([this] { return frame->UltimaEtiqueta.isNull(); });
+        if (frame && frame->UltimaEtiqueta())
+            WaitUntil([this] { return frame->UltimaEtiqueta().isNull(); });
         frame.reset();
         DbTest::TearDown();
     }
@@ -116,7 +116,7 @@ TEST_F(Frame, GridListsOpenPalletsFirstAndSetsTheButtons) {
         sql("INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet) VALUES (:I, 903)",
             {{"I", 5000 + i}});
     frame->AtualizaGridPallet(kProduto, 0, 1, kLote);
-    auto& q = frame->Q_Pallet;
+    auto& q = frame->Pallets();
     QStringList ordem;
     for (int r = 0; r < q.RecordCount(); ++r) ordem << q.ValueAt(r, "ID_PALLET").toString();
     EXPECT_EQ(ordem, QStringList({"903", "901", "902", "900"}));
@@ -158,7 +158,7 @@ TEST_F(Frame, ProductWithoutCapacityNeverFillsAPallet) {
     sql("UPDATE tavro_ven.produto SET quantidade_caixa_pallet = NULL WHERE sequencial_produto = "
         "3001");
     gravaCaixa();
-    EXPECT_TRUE(frame->Q_Pallet.FieldByName("RESTANTE").IsNull());
+    EXPECT_TRUE(frame->Pallets().FieldByName("RESTANTE").IsNull());
     EXPECT_FALSE(frame->PalletCompleto());
     sql("UPDATE tavro_ven.produto SET quantidade_caixa_pallet = 0 WHERE sequencial_produto = 3001");
     frame->AtualizaGridPallet(kProduto, 0, 1, kLote);
@@ -167,7 +167,7 @@ TEST_F(Frame, ProductWithoutCapacityNeverFillsAPallet) {
 
 TEST_F(Frame, ClosingByHand) {
     PrinterServer printer;
-    frame->porta_impressora = printer.port();
+    frame->DefinePortaImpressora(printer.port());
     pallet(900, "I");
     frame->AtualizaGridPallet(kProduto, 0, 1, kLote);
 
@@ -197,13 +197,13 @@ TEST_F(Frame, LabelRefusals) {
     frame->btnEtiquetaPalletClick();
     EXPECT_EQ(dialogs->lastText(),
               "Atenção! Somente é possível realizar a Impressão de Pallets Completos/Encerrados.");
-    EXPECT_TRUE(frame->UltimaEtiqueta.isNull());
+    EXPECT_TRUE(frame->UltimaEtiqueta().isNull());
 
     sql("UPDATE tavro_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 102");
     frame->PrepararFrame(1, kProduto, 0, 1, kLote, "R");
     EXPECT_THROW(frame->ImprimeEtiquetaPallet(900, 1, "LPT1"), Abort);
     EXPECT_EQ(dialogs->lastText(), "O Layout (102) encontra-se inativo! Por favor, verifique! ");
-    EXPECT_TRUE(frame->UltimaEtiqueta.isNull());
+    EXPECT_TRUE(frame->UltimaEtiqueta().isNull());
 }
 
 TEST_F(Frame, AddressingOpensModally) {

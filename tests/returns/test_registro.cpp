@@ -405,7 +405,7 @@ TEST_F(Registro, PalletizingFillsClosesAtCapacityAndStartsTheNext) {
     guarded([&] { t->cbPaletizarClick(); });
     ASSERT_TRUE(t->pnlPallet->isVisible());
     EXPECT_EQ(t->cmbPortaEtqPallet->currentText(), arquivo);
-    EXPECT_EQ(t->F_FramePaletizar1->porta_impressora, arquivo);
+    EXPECT_EQ(t->F_FramePaletizar1->PortaImpressora(), arquivo);
     for (int n = 1; n <= 5; ++n) {
         t->Edit2->setText("1234");
         le(etiqueta(caixa(n)));
@@ -422,7 +422,7 @@ TEST_F(Registro, PalletizingFillsClosesAtCapacityAndStartsTheNext) {
                      "tavro_ven.item_lote_devolucao i using (id_item_lote_devolucao) where "
                      "le.id_pallet = i.id_pallet and i.id_lote_devolucao = 3"),
               "5");
-    EXPECT_EQ(t->F_FramePaletizar1->Q_Pallet.RecordCount(), 2);
+    EXPECT_EQ(t->F_FramePaletizar1->Pallets().RecordCount(), 2);
 
     // Without a printer port for the terminal there is no palletizing.
     tela.reset();
