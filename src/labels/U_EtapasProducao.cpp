@@ -298,248 +298,272 @@ void ProductionLabelSteps::NovoNumeroCaixa(pq::Connection& conn, TEtiqueta& etq)
 
 // ------------------------------------------------------------- validation
 
-bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
-                                          TMensagensImpressao& msg) {
-    const QDateTime agora = DataHoraServidor(conn);
-    Validacao v(msg);
-    const bool retorno = etq.etiquetaRetornoMateriaPrima;
+namespace {
 
-    if (etq.validaPcPrdRastreabilidade)
-        v.verifica([&] {
-            const double restante = pecasRestantes(conn, etq.codigoProduto, etq.idItemTabelaPcp);
-            const auto excede = [&](qint32 pecas) {
-                if (restante < pecas)
-                    v.falha(QCoreApplication::translate(
-                                "ProductionLabelSteps",
-                                "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças "
-                                "informada (%1) ultrapassou a quantidade restante possível(%2) em "
-                                "Relação a Matéria Prima que Entrou na Produção!")
-                                .arg(QString::number(pecas), FormatLayoutId(restante)),
-                            18);
-            };
-            if (retorno) excede(etq.qtdEtiquetas);
-            excede(etq.qtdPC);
-        });
-
-    if (etq.origemProcessoLinha == QLatin1String("T")) {
-        if (etq.imprimeCodigoFabricaCodBar && etq.codigoFabricaCodBar.isEmpty())
-            v.falha(QCoreApplication::translate(
-                        "ProductionLabelSteps",
-                        "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de "
-                        "Produção! Linha código => %1")
-                        .arg(FormatLayoutId(double(etq.idLinhaProducao))),
-                    20);
-    } else if (etq.operacaoProcessoTela != QLatin1String("RE") &&
-               etq.operacaoProcessoTela != QLatin1String("RP")) {
-        v.verifica([&] {
-            const QVariant ordem = BuscaValor(conn, QStringLiteral("tavro_pcp.TABELA_PCP"),
-                                              QStringLiteral("ID_TABELA_PCP"),
-                                              QStringLiteral("ID_TABELA_PCP"), {}, etq.idTabelaPcp);
-            if (vazio(ordem))
+// The pieces typed, and for a raw-material return the labels asked for, may
+// not pass what traceability says is left of the order item.
+void checkTracedPieces(pq::Connection& conn, const TEtiqueta& etq, bool retorno, Validacao& v) {
+    v.verifica([&] {
+        const double restante = pecasRestantes(conn, etq.codigoProduto, etq.idItemTabelaPcp);
+        const auto excede = [&](qint32 pecas) {
+            if (restante < pecas)
                 v.falha(QCoreApplication::translate(
                             "ProductionLabelSteps",
-                            "Ordem de Produção não informada!\rÉ necessário Informar!"),
-                        24);
-        });
-        v.verifica([&] {
-            const QVariant lote = BuscaValor(conn, QStringLiteral("tavro_pcp.PARAMETRO_LOTE"),
-                                             QStringLiteral("Numero_Lote"),
-                                             QStringLiteral("Numero_Lote"), {}, etq.numeroLote);
-            if (vazio(lote))
-                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Lote!"), 35);
-        });
-        if (etq.codigoProduto.trimmed().isEmpty())
-            v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Produto!"), 35);
-        if (etq.qtdPC == 0)
-            v.falha(QCoreApplication::translate("ProductionLabelSteps",
-                                                "Informe a Quantidade de Peças!"),
-                    35);
-        if (etq.validaTara && etq.tara < 0)
-            v.falha(QCoreApplication::translate("ProductionLabelSteps",
-                                                "Tara inválida, não pode ser negativa!"),
-                    30);
-        if (etq.validaPeso && etq.pesoLiquido == 0)
-            v.falha(QCoreApplication::translate("ProductionLabelSteps",
-                                                "Peso inválido!\rPeso 0(zerado)!"),
-                    30);
-        if (etq.validaQtdMinima && etq.qtdPC < etq.qtdPcMinima)
-            v.falha(QCoreApplication::translate(
-                        "ProductionLabelSteps",
-                        "Quantidade inferior à quantidade mínima exigida para cada caixa!\r( "
-                        "Mínimo: %1 )")
-                        .arg(etq.qtdPcMinima),
-                    20);
-        if (etq.validaQtdMaxima && etq.qtdPC > etq.qtdPcMaxima)
-            v.falha(QCoreApplication::translate(
-                        "ProductionLabelSteps",
-                        "Quantidade superior à quantidade máxima permitida para cada caixa! ( "
-                        "Máximo: %1 )")
-                        .arg(etq.qtdPcMaxima),
-                    20);
-        v.verifica([&] {
-            const pq::Result r = conn.exec(R"SQL(
-                SELECT i.situacao, i.quantidade_produzida
-                  FROM tavro_pcp.item_tabela_pcp i
-                  JOIN tavro_ven.produto p ON p.sequencial_produto = i.sequencial_produto
-                 WHERE i.id_item_tabela_pcp = :id_item_tabela_pcp
-                   AND p.codigo_produto = :codigo_produto
-            )SQL",
-                                           {{"id_item_tabela_pcp", etq.idItemTabelaPcp},
-                                            {"codigo_produto", etq.codigoProduto}});
-            if (!r.rows()) return;
-            const QString situacao = r.text(0, 0);
-            if (situacao == QLatin1String("P"))
-                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item em Pausa!"), 35);
-            else if (situacao == QLatin1String("C"))
-                v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item já concluído!"),
-                        35);
-            else if (r.value(0, 1).toDouble() > 0)
-                v.falha(QCoreApplication::translate(
-                            "ProductionLabelSteps",
-                            "Operação não permitida! Já existe lançamento de produção manual para "
-                            "este produto %1 e OP %2 !")
-                            .arg(etq.codigoProduto, etq.idTabelaPcp.toString()),
+                            "Rastreabilidade Ativada para esta OP!\r\rQuantidade de Peças "
+                            "informada (%1) ultrapassou a quantidade restante possível(%2) em "
+                            "Relação a Matéria Prima que Entrou na Produção!")
+                            .arg(QString::number(pecas), FormatLayoutId(restante)),
                         18);
-        });
-        if (etq.OrdemProducaoGenerica)
-            v.verifica([&] {
-                const pq::Result r = conn.exec(R"SQL(
-                    SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,
-                           i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia, 0)) / 100) quantidade_produzir
-                      FROM tavro_ven.produto p, tavro_pcp.lote_entrada l, tavro_pcp.item_tabela_pcp i
-                     WHERE l.id_tabela_pcp = i.id_tabela_pcp
-                       AND p.sequencial_produto = l.sequencial_produto
-                       AND p.sequencial_produto = i.sequencial_produto
-                       AND l.id_tabela_pcp = :id_tabela_pcp
-                       AND p.codigo_produto = :codigo_produto
-                       AND l.id_item_tabela_pcp = :id_item_tabela_pcp
-                       AND i.id_item_tabela_pcp = :id_item_tabela_pcp
-                     GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia
-                )SQL",
-                                               {{"id_tabela_pcp", etq.idTabelaPcp},
-                                                {"codigo_produto", etq.codigoProduto},
-                                                {"id_item_tabela_pcp", etq.idItemTabelaPcp}});
-                if (!r.rows() || r.text(0, 2) != QLatin1String("A")) return;
-                double produzido;
-                if (etq.unidadeMedidaProduto != QLatin1String("U"))
-                    produzido = r.value(0, "peso").toDouble() +
-                                (retorno ? etq.pesoRetornoMateriaPrima : double(etq.pesoLiquido));
-                else
-                    produzido = r.value(0, "quantidade").toDouble() +
-                                (retorno ? double(etq.qtdEtiquetas) : 1.0);
-                if (r.value(0, "quantidade_produzir").toDouble() < produzido) {
-                    // This box completes the item.
-                    conn.exec(R"SQL(
-                        UPDATE tavro_pcp.item_tabela_pcp SET situacao = 'C'
-                         WHERE id_item_tabela_pcp = :id_item_tabela_pcp
-                           AND sequencial_produto = :sequencial_produto
-                    )SQL",
-                              {{"id_item_tabela_pcp", etq.idItemTabelaPcp},
-                               {"sequencial_produto", etq.sequencialProduto}});
-                    if (retorno)
-                        v.falha(QCoreApplication::translate(
-                                    "ProductionLabelSteps",
-                                    "Peso do retorno Matéria-Prima, ultrapassou o item programado "
-                                    "na OP!"),
-                                35);
-                }
-            });
-        if (etq.validaIdiomaProduto)
-            v.verifica([&] {
-                // The language is bound, never spliced into the statement.
-                const pq::Result r = conn.exec(
-                    R"SQL(
-                    SELECT DESCRICAO FROM tavro_ven.PRODUTO_PCP
-                     WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND ID_IDIOMA = :ID_IDIOMA
-                )SQL",
-                    {{"SEQUENCIAL_PRODUTO", etq.sequencialProduto}, {"ID_IDIOMA", etq.idIdioma}});
-                if (!r.rows() || r.isNull(0, 0))
-                    v.falha(QCoreApplication::translate(
-                                "ProductionLabelSteps",
-                                "Idioma não cadastrado para o produto selecionado!"),
-                            20);
-            });
-        if (etq.validaPesoMinimoMaximo &&
-            (etq.pesoLiquido > etq.pesoMaximo || etq.pesoLiquido < etq.pesoMinimo))
-            v.falha(QCoreApplication::translate("ProductionLabelSteps",
-                                                "Peso inválido!\rDeve estar entre %1 Kg e %2 Kg")
-                        .arg(FormatFloat(QStringLiteral("0.000"), double(etq.pesoMinimo)),
-                             FormatFloat(QStringLiteral("0.000"), double(etq.pesoMaximo))),
-                    23);
-    }
+        };
+        if (retorno) excede(etq.qtdEtiquetas);
+        excede(etq.qtdPC);
+    });
+}
 
-    if (etq.validarDataValidade)
-        v.verifica([&] {
-            const pq::Result r = conn.exec(R"SQL(
-                SELECT COALESCE(dias_futuros_estoque, 0) dias_futuros_estoque
-                  FROM tavro_ven.produto pr, tavro_mat.almoxarifado a, tavro_mat.parametro_materiais p
-                 WHERE p.codigo_empresa = a.codigo_empresa
-                   AND a.codigo_almoxarifado = pr.codigo_almoxarifado
-                   AND pr.codigo_produto = :codigo_produto
+void checkFactoryCode(const TEtiqueta& etq, Validacao& v) {
+    if (etq.imprimeCodigoFabricaCodBar && etq.codigoFabricaCodBar.isEmpty())
+        v.falha(QCoreApplication::translate(
+                    "ProductionLabelSteps",
+                    "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de "
+                    "Produção! Linha código => %1")
+                    .arg(FormatLayoutId(double(etq.idLinhaProducao))),
+                20);
+}
+
+void checkOrderAndLot(pq::Connection& conn, const TEtiqueta& etq, Validacao& v) {
+    v.verifica([&] {
+        const QVariant ordem = BuscaValor(conn, QStringLiteral("tavro_pcp.TABELA_PCP"),
+                                          QStringLiteral("ID_TABELA_PCP"),
+                                          QStringLiteral("ID_TABELA_PCP"), {}, etq.idTabelaPcp);
+        if (vazio(ordem))
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Ordem de Produção não informada!\rÉ necessário Informar!"),
+                    24);
+    });
+    v.verifica([&] {
+        const QVariant lote = BuscaValor(conn, QStringLiteral("tavro_pcp.PARAMETRO_LOTE"),
+                                         QStringLiteral("Numero_Lote"),
+                                         QStringLiteral("Numero_Lote"), {}, etq.numeroLote);
+        if (vazio(lote))
+            v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Lote!"), 35);
+    });
+}
+
+// What the box holds: product, pieces, tare and weight, each as the label
+// record asks.
+void checkBoxContents(const TEtiqueta& etq, Validacao& v) {
+    if (etq.codigoProduto.trimmed().isEmpty())
+        v.falha(QCoreApplication::translate("ProductionLabelSteps", "Informe o Produto!"), 35);
+    if (etq.qtdPC == 0)
+        v.falha(
+            QCoreApplication::translate("ProductionLabelSteps", "Informe a Quantidade de Peças!"),
+            35);
+    if (etq.validaTara && etq.tara < 0)
+        v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                            "Tara inválida, não pode ser negativa!"),
+                30);
+    if (etq.validaPeso && etq.pesoLiquido == 0)
+        v.falha(
+            QCoreApplication::translate("ProductionLabelSteps", "Peso inválido!\rPeso 0(zerado)!"),
+            30);
+    if (etq.validaQtdMinima && etq.qtdPC < etq.qtdPcMinima)
+        v.falha(QCoreApplication::translate(
+                    "ProductionLabelSteps",
+                    "Quantidade inferior à quantidade mínima exigida para cada caixa!\r( "
+                    "Mínimo: %1 )")
+                    .arg(etq.qtdPcMinima),
+                20);
+    if (etq.validaQtdMaxima && etq.qtdPC > etq.qtdPcMaxima)
+        v.falha(QCoreApplication::translate(
+                    "ProductionLabelSteps",
+                    "Quantidade superior à quantidade máxima permitida para cada caixa! ( "
+                    "Máximo: %1 )")
+                    .arg(etq.qtdPcMaxima),
+                20);
+}
+
+void checkItemState(pq::Connection& conn, const TEtiqueta& etq, Validacao& v) {
+    v.verifica([&] {
+        const pq::Result r = conn.exec(
+            R"SQL(
+            SELECT i.situacao, i.quantidade_produzida
+              FROM tavro_pcp.item_tabela_pcp i
+              JOIN tavro_ven.produto p ON p.sequencial_produto = i.sequencial_produto
+             WHERE i.id_item_tabela_pcp = :id_item_tabela_pcp
+               AND p.codigo_produto = :codigo_produto
+        )SQL",
+            {{"id_item_tabela_pcp", etq.idItemTabelaPcp}, {"codigo_produto", etq.codigoProduto}});
+        if (!r.rows()) return;
+        const QString situacao = r.text(0, 0);
+        if (situacao == QLatin1String("P"))
+            v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item em Pausa!"), 35);
+        else if (situacao == QLatin1String("C"))
+            v.falha(QCoreApplication::translate("ProductionLabelSteps", "Item já concluído!"), 35);
+        else if (r.value(0, 1).toDouble() > 0)
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Operação não permitida! Já existe lançamento de produção manual para "
+                        "este produto %1 e OP %2 !")
+                        .arg(etq.codigoProduto, etq.idTabelaPcp.toString()),
+                    18);
+    });
+}
+
+// A generic order's open item is concluded by the box that passes its
+// quantity with tolerance; a raw-material return passing it is refused.
+void completeGenericOrderItem(pq::Connection& conn, const TEtiqueta& etq, bool retorno,
+                              Validacao& v) {
+    v.verifica([&] {
+        const pq::Result r = conn.exec(R"SQL(
+            SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,
+                   i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia, 0)) / 100) quantidade_produzir
+              FROM tavro_ven.produto p, tavro_pcp.lote_entrada l, tavro_pcp.item_tabela_pcp i
+             WHERE l.id_tabela_pcp = i.id_tabela_pcp
+               AND p.sequencial_produto = l.sequencial_produto
+               AND p.sequencial_produto = i.sequencial_produto
+               AND l.id_tabela_pcp = :id_tabela_pcp
+               AND p.codigo_produto = :codigo_produto
+               AND l.id_item_tabela_pcp = :id_item_tabela_pcp
+               AND i.id_item_tabela_pcp = :id_item_tabela_pcp
+             GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia
+        )SQL",
+                                       {{"id_tabela_pcp", etq.idTabelaPcp},
+                                        {"codigo_produto", etq.codigoProduto},
+                                        {"id_item_tabela_pcp", etq.idItemTabelaPcp}});
+        if (!r.rows() || r.text(0, 2) != QLatin1String("A")) return;
+        double produzido;
+        if (etq.unidadeMedidaProduto != QLatin1String("U"))
+            produzido = r.value(0, "peso").toDouble() +
+                        (retorno ? etq.pesoRetornoMateriaPrima : double(etq.pesoLiquido));
+        else
+            produzido =
+                r.value(0, "quantidade").toDouble() + (retorno ? double(etq.qtdEtiquetas) : 1.0);
+        if (r.value(0, "quantidade_produzir").toDouble() < produzido) {
+            // This box completes the item.
+            conn.exec(R"SQL(
+                UPDATE tavro_pcp.item_tabela_pcp SET situacao = 'C'
+                 WHERE id_item_tabela_pcp = :id_item_tabela_pcp
+                   AND sequencial_produto = :sequencial_produto
             )SQL",
-                                           {{"codigo_produto", etq.codigoProduto}});
-            if (!r.rows()) return;
-            const QDate limite = agora.date().addDays(r.value(0, 0).toLongLong());
-            if (etq.dataProducao.date() > limite)
+                      {{"id_item_tabela_pcp", etq.idItemTabelaPcp},
+                       {"sequencial_produto", etq.sequencialProduto}});
+            if (retorno)
                 v.falha(QCoreApplication::translate(
                             "ProductionLabelSteps",
-                            "Data de Produção(%1) inválida!!\rA maior data possível setada nos "
-                            "parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é %2.\r"
-                            "Altere o parâmetro ou modifique a data de produção na Ordem de "
-                            "Produção.")
-                            .arg(dataCurta(etq.dataProducao), FormatShortDate(limite)),
-                        20);
-        });
+                            "Peso do retorno Matéria-Prima, ultrapassou o item programado "
+                            "na OP!"),
+                        35);
+        }
+    });
+}
+
+void checkProductLanguage(pq::Connection& conn, const TEtiqueta& etq, Validacao& v) {
+    v.verifica([&] {
+        // The language is bound, never spliced into the statement.
+        const pq::Result r = conn.exec(
+            R"SQL(
+            SELECT DESCRICAO FROM tavro_ven.PRODUTO_PCP
+             WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND ID_IDIOMA = :ID_IDIOMA
+        )SQL",
+            {{"SEQUENCIAL_PRODUTO", etq.sequencialProduto}, {"ID_IDIOMA", etq.idIdioma}});
+        if (!r.rows() || r.isNull(0, 0))
+            v.falha(
+                QCoreApplication::translate("ProductionLabelSteps",
+                                            "Idioma não cadastrado para o produto selecionado!"),
+                20);
+    });
+}
+
+void checkWeightRange(const TEtiqueta& etq, Validacao& v) {
+    if (etq.validaPesoMinimoMaximo &&
+        (etq.pesoLiquido > etq.pesoMaximo || etq.pesoLiquido < etq.pesoMinimo))
+        v.falha(QCoreApplication::translate("ProductionLabelSteps",
+                                            "Peso inválido!\rDeve estar entre %1 Kg e %2 Kg")
+                    .arg(FormatFloat(QStringLiteral("0.000"), double(etq.pesoMinimo)),
+                         FormatFloat(QStringLiteral("0.000"), double(etq.pesoMaximo))),
+                23);
+}
+
+// The production date may be at most the materials parameter's days ahead
+// of the server's day.
+void checkProductionDate(pq::Connection& conn, const TEtiqueta& etq, const QDateTime& agora,
+                         Validacao& v) {
+    v.verifica([&] {
+        const pq::Result r = conn.exec(R"SQL(
+            SELECT COALESCE(dias_futuros_estoque, 0) dias_futuros_estoque
+              FROM tavro_ven.produto pr, tavro_mat.almoxarifado a, tavro_mat.parametro_materiais p
+             WHERE p.codigo_empresa = a.codigo_empresa
+               AND a.codigo_almoxarifado = pr.codigo_almoxarifado
+               AND pr.codigo_produto = :codigo_produto
+        )SQL",
+                                       {{"codigo_produto", etq.codigoProduto}});
+        if (!r.rows()) return;
+        const QDate limite = agora.date().addDays(r.value(0, 0).toLongLong());
+        if (etq.dataProducao.date() > limite)
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Data de Produção(%1) inválida!!\rA maior data possível setada nos "
+                        "parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é %2.\r"
+                        "Altere o parâmetro ou modifique a data de produção na Ordem de "
+                        "Produção.")
+                        .arg(dataCurta(etq.dataProducao), FormatShortDate(limite)),
+                    20);
+    });
+}
+
+void checkExpiryDate(const TEtiqueta& etq, const QDateTime& agora, Validacao& v) {
     if (!etq.dataValidade.isValid() || etq.dataValidade < agora)
         v.falha(
             QCoreApplication::translate("ProductionLabelSteps", "Data de Validade(%1) inválida!!")
                 .arg(dataCurta(etq.dataValidade)),
             20);
+}
 
-    const QString naoIniciada = QCoreApplication::translate(
-        "ProductionLabelSteps", "Ordem de Produção não Iniciada pelo Controle de Produção!");
-    if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") &&
-        etq.operacaoProcessoTela != QLatin1String("RE"))
-        v.verifica([&] {
-            if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
-                v.falha(naoIniciada, 25);
-        });
-    if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
-        v.verifica([&] {
-            if (!temParametroRendimento(conn, etq.sequencialProduto))
-                v.falha(QCoreApplication::translate(
-                            "ProductionLabelSteps",
-                            "Rendimento ativado!!!\rProduto %1 não possui \"parâmetro de "
-                            "rendimento\" cadastrado.\rProcesso abortado!")
-                            .arg(etq.codigoProduto.trimmed()),
-                        25);
-        });
-    // The reception balance: an error here is not a refusal, it ends the run.
-    if (v.ok() && !vazio(etq.idRastreioOrigem)) {
-        TRastreioOrigem origem;
-        BuscaSaldoRecepcao(conn, origem, etq.idRastreioOrigem.toDouble());
-        if (origem.unidadeMedida.toUpper() == QLatin1String("KG") &&
-            (retorno ? origem.saldoProduzir < etq.pesoRetornoMateriaPrima
-                     : double(etq.pesoLiquido) > origem.saldoProduzir))
-            v.falha(QCoreApplication::translate(
-                        "ProductionLabelSteps",
-                        "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, "
-                        "Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: "
-                        "%5")
-                        .arg(FormatFloat(QStringLiteral("#####0.00"), origem.pesoRecepcionado),
-                             FormatFloat(QStringLiteral("#####0.00"), origem.pesoProduzido),
-                             FormatLayoutId(origem.idOrdemRecebimento),
-                             dataCurta(origem.dataRecebimento),
-                             FormatLayoutId(origem.idRastreioOrigem)),
-                    18);
-    }
-    if (!retorno) return v.ok();
-
+void checkOrderStarted(pq::Connection& conn, const TEtiqueta& etq, const QString& naoIniciada,
+                       Validacao& v) {
     v.verifica([&] {
         if (situacaoOrdem(conn, etq.idTabelaPcp) != QLatin1String("Iniciada"))
             v.falha(naoIniciada, 25);
     });
-    // The return balance is shown also after an earlier failure.
+}
+
+void checkYieldParameter(pq::Connection& conn, const TEtiqueta& etq, Validacao& v) {
+    v.verifica([&] {
+        if (!temParametroRendimento(conn, etq.sequencialProduto))
+            v.falha(QCoreApplication::translate(
+                        "ProductionLabelSteps",
+                        "Rendimento ativado!!!\rProduto %1 não possui \"parâmetro de "
+                        "rendimento\" cadastrado.\rProcesso abortado!")
+                        .arg(etq.codigoProduto.trimmed()),
+                    25);
+    });
+}
+
+// In kilograms the box, or the return, may not pass what is left to produce
+// of the traced reception item.
+void checkReceptionBalance(pq::Connection& conn, const TEtiqueta& etq, bool retorno, Validacao& v) {
+    TRastreioOrigem origem;
+    BuscaSaldoRecepcao(conn, origem, etq.idRastreioOrigem.toDouble());
+    if (origem.unidadeMedida.toUpper() == QLatin1String("KG") &&
+        (retorno ? origem.saldoProduzir < etq.pesoRetornoMateriaPrima
+                 : double(etq.pesoLiquido) > origem.saldoProduzir))
+        v.falha(
+            QCoreApplication::translate(
+                "ProductionLabelSteps",
+                "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, "
+                "Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: "
+                "%5")
+                .arg(FormatFloat(QStringLiteral("#####0.00"), origem.pesoRecepcionado),
+                     FormatFloat(QStringLiteral("#####0.00"), origem.pesoProduzido),
+                     FormatLayoutId(origem.idOrdemRecebimento), dataCurta(origem.dataRecebimento),
+                     FormatLayoutId(origem.idRastreioOrigem)),
+            18);
+}
+
+// Judged apart from the other checks; true when the order's deboning can
+// still take the returned weight.
+bool checkReturnBalance(pq::Connection& conn, const TEtiqueta& etq, TMensagensImpressao& msg) {
     Validacao saldo(msg);
     saldo.verifica([&] {
         const std::optional<double> disponivel =
@@ -554,7 +578,49 @@ bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
                                              etq.pesoRetornoMateriaPrima - *disponivel)),
                         25);
     });
-    return v.ok() && saldo.ok();
+    return saldo.ok();
+}
+
+}  // namespace
+
+bool ProductionLabelSteps::ValidaEtiqueta(pq::Connection& conn, TEtiqueta& etq,
+                                          TMensagensImpressao& msg) {
+    const QDateTime agora = DataHoraServidor(conn);
+    Validacao v(msg);
+    const bool retorno = etq.etiquetaRetornoMateriaPrima;
+
+    if (etq.validaPcPrdRastreabilidade) checkTracedPieces(conn, etq, retorno, v);
+
+    if (etq.origemProcessoLinha == QLatin1String("T")) {
+        checkFactoryCode(etq, v);
+    } else if (etq.operacaoProcessoTela != QLatin1String("RE") &&
+               etq.operacaoProcessoTela != QLatin1String("RP")) {
+        checkOrderAndLot(conn, etq, v);
+        checkBoxContents(etq, v);
+        checkItemState(conn, etq, v);
+        if (etq.OrdemProducaoGenerica) completeGenericOrderItem(conn, etq, retorno, v);
+        if (etq.validaIdiomaProduto) checkProductLanguage(conn, etq, v);
+        checkWeightRange(etq, v);
+    }
+
+    if (etq.validarDataValidade) checkProductionDate(conn, etq, agora, v);
+    checkExpiryDate(etq, agora, v);
+
+    const QString naoIniciada = QCoreApplication::translate(
+        "ProductionLabelSteps", "Ordem de Produção não Iniciada pelo Controle de Produção!");
+    if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") &&
+        etq.operacaoProcessoTela != QLatin1String("RE"))
+        checkOrderStarted(conn, etq, naoIniciada, v);
+    if (etq.utilizaRendimento && etq.origemProcessoLinha == QLatin1String("D") && etq.producao == 1)
+        checkYieldParameter(conn, etq, v);
+    // The reception balance: an error here is not a refusal, it ends the run.
+    if (v.ok() && !vazio(etq.idRastreioOrigem)) checkReceptionBalance(conn, etq, retorno, v);
+    if (!retorno) return v.ok();
+
+    checkOrderStarted(conn, etq, naoIniciada, v);
+    // The return balance is shown also after an earlier failure.
+    const bool saldoOk = checkReturnBalance(conn, etq, msg);
+    return v.ok() && saldoOk;
 }
 
 // ------------------------------------------------------- reception balance

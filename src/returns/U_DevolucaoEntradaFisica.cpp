@@ -60,9 +60,28 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
     setObjectName(QStringLiteral("F_DevolucaoEntradaFisica"));
 
     setupUi(ClientArea);
+    setUpCompanyList();
+    setUpGrid();
+    addClosingButtonAndMenuItems();
+    connectFilter();
+    setUpLookupQueries();
+    setUpLotQuery();
+    setUpLotStatements();
+    connectMainTableEvents();
+
+    F_DevolucaoEntradaFisicaDetalhe = new TF_DevolucaoEntradaFisicaDetalhe(ContextoLote(), this);
+
+    RetranslateUi();
+    resize(900, 560);
+}
+
+void TF_DevolucaoEntradaFisica::setUpCompanyList() {
     cbEmpresa->ListSource = &Q_Empresa;
     cbEmpresa->KeyField = "CODIGO_EMPRESA";
     cbEmpresa->ListField = QStringLiteral("Razão Social");
+}
+
+void TF_DevolucaoEntradaFisica::setUpGrid() {
     cxGrid1->setDataSet(&MainTable);
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(false);
@@ -82,8 +101,10 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
         if (B_Altera->isEnabled()) B_Altera->click();
     });
     Grid = cxGrid1;
+}
 
-    // Closing button after a divider, and the menu additions.
+// The closing button after a divider, and the menu additions.
+void TF_DevolucaoEntradaFisica::addClosingButtonAndMenuItems() {
     ToolBar1->addSeparator();
     B_Encerrar = AddSpeedButton("B_Encerrar", {}, {}, Glyph(QStyle::SP_DialogApplyButton));
     B_Encerrar->setEnabled(false);
@@ -92,7 +113,10 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
     Encerrar1 = AddMenuItem(PopupMenu1, "Encerrar1", {}, {}, B_Encerrar);
     Imprime1->setVisible(false);
     connect(B_Encerrar, &QToolButton::clicked, this, guard([this] { B_EncerrarClick(); }));
+}
 
+// A state ticked, or the period's end date left, lists the lots again.
+void TF_DevolucaoEntradaFisica::connectFilter() {
     connect(cbAbertos, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
     connect(cbEncerrados, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
     connect(cbFinalizado, &QCheckBox::clicked, this, [this] { B_Localiza->click(); });
@@ -104,7 +128,9 @@ TF_DevolucaoEntradaFisica::TF_DevolucaoEntradaFisica(QWidget* parent) : TF_Entry
         const QVariant key = cbEmpresa->KeyValue();
         if (Q_Empresa.Active() && !key.isNull()) Q_Empresa.Locate("CODIGO_EMPRESA", key);
     });
+}
 
+void TF_DevolucaoEntradaFisica::setUpLookupQueries() {
     Q_Empresa.setObjectName("Q_Empresa");
     Q_Empresa.SQL = LinhasSQL(R"SQL(
 SELECT codigo_empresa,
@@ -131,7 +157,9 @@ SELECT codigo_empresa,
   WHERE I.CODIGO_MATERIAL = M.CODIGO_MATERIAL
     AND M.APLICACAO_DIRETA = 0
 )SQL");
+}
 
+void TF_DevolucaoEntradaFisica::setUpLotQuery() {
     // Wrapped in an outer select so that the filter screen can add its
     // WHERE clause on the output columns.
     MainTable.SQL = LinhasSQL(R"SQL(
@@ -181,7 +209,9 @@ SELECT /*PRG# 8351*/
     AND ((:filtra_pedido = 0) or (:filtra_pedido = 1 and l.data between :data_inicial and :data_final))
     and b.codigo_empresa = :codigo_empresa) lotes
 )SQL");
+}
 
+void TF_DevolucaoEntradaFisica::setUpLotStatements() {
     UPD_MainTable.InsertSQL = LinhasSQL(R"SQL(
 insert into tavro_ven.lote_devolucao
   (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA,
@@ -226,16 +256,13 @@ SELECT ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE,
  WHERE ID_LOTE_DEVOLUCAO = :OLD_ID_LOTE_DEVOLUCAO
    FOR NO KEY UPDATE
 )SQL");
+}
 
+void TF_DevolucaoEntradaFisica::connectMainTableEvents() {
     MainTable.AfterInsert = [this](TQuery&) { MainTableAfterInsert(); };
     MainTable.BeforePost = [this](TQuery&) { MainTableBeforePost(); };
     MainTable.BeforeDelete = [this](TQuery&) { MainTableBeforeDelete(); };
     MainTable.AfterScroll = [this](TQuery&) { MainTableAfterScroll(); };
-
-    F_DevolucaoEntradaFisicaDetalhe = new TF_DevolucaoEntradaFisicaDetalhe(ContextoLote(), this);
-
-    RetranslateUi();
-    resize(900, 560);
 }
 
 TF_DevolucaoEntradaFisica::~TF_DevolucaoEntradaFisica() {

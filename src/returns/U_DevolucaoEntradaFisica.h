@@ -56,6 +56,16 @@ protected:
     void MainTableAfterDelete() override;
 
 private:
+    // The constructor's steps, in the order it takes them.
+    void setUpCompanyList();
+    void setUpGrid();
+    void addClosingButtonAndMenuItems();
+    void connectFilter();
+    void setUpLookupQueries();
+    void setUpLotQuery();
+    void setUpLotStatements();
+    void connectMainTableEvents();
+
     void B_EncerrarClick();
     void Encerra();
     void DesfazEncerramento();
