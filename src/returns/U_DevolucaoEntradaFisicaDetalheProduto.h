@@ -8,10 +8,8 @@
 #include <QButtonGroup>
 #include <QPointer>
 #include <QSerialPort>
-#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -87,8 +85,6 @@ public:
     // The lot's weights by destination; `sempre` reads them even when the
     // lot and mode are those already shown.
     void AbreDestinoLote(bool sempre = true);
-    // Server time, read once and followed by the local clock.
-    QDateTime agoraServidor();
     void SpeedButton2Click();
     void SpeedButton1Click();
     void SpeedProdutoClick();
