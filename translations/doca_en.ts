@@ -1077,6 +1077,10 @@
         <source>Erro na Rotina de Pesagem Genérica. Erro:%1</source>
         <translation>Error in the Generic Weighing Routine. Error:%1</translation>
     </message>
+    <message>
+        <source>Leituras demais de uma vez: %1 leitura(s) não foram processadas. Leia essas caixas novamente.</source>
+        <translation>Too many readings at once: %1 reading(s) were not processed. Read those boxes again.</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>

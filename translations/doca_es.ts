@@ -1077,6 +1077,10 @@
         <source>Erro na Rotina de Pesagem Genérica. Erro:%1</source>
         <translation>Error en la Rutina de Pesaje Genérica. Error:%1</translation>
     </message>
+    <message>
+        <source>Leituras demais de uma vez: %1 leitura(s) não foram processadas. Leia essas caixas novamente.</source>
+        <translation>Demasiadas lecturas a la vez: %1 lectura(s) no fueron procesadas. Lea esas cajas nuevamente.</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>

@@ -30,7 +30,9 @@ void PacketSplitter::setDevice(QIODevice* device) {
 
 void PacketSplitter::readDevice() {
     guarded([this] {
-        if (device_) feed(device_->readAll());
+        // A device does not signal readyRead again inside its own slot: what
+        // came while a packet's handler ran (a message open) is read here.
+        while (device_ && device_->bytesAvailable() > 0) feed(device_->readAll());
     });
 }
 

@@ -420,11 +420,8 @@ void TF_EnderecamentoPallet::PausaLeitor() {
     // QSerialPort drops no null characters by itself; nothing to switch.
 }
 
-void TF_EnderecamentoPallet::RetomaLeitor() {
-    if (!LeitorSerial() || !ComPort3 || !ComPort3->isOpen()) return;
-    ComPort3->clear(QSerialPort::AllDirections);
-    ComDataPacketLeitor.resetBuffer();
-}
+// Labels read while one was handled wait their turn: nothing is thrown away.
+void TF_EnderecamentoPallet::RetomaLeitor() {}
 
 TRegrasPallet TF_EnderecamentoPallet::Regras() {
     return TRegrasPallet(Q_EnderecamentoPallet.Connection());

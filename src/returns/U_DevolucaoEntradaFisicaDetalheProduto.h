@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Dialogs.h"
+#include "devices/FilaLeituras.h"
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
 #include "devices/U_RFID.h"
@@ -155,6 +157,7 @@ private:
     // reading the whole lot again.
     void mostraNovosItens();
     void falhaLeitura(const doca::TFalhaLeitura& f);
+    void trataLeitura(const QString& leitura);
     // The pallet frame's button for F3, F7 or F8; none for other keys.
     QAbstractButton* botaoPallet(int key) const;
 
@@ -203,5 +206,12 @@ private:
     QString modoAnterior_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;
-    bool processandoLeitura_ = false;
+    doca::TFilaLeituras leituras_{[this](const QString& l) { trataLeitura(l); },
+                                  [](int n) {
+                                      doca::Dialogs::messageDlg(
+                                          tr("Leituras demais de uma vez: %1 leitura(s) não "
+                                             "foram processadas. Leia essas caixas novamente.")
+                                              .arg(n),
+                                          doca::MsgDlgType::Warning, doca::MsgDlgButtons::Ok);
+                                  }};
 };

@@ -60,9 +60,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::SetarConfiguracaoLeitor() {
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::PausaLeituraPorta() {
     if (parametroPeriferico.TipoLeitor != "S" || !ComPortLeitor) return;
+    // Opened again if it was closed; what it holds is never thrown away:
+    // labels read meanwhile wait their turn.
     try {
         if (!ComPortLeitor->isOpen()) ComPortLeitor->open(QIODevice::ReadWrite);
-        if (ComPortLeitor->isOpen()) ComPortLeitor->clear();
     } catch (...) {
     }
 }
@@ -78,7 +79,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::setaFocoAposLeitura() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::edtCodBarExit() {
-    if (edtCodBar->text().trimmed().isEmpty() || processandoLeitura_) return;
+    if (edtCodBar->text().trimmed().isEmpty() || leituras_.Ocupada()) return;
     ComDataPacket1Packet(edtCodBar->text());
 }
 
@@ -123,14 +124,13 @@ TEscolhasRecepcao TF_DevolucaoEntradaFisicaDetalheProduto::escolhas() const {
     return e;
 }
 
+// A reading is processed completely before the next one starts; one that
+// arrives meanwhile waits its turn in the queue.
 void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString& pacote) {
-    // A reading is processed completely before the next one starts.
-    if (processandoLeitura_) return;
-    processandoLeitura_ = true;
-    struct Fim {
-        TF_DevolucaoEntradaFisicaDetalheProduto* t;
-        ~Fim() { t->processandoLeitura_ = false; }
-    } fim{this};
+    leituras_.Recebe(pacote);
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::trataLeitura(const QString& pacote) {
     const QString leitura = pacote.trimmed();
     if (leitura.isEmpty()) return;
     recepcao_.GravaLogLeitura(leitura, nomeTerminal);

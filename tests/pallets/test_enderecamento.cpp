@@ -350,9 +350,7 @@ TEST_F(Enderecamento, FailedReleaseResetsTheList) {
 TEST_F(Enderecamento, LabelsFromTheSerialReader) {
     // Terminal DOCA01 has its reader on COM2.
     test::TempDirGuard temp;
-    // A label that arrives while the one before is processed is purged with
-    // the port's buffers, as a reader's operator waits for the beep: the
-    // labels come a reading apart.
+    // The labels come a reading apart, as a reader's operator waits for the beep.
     test::Emulator leitor("doca-barcode-reader", {"--labels", "C1,E13,P9001,P9002", "--interval",
                                                   "700", "--settle", "150"});
     ASSERT_TRUE(leitor.ok());
@@ -367,6 +365,24 @@ TEST_F(Enderecamento, LabelsFromTheSerialReader) {
         << dialogs->lastText().toStdString();
     EXPECT_EQ(endereco(9001), "13/1");
     EXPECT_EQ(serial.Q_EnderecamentoPallet.RecordCount(), 2);
+    serial.close();
+    devices::clearPortOverrides();
+}
+
+// Labels that arrive together (one serial write, or while the one before is
+// handled) are each handled, in order.
+TEST_F(Enderecamento, LabelsArrivingTogetherAreEachHandled) {
+    test::TempDirGuard temp;
+    test::Emulator leitor("doca-barcode-reader",
+                          {"--labels", "C1,E13,P9001,P9002", "--interval", "0", "--settle", "150"});
+    ASSERT_TRUE(leitor.ok());
+    devices::setPortOverride("COM2", leitor.path());
+    qputenv("ClientName", "DOCA01");
+    TF_EnderecamentoPallet serial(nullptr);
+    serial.show();
+    EXPECT_TRUE(test::waitFor([&] { return endereco(9002) == "13/1"; }, 15000))
+        << dialogs->lastText().toStdString();
+    EXPECT_EQ(endereco(9001), "13/1");
     serial.close();
     devices::clearPortOverrides();
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -583,6 +584,56 @@ TEST_F(Registro, ScreenshotsInEachLanguage) {
         QApplication::processEvents();
         t->grab().save(pasta + "/recepcao-leitura-" + nomes[idioma] + ".png");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The reader keeps sending while a message is open: every label sent is
+// handled, in order, once the message is closed.
+TEST_F(Registro, ReadingsSentWhileAMessageIsOpenAreAllHandled) {
+    qputenv("ClientName", "DOCA01");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("labels");
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    test::Emulator leitor("doca-barcode-reader", {"--watch", arquivo, "--interval", "20"});
+    ASSERT_TRUE(leitor.ok());
+    devices::setPortOverride("COM2", leitor.path());
+    auto* t = abre();
+    ASSERT_TRUE(t->PortaLeitor()->isOpen());
+    auto envia = [&](const QStringList& rotulos) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (const QString& r : rotulos) f.write((r + "\n").toLatin1());
+    };
+    // Boxes 2 to 9 once, then again: 8 items and 8 refusals, after the
+    // refusal that is open while they are sent.
+    QStringList rotulos;
+    for (int volta = 0; volta < 2; ++volta)
+        for (int n = 2; n <= 9; ++n) rotulos << etiqueta(caixa(n));
+    QStringList mensagens;
+    bool aberta = false;
+    const QString lida = "Esta caixa já foi lida. Não será possível recepcioná-la!";
+    Dialogs::setResponder([&](const DialogRecord& r) {
+        if (r.text != lida) return ModalResult::Ok;  // the antenna DOCA01 does not have here
+        mensagens << r.text;
+        if (!aberta) {
+            aberta = true;
+            envia(rotulos);
+            // The message stays open while the reader sends.
+            test::waitFor([] { return false; }, 2000);
+        }
+        return ModalResult::Ok;
+    });
+    envia({etiqueta(caixa(1)), etiqueta(caixa(1))});
+    EXPECT_TRUE(test::waitFor([&] { return mensagens.size() == 9; }, 15000))
+        << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(itens("numero_caixa::text"),
+              "10000001001,10000001002,10000001003,10000001004,10000001005,10000001006,"
+              "10000001007,10000001008,10000001009");
+    Dialogs::setResponder({});
+    devices::clearPortOverrides();
 }
 
 }  // namespace
