@@ -407,21 +407,14 @@ void TF_EnderecamentoPallet::SpeedButton3Click() {
             true);
         return;
     }
-    RetomaLeitor();
+    // What the port held before the screen opened is no reading of this screen.
+    ComPort3->clear(QSerialPort::AllDirections);
 }
 
 void TF_EnderecamentoPallet::B_ConsultaClick() {
     TF_ConsultaPallet tela(this);
     tela.exec();
 }
-
-void TF_EnderecamentoPallet::PausaLeitor() {
-    if (!LeitorSerial() || !ComPort3 || !ComPort3->isOpen()) return;
-    // QSerialPort drops no null characters by itself; nothing to switch.
-}
-
-// Labels read while one was handled wait their turn: nothing is thrown away.
-void TF_EnderecamentoPallet::RetomaLeitor() {}
 
 TRegrasPallet TF_EnderecamentoPallet::Regras() {
     return TRegrasPallet(Q_EnderecamentoPallet.Connection());
@@ -466,13 +459,12 @@ void TF_EnderecamentoPallet::ComDataPacketLeitorPacket(const QString& str) {
         case TLeituraEnderecamento::TipoLeitura::Pallet:
             break;
     }
-    PausaLeitor();
+    // Labels read meanwhile wait in the splitter: nothing is thrown away.
     if (leitura.Recusa) {
         Mostra(*leitura.Recusa);
         return;
     }
     ProcessaLeituraPallet();
-    RetomaLeitor();
 }
 
 void TF_EnderecamentoPallet::ProcessaLeituraPallet() {
@@ -507,58 +499,43 @@ void TF_EnderecamentoPallet::b_confirmaClick() {
         Mostra(*recusa);
         return;
     }
-    TRegrasPallet regras = Regras();
-    pq::Transaction tr_(Q_EnderecamentoPallet.Connection());
     // Either way a failed confirmation undoes all of it and starts the list again.
-    const auto falha = [&] {
-        tr_.rollbackQuietly();
+    const auto recomeca = [&] {
         LimpaPallets();
         EdtCodBar->clear();
     };
-    bool falhou = false;
+    TVerificacaoPallet falha;
     try {
-        if (Operacao() == "E")
-            falhou = !ConfirmaEntrada(regras);
-        else
-            ConfirmaSaida(regras);
+        falha = Operacao() == "E" ? ConfirmaEntrada() : ConfirmaSaida();
     } catch (const pq::DbError& e) {
-        falha();
+        recomeca();
         throw Error(e.primary() + "\r" + "\r" + tr("Operação cancelada!"));
     }
-    if (falhou) {
-        falha();
+    if (falha) {
+        Mostra(*falha);
+        recomeca();
         return;
     }
-    tr_.commit();
     CarregaPallets();
     EdtCodBar->clear();
 }
 
-bool TF_EnderecamentoPallet::ConfirmaEntrada(TRegrasPallet& regras) {
-    // Every listed pallet again, at the current address and chamber; the
-    // refusal is shown while the transaction still holds what was stored.
-    Q_EnderecamentoPallet.First();
-    while (!Q_EnderecamentoPallet.Eof()) {
-        const QVariant pallet = Q_EnderecamentoPallet.FieldByName("ID_PALLET").Value();
-        const TVerificacaoPallet recusa = regras.ValidaEntrada(
-            pallet, Q_EnderecamentoPallet.FieldByName("ID_DESTINO_ABATE").AsFloat(), V_ID_ENDERECO,
-            V_ID_CAMARA, V_ID_DESTINO_ABATE_ENDERECO);
-        if (recusa) {
-            Mostra(*recusa);
-            return false;
-        }
-        regras.AlocaPallet(pallet, V_ID_ENDERECO, V_ID_CAMARA);
-        Q_EnderecamentoPallet.Next();
-    }
-    return true;
+// Every listed pallet again, at the current address and chamber.
+TVerificacaoPallet TF_EnderecamentoPallet::ConfirmaEntrada() {
+    std::vector<std::pair<QVariant, double>> pallets;
+    for (int i = 0; i < Q_EnderecamentoPallet.RecordCount(); ++i)
+        pallets.emplace_back(Q_EnderecamentoPallet.ValueAt(i, "ID_PALLET"),
+                             Q_EnderecamentoPallet.ValueAt(i, "ID_DESTINO_ABATE").toDouble());
+    return Regras().ConfirmaEntrada(pallets, V_ID_ENDERECO, V_ID_CAMARA,
+                                    V_ID_DESTINO_ABATE_ENDERECO);
 }
 
-void TF_EnderecamentoPallet::ConfirmaSaida(TRegrasPallet& regras) {
-    Q_EnderecamentoPallet.First();
-    while (!Q_EnderecamentoPallet.Eof()) {
-        regras.DesalocaPallet(Q_EnderecamentoPallet.FieldByName("ID_PALLET").Value());
-        Q_EnderecamentoPallet.Next();
-    }
+TVerificacaoPallet TF_EnderecamentoPallet::ConfirmaSaida() {
+    std::vector<QVariant> pallets;
+    for (int i = 0; i < Q_EnderecamentoPallet.RecordCount(); ++i)
+        pallets.push_back(Q_EnderecamentoPallet.ValueAt(i, "ID_PALLET"));
+    Regras().ConfirmaSaida(pallets);
+    return std::nullopt;
 }
 
 void TF_EnderecamentoPallet::CarregaPallets() {

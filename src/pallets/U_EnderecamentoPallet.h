@@ -61,8 +61,6 @@ public:
     [[noreturn]] void RecusaEndereco(QLineEdit* campo, const doca::TRecusaPallet& recusa);
     void CarregaPallets();
     void LimpaPallets();
-    void PausaLeitor();
-    void RetomaLeitor();
 
 protected:
     void FormShow() override;
@@ -94,10 +92,10 @@ private:
     void Mensagem(const QString& texto, bool painel);
     // A refusal where the rule says: the message screen or an error box.
     void Mostra(const doca::TRecusaPallet& recusa);
-    // The confirmation's two operations, in its transaction; Entrada stops
-    // at the first refused pallet and says so.
-    bool ConfirmaEntrada(doca::TRegrasPallet& regras);
-    void ConfirmaSaida(doca::TRegrasPallet& regras);
+    // The confirmation's two operations on the listed pallets; Entrada gives
+    // the first refusal.
+    doca::TVerificacaoPallet ConfirmaEntrada();
+    doca::TVerificacaoPallet ConfirmaSaida();
     // The address row's description and key, from an accepted address.
     void AceitaEndereco(const QVariant& id, const QString& descricao, const QVariant& destino);
     QStringList pallets_;  // the kept pallet numbers, digits only

@@ -39,12 +39,6 @@ SELECT X.*, X.CAPACIDADE - X.ETIQUETAS_PALLET RESTANTE
  ORDER BY X.ORDEM, X.ID_PALLET DESC
 )SQL";
 
-const char* const kSqlParametros = R"SQL(
-SELECT DESMONTAR_PALLET_LER_ETQ_EXP, CODIGO_EMPRESA
-  FROM TAVRO_PCP.PARAMETROS
- WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
-)SQL";
-
 const char* const kSqlLayoutPallet = R"SQL(
 SELECT P.LAYOUT_PALLET_HOMOGENEO, L.ATIVO ATIVO_HOMOGENEO
   FROM TAVRO_PCP.PARAMETROS P
@@ -75,8 +69,6 @@ TF_FramePaletizar::TF_FramePaletizar(QWidget* parent) : QFrame(parent) {
 
     Q_Pallet.setObjectName("Q_Pallet");
     Q_Pallet.SQL = LinhasSQL(kSqlPallet);
-    Q_Parametros.setObjectName("Q_Parametros");
-    Q_Parametros.SQL = LinhasSQL(kSqlParametros);
     Q_LayoutPallet.setObjectName("Q_LayoutPallet");
     Q_LayoutPallet.SQL = LinhasSQL(kSqlLayoutPallet);
     Q_Arquivos.setObjectName("Q_Arquivos");
@@ -124,9 +116,6 @@ void TF_FramePaletizar::PrepararFrame(double codigo_empresa, double sequencial_p
                                       const QString& vOrigem) {
     origem = vOrigem;
     codigo_empresa_ = codigo_empresa;
-    Q_Parametros.Close();
-    Q_Parametros.ParamByName("CODIGO_EMPRESA").setValue(qlonglong(codigo_empresa));
-    Q_Parametros.Open();
     Q_LayoutPallet.Close();
     Q_LayoutPallet.ParamByName("CODIGO_EMPRESA").setValue(qlonglong(codigo_empresa));
     Q_LayoutPallet.Open();
@@ -241,15 +230,13 @@ void TF_FramePaletizar::ImprimeEtiquetaPallet(double id_pallet, double /*codigo_
 
 void TF_FramePaletizar::btnEncerrarPalletClick() {
     if (!Q_Pallet.Active() || Q_Pallet.IsEmpty()) return;
-    EncerrarPallet(Q_Pallet.FieldByName("ID_PALLET").AsFloat(),
-                   Q_Parametros.FieldByName("CODIGO_EMPRESA").AsFloat(), porta_impressora);
+    EncerrarPallet(Q_Pallet.FieldByName("ID_PALLET").AsFloat(), codigo_empresa_, porta_impressora);
 }
 
 void TF_FramePaletizar::btnEtiquetaPalletClick() {
     if (!Q_Pallet.Active() || Q_Pallet.IsEmpty()) return;
     if (Q_Pallet.FieldByName("SITUACAO").AsString() != "I")
-        ImprimeEtiquetaPallet(Q_Pallet.FieldByName("ID_PALLET").AsFloat(),
-                              Q_Parametros.FieldByName("CODIGO_EMPRESA").AsFloat(),
+        ImprimeEtiquetaPallet(Q_Pallet.FieldByName("ID_PALLET").AsFloat(), codigo_empresa_,
                               porta_impressora);
     else
         Dialogs::messageDlg(tr("Atenção! Somente é possível realizar a Impressão de Pallets "

@@ -64,7 +64,6 @@ private:
     doca::TRegrasPallet Regras();
     double codigo_empresa_ = 0;
     doca::TQuery Q_Pallet{this};
-    doca::TQuery Q_Parametros{this};
     doca::TQuery Q_LayoutPallet{this};
     doca::TQuery Q_Arquivos{this};
     QString porta_impressora;

@@ -530,4 +530,34 @@ void TRegrasPallet::DesalocaPallet(const QVariant& pallet) {
     conn_.exec(kSqlDesalocar, {{"P_ID_PALLET", pallet}});
 }
 
+// A refusal is an exception inside the transaction, so that it rolls back.
+namespace {
+struct TRecusaConfirmacao {
+    TRecusaPallet recusa;
+};
+}  // namespace
+
+TVerificacaoPallet TRegrasPallet::ConfirmaEntrada(
+    const std::vector<std::pair<QVariant, double>>& pallets, const QVariant& endereco,
+    const QVariant& camara, double destinoEndereco) {
+    try {
+        pq::inTransaction(conn_, [&] {
+            for (const auto& [pallet, destino] : pallets) {
+                if (auto recusa = ValidaEntrada(pallet, destino, endereco, camara, destinoEndereco))
+                    throw TRecusaConfirmacao{*recusa};
+                AlocaPallet(pallet, endereco, camara);
+            }
+        });
+    } catch (const TRecusaConfirmacao& r) {
+        return r.recusa;
+    }
+    return std::nullopt;
+}
+
+void TRegrasPallet::ConfirmaSaida(const std::vector<QVariant>& pallets) {
+    pq::inTransaction(conn_, [&] {
+        for (const QVariant& pallet : pallets) DesalocaPallet(pallet);
+    });
+}
+
 }  // namespace doca

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "session/pq.h"
 
@@ -116,6 +118,14 @@ public:
     // In the caller's transaction; database refusals raise pq::DbError.
     void AlocaPallet(const QVariant& pallet, const QVariant& endereco, const QVariant& camara);
     void DesalocaPallet(const QVariant& pallet);
+    // The confirmation, all or nothing in one transaction. Entrada checks each
+    // listed pallet again (with those before it already stored) and stores it;
+    // the first refusal undoes everything and is returned. Database refusals
+    // raise pq::DbError after the rollback.
+    TVerificacaoPallet ConfirmaEntrada(const std::vector<std::pair<QVariant, double>>& pallets,
+                                       const QVariant& endereco, const QVariant& camara,
+                                       double destinoEndereco);
+    void ConfirmaSaida(const std::vector<QVariant>& pallets);
 
 private:
     QVariant Empresa();
