@@ -229,18 +229,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
     Q_ItemLoteDevolucao.setObjectName("Q_ItemLoteDevolucao");
+    // Its rows change in memory only: the rules write the items.
     Q_ItemLoteDevolucao.CachedUpdates = true;
-    Q_ItemLoteDevolucao.UpdateObject = &Upd_ItemLoteDevolucao;
     Q_ItemLoteDevolucao.SQL = TRecepcaoItem::SqlItens(false).split(QLatin1Char('\n'));
-    Upd_ItemLoteDevolucao.ModifySQL = LinhasSQL(R"SQL(
-UPDATE tavro_ven.item_lote_devolucao
-   SET ID_DESTINO_DEVOLUCAO = :ID_DESTINO_DEVOLUCAO
- WHERE ID_ITEM_LOTE_DEVOLUCAO = :OLD_ID_ITEM_LOTE_DEVOLUCAO
-)SQL");
-    Upd_ItemLoteDevolucao.DeleteSQL = LinhasSQL(R"SQL(
-DELETE FROM tavro_ven.item_lote_devolucao
- WHERE ID_ITEM_LOTE_DEVOLUCAO = :OLD_ID_ITEM_LOTE_DEVOLUCAO
-)SQL");
     Q_ItemLoteDevolucao.AfterOpen = [](TQuery& q) {
         if (TField* f = q.FindField("PESO")) f->DisplayFormat = ",0.000";
     };

@@ -106,8 +106,7 @@ public:
     void ProcessaCodigoBarras(const QString& leitura, const doca::TEscolhasRecepcao& e);
     void LerDispositivoEntrada(const QString& leitura, const doca::TEscolhasRecepcao& e,
                                const doca::TLeituraGS1* gs1);
-    void LerEtiquetaPallet(const QString& leitura);
-    void PausaLeituraPorta();
+    void LerEtiquetaPallet(const QString& leitura, const doca::TEscolhasRecepcao& e);
     void RetomaLeituraPorta();
     void setaFocoAposLeitura();
     void edtCodBarExit();
@@ -174,7 +173,6 @@ private:
 
     QButtonGroup modos{this};
     doca::TQuery Q_ItemLoteDevolucao{this};
-    doca::TUpdateSQL Upd_ItemLoteDevolucao;
     doca::TQuery Q_LoteDevolucaoDestino{this};
     doca::TQuery Q_Destino{this};
 

@@ -58,18 +58,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::SetarConfiguracaoLeitor() {
     }
 }
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::PausaLeituraPorta() {
+// The reader is opened again if it was closed; what it holds is never
+// thrown away: labels read meanwhile wait their turn.
+void TF_DevolucaoEntradaFisicaDetalheProduto::RetomaLeituraPorta() {
     if (parametroPeriferico.TipoLeitor != "S" || !ComPortLeitor) return;
-    // Opened again if it was closed; what it holds is never thrown away:
-    // labels read meanwhile wait their turn.
     try {
         if (!ComPortLeitor->isOpen()) ComPortLeitor->open(QIODevice::ReadWrite);
     } catch (...) {
     }
-}
-
-void TF_DevolucaoEntradaFisicaDetalheProduto::RetomaLeituraPorta() {
-    PausaLeituraPorta();
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::setaFocoAposLeitura() {
@@ -135,24 +131,17 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::trataLeitura(const QString& pacote
     if (leitura.isEmpty()) return;
     recepcao_.GravaLogLeitura(leitura, nomeTerminal);
     if (!cxGrid1->model()->GridMode()) HabilitaFiltrosGrid(false);
+    const TEscolhasRecepcao e = escolhas();
     try {
-        const TLeituraClassificada c = recepcao_.Classifica(leitura, escolhas());
-        if (c.tipo == TLeituraClassificada::Tipo::Pallet) {
-            PausaLeituraPorta();
-            RetomaLeituraPorta();
-            LerEtiquetaPallet(c.dados);
-        } else {
-            // Decoded with the reader port paused, resumed whatever happens.
-            PausaLeituraPorta();
-            struct Retoma {
-                TF_DevolucaoEntradaFisicaDetalheProduto* t;
-                ~Retoma() { t->RetomaLeituraPorta(); }
-            } retoma{this};
-            LerDispositivoEntrada(c.dados, escolhas(), c.gs1 ? &*c.gs1 : nullptr);
-        }
+        const TLeituraClassificada c = recepcao_.Classifica(leitura, e);
+        if (c.tipo == TLeituraClassificada::Tipo::Pallet)
+            LerEtiquetaPallet(c.dados, e);
+        else
+            LerDispositivoEntrada(c.dados, e, c.gs1 ? &*c.gs1 : nullptr);
     } catch (const TFalhaLeitura& f) {
         falhaLeitura(f);
     }
+    RetomaLeituraPorta();
     setaFocoAposLeitura();
 }
 
@@ -167,16 +156,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ProcessaCodigoBarras(const QString
     setaFocoAposLeitura();
 }
 
-void TF_DevolucaoEntradaFisicaDetalheProduto::LerEtiquetaPallet(const QString& leitura) {
-    QStringList caixas;
-    try {
-        caixas = recepcao_.CaixasDoPallet(leitura);
-    } catch (const TFalhaLeitura&) {
-        PausaLeituraPorta();
-        throw;
-    }
+void TF_DevolucaoEntradaFisicaDetalheProduto::LerEtiquetaPallet(const QString& leitura,
+                                                                const TEscolhasRecepcao& e) {
+    const QStringList caixas = recepcao_.CaixasDoPallet(leitura);
     paraLeituraPallet = false;
-    const TEscolhasRecepcao e = escolhas();
     for (const QString& caixa : caixas) {
         if (paraLeituraPallet) break;
         try {

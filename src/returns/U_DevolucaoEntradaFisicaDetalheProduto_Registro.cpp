@@ -318,21 +318,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_ExcluiClick() {
             ModalResult::Yes)
         return;
     try {
-        recepcao_.ExcluiItem(idItem, exclusao.reabrirPallet, produto_utiliza_rfid, [this] {
-            Q_ItemLoteDevolucao.Delete();
-            try {
-                Q_ItemLoteDevolucao.ApplyUpdates();
-            } catch (...) {
-                Q_ItemLoteDevolucao.CancelUpdates();
-                throw;
-            }
-        });
-        Q_ItemLoteDevolucao.CommitUpdates();
+        recepcao_.ExcluiItem(idItem, exclusao.reabrirPallet, produto_utiliza_rfid);
     } catch (...) {
-        if (Q_ItemLoteDevolucao.UpdatesPending()) Q_ItemLoteDevolucao.CancelUpdates();
         AtualizaPalletsDoItem();
         throw;
     }
+    // The row leaves the grid as it left the lot.
+    Q_ItemLoteDevolucao.Delete();
+    Q_ItemLoteDevolucao.CommitUpdates();
     habilitaAlmoxarifado();
     AtualizaPalletsDoItem();
 }
@@ -366,20 +359,15 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::escolheDestinoItem(const QModelInd
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::gravaDestinoItem(const QVariant& destino) {
     if (!Q_ItemLoteDevolucao.Active() || Q_ItemLoteDevolucao.IsEmpty()) return;
-    const auto [codigo, descricao] = recepcao_.Destino(destino);
-    // The chosen destination is what gets written, with its description.
+    const auto [codigo, descricao] = recepcao_.GravaDestino(
+        Q_ItemLoteDevolucao.FieldByName("ID_ITEM_LOTE_DEVOLUCAO").Value(), destino);
+    // The grid shows what was written, with its description.
     EditAndPost(Q_ItemLoteDevolucao, [&] {
         Q_ItemLoteDevolucao.FieldByName("ID_DESTINO_DEVOLUCAO").setValue(destino);
         Q_ItemLoteDevolucao.FieldByName("DESC_DESTINO").setValue(descricao);
         Q_ItemLoteDevolucao.FieldByName("CODIGO_DESTINO").setValue(codigo);
     });
-    try {
-        Q_ItemLoteDevolucao.ApplyUpdates();
-        Q_ItemLoteDevolucao.CommitUpdates();
-    } catch (...) {
-        Q_ItemLoteDevolucao.CancelUpdates();
-        throw;
-    }
+    Q_ItemLoteDevolucao.CommitUpdates();
     AbreDestinoLote();
 }
 

@@ -1598,7 +1598,7 @@ SELECT P.SITUACAO, P.ID_PALLET,
 // Reopening the pallet, releasing the tag and deleting the item go
 // together or not at all.
 void TRecepcaoItem::ExcluiItem(const QVariant& idItem, const QVariant& reabrirPallet,
-                               bool produtoRfid, const std::function<void()>& apaga) {
+                               bool produtoRfid) {
     pq::inTransaction(conn(), [&] {
         if (!reabrirPallet.isNull())
             conn().exec(R"SQL(
@@ -1616,24 +1616,30 @@ UPDATE TAVRO_PCP.TAG_RFID
                             WHERE LE.ID_ITEM_LOTE_DEVOLUCAO = :id)
 )SQL",
                         {{"id", idItem}});
-        if (apaga)
-            apaga();
-        else
-            conn().exec(R"SQL(
+        const pq::Result r = conn().exec(R"SQL(
 DELETE FROM tavro_ven.item_lote_devolucao
  WHERE ID_ITEM_LOTE_DEVOLUCAO = :id
 )SQL",
-                        {{"id", idItem}});
+                                         {{"id", idItem}});
+        if (r.affected() != 1) throw RecordChangedError();
     });
 }
 
-std::pair<QVariant, QVariant> TRecepcaoItem::Destino(const QVariant& id) {
+std::pair<QVariant, QVariant> TRecepcaoItem::GravaDestino(const QVariant& idItem,
+                                                          const QVariant& destino) {
+    const pq::Result gravado = conn().exec(R"SQL(
+UPDATE tavro_ven.item_lote_devolucao
+   SET ID_DESTINO_DEVOLUCAO = :destino
+ WHERE ID_ITEM_LOTE_DEVOLUCAO = :id
+)SQL",
+                                           {{"destino", destino}, {"id", idItem}});
+    if (gravado.affected() != 1) throw RecordChangedError();
     pq::Result r = conn().exec(R"SQL(
 SELECT codigo_destino, descricao
   FROM tavro_ven.destino_recepcao_produto
  WHERE id_destino_recepcao_produto = :id
 )SQL",
-                               {{"id", id}});
+                               {{"id", destino}});
     return {ou(r, "codigo_destino"), ou(r, "descricao")};
 }
 

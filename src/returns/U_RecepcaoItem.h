@@ -230,11 +230,11 @@ public:
     // ---- removal and changes
     // What removing the item asks first; refused when a later pallet is open.
     TExclusaoItem VerificaExclusao(double idPallet);
-    // Reopens the pallet, releases the tag and runs `apaga`, together.
-    void ExcluiItem(const QVariant& idItem, const QVariant& reabrirPallet, bool produtoRfid,
-                    const std::function<void()>& apaga);
-    // A destination's code and description.
-    std::pair<QVariant, QVariant> Destino(const QVariant& id);
+    // Reopens the pallet, releases the tag and deletes the item, together;
+    // an item another terminal removed first raises RecordChangedError.
+    void ExcluiItem(const QVariant& idItem, const QVariant& reabrirPallet, bool produtoRfid);
+    // Writes the item's destination; the destination's code and description.
+    std::pair<QVariant, QVariant> GravaDestino(const QVariant& idItem, const QVariant& destino);
     // The terminal's label printer, in dots per inch.
     int ResolucaoImpressora();
     // The terminal's scale ports (kSqlPortasBalanca).

@@ -186,7 +186,7 @@ TEST_F(Recepcao, WeighingCompositionTypedBoxAndRemoval) {
     // Removal: an item on an open pallet goes without a question.
     const TExclusaoItem x = regras->VerificaExclusao(0);
     EXPECT_TRUE(x.confirmacao.isEmpty());
-    regras->ExcluiItem(digitada->id, x.reabrirPallet, false, {});
+    regras->ExcluiItem(digitada->id, x.reabrirPallet, false);
     EXPECT_EQ(scalar("select count(*) from tavro_ven.item_lote_devolucao where "
                      "id_item_lote_devolucao = " +
                      QString::number(qlonglong(digitada->id)).toStdString()),
@@ -205,7 +205,7 @@ TEST_F(Recepcao, RemovalUnderThePalletRules) {
     const TExclusaoItem x = regras->VerificaExclusao(72);
     EXPECT_EQ(x.confirmacao, "Atenção! Esta operação irá reabrir o Pallet (72). Deseja reabrir ?");
     sql("update tavro_ven.item_lote_devolucao set id_pallet = 72 where id_item_lote_devolucao = 3");
-    regras->ExcluiItem(3, x.reabrirPallet, false, {});
+    regras->ExcluiItem(3, x.reabrirPallet, false);
     EXPECT_EQ(scalar("select situacao from tavro_pcp.pallet where id_pallet = 72"), "I");
     EXPECT_EQ(scalar("select count(*) from tavro_ven.item_lote_devolucao where "
                      "id_item_lote_devolucao = 3"),
