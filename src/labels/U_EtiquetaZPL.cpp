@@ -157,14 +157,25 @@ QVariant ValorParametro(const TParametrosEtiqueta& p) {
 QString PreencheTemplate(const QString& templateZpl, const pq::Result& rows, int row) {
     QString text = templateZpl;
     for (int c = 0; c < rows.columns(); ++c) {
-        const QString name = rows.columnName(c);
-        const QString plain = QStringLiteral("<<") + name + QStringLiteral(">>");
-        if (text.contains(plain))
-            text.replace(plain, markValue(ValueToString(rows.value(row, c))), Qt::CaseInsensitive);
-        const QString unicode = QStringLiteral("<<UNICODE ") + name + QStringLiteral(">>");
-        if (text.contains(unicode))
-            text.replace(unicode, markValue(ConverteHexParaTexto(rows.text(row, c).toLatin1())),
-                         Qt::CaseInsensitive);
+        const QString column = rows.columnName(c);
+        // Templates are written for a database that upper-cases unquoted
+        // names, while PostgreSQL lower-cases them: a column named in lower
+        // case alone answers to its upper-case name too. Any other difference
+        // of case alone still leaves the placeholder as written.
+        QStringList names{column};
+        if (column != column.toUpper() && column == column.toLower()) names << column.toUpper();
+        for (const QString& name : names) {
+            const QString plain = QStringLiteral("<<") + name + QStringLiteral(">>");
+            if (text.contains(plain))
+                text.replace(plain, markValue(ValueToString(rows.value(row, c))),
+                             Qt::CaseInsensitive);
+        }
+        for (const QString& name : names) {
+            const QString unicode = QStringLiteral("<<UNICODE ") + name + QStringLiteral(">>");
+            if (text.contains(unicode))
+                text.replace(unicode, markValue(ConverteHexParaTexto(rows.text(row, c).toLatin1())),
+                             Qt::CaseInsensitive);
+        }
     }
     return escapeMarks(text);
 }

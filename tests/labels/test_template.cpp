@@ -63,6 +63,12 @@ TEST_F(TemplateTest, PlaceholdersAndUnicode) {
          "^FDPICANHA^FS^FDPICANHA^FS"},
         // Only another case in the template: left alone.
         {"^FD<<produto>>^FS", R"(select 'PICANHA' as "PRODUTO")", "^FD<<produto>>^FS"},
+        // An unquoted alias, lower-cased by the server, answers to the upper
+        // case the suite's templates are written in; other cases stay.
+        {"^FD<<NOME>>|<<Nome>>^FS", "select 'AB' as nome", "^FDAB|AB^FS"},
+        {"^FD<<Nome>>^FS", "select 'AB' as nome", "^FD<<Nome>>^FS"},
+        {"^FD<<UNICODE NOME>>^FS", "select '4100E700E3006F00' as nome", "^FDAção^FS"},
+        {"^FD<<NOME>>^FS", R"(select 'AB' as "Nome")", "^FD<<NOME>>^FS"},
         // Several columns, a number and a null.
         {"^FD<<A>>|<<B>>|<<C>>^FS", R"(select 12.5::float8 as "A", 7 as "B", null::text as "C")",
          "^FD12,5|7|^FS"},
