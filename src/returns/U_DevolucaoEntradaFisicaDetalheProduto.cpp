@@ -232,8 +232,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
     // Its rows change in memory only: the rules write the items.
     Q_ItemLoteDevolucao.CachedUpdates = true;
     Q_ItemLoteDevolucao.SQL = TRecepcaoItem::SqlItens(false).split(QLatin1Char('\n'));
-    Q_ItemLoteDevolucao.AfterOpen = [](TQuery& q) {
+    Q_ItemLoteDevolucao.AfterOpen = [this](TQuery& q) {
         if (TField* f = q.FindField("PESO")) f->DisplayFormat = ",0.000";
+        // Box numbers shown as printed, leading zeros included.
+        if (TField* f = q.FindField("NUMERO_CAIXA")) f->DisplayFormat = recepcao_.FormatoCaixa();
     };
 
     Q_LoteDevolucaoDestino.setObjectName("Q_LoteDevolucaoDestino");

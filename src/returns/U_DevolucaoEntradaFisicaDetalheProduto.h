@@ -189,6 +189,7 @@ private:
     bool terminal_utiliza_rfid = false, produto_utiliza_rfid = false;
     QString SomOk;  // the sound played after each recorded item
     bool paraLeituraPallet = false;
+    bool focoNaFalha_ = false;  // a refusal took the operator to its field
     QString UltimaTag;
     TReaderRFID readerRFID;
     QPointer<TGeraEtiquetaTesteira> v_gera_etiqueta;

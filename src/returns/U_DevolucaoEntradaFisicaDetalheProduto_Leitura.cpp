@@ -2,6 +2,7 @@
 // pallet labels; the rules of a reading are TRecepcaoItem's.
 #include <QApplication>
 #include <QClipboard>
+#include <utility>
 
 #include "core/Dialogs.h"
 #include "core/Error.h"
@@ -69,6 +70,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetomaLeituraPorta() {
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::setaFocoAposLeitura() {
+    if (std::exchange(focoNaFalha_, false)) return;
     if (ModoAtual() == "L" && parametroPeriferico.TipoLeitor == "L" && pnlTopoCodBar->isVisible() &&
         edtCodBar->isEnabled() && PodeFocar(edtCodBar))
         edtCodBar->setFocus();
@@ -129,6 +131,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ComDataPacket1Packet(const QString
 void TF_DevolucaoEntradaFisicaDetalheProduto::trataLeitura(const QString& pacote) {
     const QString leitura = pacote.trimmed();
     if (leitura.isEmpty()) return;
+    focoNaFalha_ = false;
     recepcao_.GravaLogLeitura(leitura, nomeTerminal);
     if (!cxGrid1->model()->GridMode()) HabilitaFiltrosGrid(false);
     const TEscolhasRecepcao e = escolhas();
@@ -149,6 +152,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::trataLeitura(const QString& pacote
 void TF_DevolucaoEntradaFisicaDetalheProduto::ProcessaCodigoBarras(const QString& leitura,
                                                                    const TEscolhasRecepcao& e) {
     const QString dados = leitura.trimmed();
+    focoNaFalha_ = false;
     if (!recepcao_.Layout(int(dados.size())).Vazio())
         LerDispositivoEntrada(dados, e, nullptr);
     else
@@ -186,7 +190,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::falhaLeitura(const TFalhaLeitura& 
     if (f.encerraPallet && chkPallet->isChecked()) paraLeituraPallet = true;
     auto* campo = f.campo.isEmpty() ? nullptr : findChild<QWidget*>(f.campo);
     if (auto* edit = qobject_cast<QLineEdit*>(campo); edit && f.limpaCampo) edit->clear();
-    if (PodeFocar(campo)) campo->setFocus();
     const MsgDlgType tipo =
         f.tipo == TFalhaLeitura::Tipo::Advertencia ? MsgDlgType::Warning : MsgDlgType::Error;
     if (!f.message().isEmpty()) {
@@ -194,6 +197,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::falhaLeitura(const TFalhaLeitura& 
             Dialogs::messageBox(f.message(), f.titulo, tipo);
         else
             Dialogs::messageDlg(f.message(), tipo, MsgDlgButtons::Ok);
+    }
+    // The field after the message: a field focused under a modal box is left
+    // when the box opens, and its own exit check would speak a second time.
+    if (PodeFocar(campo)) {
+        campo->setFocus();
+        focoNaFalha_ = true;
     }
     if (f.encerraEvento) abortEvent();
 }

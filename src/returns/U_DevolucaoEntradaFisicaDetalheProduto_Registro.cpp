@@ -69,6 +69,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
         if (e.paletizar) {
             const double produto = d.sequencialProduto.toDouble();
             const double idLote = lote("ID_LOTE_DEVOLUCAO").toDouble();
+            if (g.palletCheioEncerrado > 0)
+                F_FramePaletizar1->ImprimeEtiquetaPallet(g.palletCheioEncerrado,
+                                                         empresa().toDouble(),
+                                                         cmbPortaEtqPallet->currentText());
             F_FramePaletizar1->AtualizaGridPallet(produto, 0, 1, idLote);
             if (g.palletEncerrado) {
                 // The box closed its pallet; the pallet's label follows the commit.

@@ -1,5 +1,7 @@
 #include "returns/U_RecepcaoItem.h"
 
+#include <QRegularExpression>
+
 #include "core/Error.h"
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
@@ -597,7 +599,7 @@ SELECT le.id_lote_entrada, pr.codigo_produto, le.numero_caixa AS codigo_barra,
     if (!caixas.rows()) throw recusa(tr("Atenção! Pallet Vazio!"));
     palletLido_ = caixas.value(0, "id_pallet_expedicao");
     QStringList numeros;
-    for (int i = 0; i < caixas.rows(); ++i) numeros << caixas.text(i, 2);
+    for (int i = 0; i < caixas.rows(); ++i) numeros << FormataCaixa(caixas.value(i, 2));
     LimpaPalletLido();
     return numeros;
 }
@@ -730,6 +732,20 @@ std::optional<TLeituraDecodificada> TRecepcaoItem::Decodifica(const QString& lei
     return d;
 }
 
+QString TRecepcaoItem::FormatoCaixa() const {
+    if (!numeroEtiqueta_.rows()) return {};
+    const QString formato = numeroEtiqueta_.text(0, 2);
+    if (formato.isEmpty()) return {};
+    return numeroEtiqueta_.value(0, "imprime_empresa").toInt() != 0 ? formato + "000" : formato;
+}
+
+QString TRecepcaoItem::FormataCaixa(const QVariant& numero) const {
+    const QString texto = numero.toString().trimmed();
+    const QString formato = FormatoCaixa();
+    if (formato.isEmpty() || !soDigitos(texto) || texto.isEmpty()) return texto;
+    return FormatFloat(formato, texto.toDouble());
+}
+
 QString TRecepcaoItem::numeroCaixa(const QString& dados, const TLayoutCodigoBarras& layout,
                                    const TLeituraGS1* g) {
     const bool imprimeEmpresa =
@@ -816,6 +832,10 @@ void TRecepcaoItem::caixaDeFora(TLeituraDecodificada& d, const QString& dados,
     // The exact code first; a partial match only when it names one product.
     const QString literal = literalLike(ean);
     QStringList padroes{literal, "%" + literal, literal + "%"};
+    // A shorter EAN (EAN-8) padded to the field's 13 digits, as a weighing
+    // writes it, is the code without its leading zeros.
+    const QString semZeros = QString(ean).remove(QRegularExpression("^0+"));
+    if (!g && semZeros.size() >= 8 && semZeros != ean) padroes << literalLike(semZeros);
     if (g) {
         // A GTIN is looked up among the EANs, with and without its indicator digit.
         padroes.clear();
@@ -826,7 +846,8 @@ void TRecepcaoItem::caixaDeFora(TLeituraDecodificada& d, const QString& dados,
     for (const QString& padrao : padroes) {
         produto = conn().exec(kSqlLocalizaProduto,
                               {{"CODIGO_BARRA", padrao}, {"CODIGO_EMPRESA", empresa()}});
-        if (produto.rows() == 1 || ((g || padrao == literal) && produto.rows() > 0)) {
+        const bool exato = padrao == literal || padrao == literalLike(semZeros);
+        if (produto.rows() == 1 || ((g || exato) && produto.rows() > 0)) {
             achou = true;
             break;
         }
@@ -1285,7 +1306,8 @@ SELECT 1
     return true;
 }
 
-double TRecepcaoItem::palletDoItem(const TLeituraDecodificada& d, const TEscolhasRecepcao& e) {
+double TRecepcaoItem::palletDoItem(const TLeituraDecodificada& d, const TEscolhasRecepcao& e,
+                                   double& cheioEncerrado) {
     const bool montar = ParametroVenda("MONTAR_PALLET_DEVOLUCAO").toInt() != 0;
     if (e.leituraPallet && !montar && !palletLido_.isNull()) {
         // The pallet being read comes over to the lot as it is.
@@ -1298,9 +1320,22 @@ UPDATE TAVRO_PCP.PALLET
         return palletLido_.toDouble();
     }
     TRegrasPallet pallets(conn(), empresa().toDouble());
-    return pallets.RetornaPallet(d.sequencialProduto.toDouble(),
-                                 e.almoxarifado.trimmed().toDouble(), 0,
-                                 lote("ID_LOTE_DEVOLUCAO").toDouble());
+    for (;;) {
+        const double id = pallets.RetornaPallet(d.sequencialProduto.toDouble(),
+                                                e.almoxarifado.trimmed().toDouble(), 0,
+                                                lote("ID_LOTE_DEVOLUCAO").toDouble());
+        // Boxes of one pallet go on it one terminal at a time: the row is
+        // locked until this box commits, and what was seen is read again.
+        pq::Result p = conn().exec(
+            "SELECT situacao FROM tavro_pcp.pallet WHERE id_pallet = :id FOR UPDATE",
+            {{"id", qlonglong(id)}});
+        if (!p.rows()) return id;
+        if (p.text(0, 0) == "C") continue;  // another terminal closed it meanwhile
+        if (!pallets.PalletCompleto(id)) return id;
+        // Already full yet open: it is closed, never overfilled.
+        pallets.EncerrarPallet(id);
+        cheioEncerrado = id;
+    }
 }
 
 std::vector<TItemGravado> TRecepcaoItem::Registra(const TLeituraDecodificada& d,
@@ -1334,7 +1369,7 @@ std::vector<TItemGravado> TRecepcaoItem::Registra(const TLeituraDecodificada& d,
         g.idLayout = d.idLayoutEtiqueta;
         EmTransacao([&] {
             if (e.paletizar) {
-                g.idPallet = palletDoItem(d, e);
+                g.idPallet = palletDoItem(d, e, g.palletCheioEncerrado);
                 novo.idPallet = g.idPallet > 0 ? QVariant(g.idPallet) : QVariant();
             }
             g.id = gravaItem(novo, e);
@@ -1487,7 +1522,7 @@ SELECT le.id_lote_entrada, le.numero_caixa, a.codigo_empresa, le.id_idioma
     etq.imprimeTesteira = true;
     etq.qtdEtiquetas = 1;
     etq.idLoteEntrada = r.value(0, 0);
-    etq.numeroCaixa = r.text(0, 1);
+    etq.numeroCaixa = FormataCaixa(r.value(0, 1));
     etq.codigoEmpresa = r.value(0, 2);
     etq.idIdioma = r.value(0, 3);
     etq.idLayoutImpressao = g.idLayout.toDouble();

@@ -92,6 +92,9 @@ struct TItemGravado {
     double peso = 0, quantidade = 0;
     double idPallet = 0;
     bool palletEncerrado = false;  // the box filled its pallet, closed in its transaction
+    // A full pallet found still open (left so by an older build or another
+    // terminal), closed before the box took a new one; its label is owed too.
+    double palletCheioEncerrado = 0;
     bool imprimeEtiqueta = false;  // the item's label follows the commit
     bool tagVinculada = false;
     QString numeroCaixa;  // a typed or manual item's box number
@@ -216,6 +219,10 @@ public:
     std::variant<TEtiqueta, QString> EtiquetaItem(const TItemGravado& g,
                                                   const TEscolhasRecepcao& e);
     QString GeraNumeroCaixa();
+    // Box numbers are stored as numbers: read back, they take the company's
+    // picture again (leading zeros and room for its code), as printed.
+    QString FormatoCaixa() const;
+    QString FormataCaixa(const QVariant& numero) const;
     // The lot's items as the grid shows them, newest first. With novos, only
     // the items above :ULTIMO and those in :PROPRIOS (keys joined by commas).
     static QString SqlItens(bool novos);
@@ -276,7 +283,8 @@ private:
     double gravaItem(const TItemNovo& item, const TEscolhasRecepcao& e);
     // Binds `tag` to the item's box record and clears it.
     bool vinculaTagRfid(double id_item_lote_devolucao, QString& tag);
-    double palletDoItem(const TLeituraDecodificada& d, const TEscolhasRecepcao& e);
+    double palletDoItem(const TLeituraDecodificada& d, const TEscolhasRecepcao& e,
+                        double& cheioEncerrado);
     bool imprimeEtiqueta(const TEscolhasRecepcao& e, QVariant* layout);
     QVariant idiomaEtiqueta(const TEscolhasRecepcao& e);
     QVariant dataAbateDigitada(const TEscolhasRecepcao& e);

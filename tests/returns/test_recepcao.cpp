@@ -241,4 +241,88 @@ TEST_F(Recepcao, APalletFullWithItsLastBoxClosesInThatBoxsTransaction) {
               "1:C");
 }
 
+TEST_F(Recepcao, APalletNeverHoldsMoreThanItsCapacity) {
+    abre();
+    sql("update tavro_pcp.pallet set id_lote_devolucao = null where id_lote_devolucao = 3");
+    escolha.paletizar = true;
+    const auto registra = [&](int n) {
+        auto d = regras->Decodifica(etiqueta(caixa(n)), escolha);
+        EXPECT_TRUE(d) << n;
+        return d ? regras->Registra(*d, escolha) : std::vector<TItemGravado>{};
+    };
+    const auto porPallet = [&] {
+        return scalar("select string_agg(n || p.situacao, ',' order by p.id_pallet) from "
+                      "(select id_pallet, count(*) n from tavro_ven.item_lote_devolucao "
+                      "where id_item_lote_devolucao > 3 group by id_pallet) i "
+                      "join tavro_pcp.pallet p using (id_pallet)");
+    };
+    for (int n = 1; n <= 3; ++n) registra(n);
+
+    // The close fails (a connection lost between box and close): the box
+    // that filled the pallet is not recorded either.
+    sql("create function public.falha_encerra() returns trigger language plpgsql as "
+        "$$ begin if new.situacao = 'C' then raise exception 'conexão perdida'; end if; "
+        "return new; end $$");
+    sql("create trigger falha_encerra before update on tavro_pcp.pallet for each row "
+        "execute function public.falha_encerra()");
+    EXPECT_ANY_THROW(registra(4));
+    EXPECT_EQ(porPallet(), "3I");
+    sql("drop trigger falha_encerra on tavro_pcp.pallet");
+
+    // A pallet already full yet open (as an older build could leave it) is
+    // closed, its label owed, and the box starts a new one.
+    sql("update tavro_ven.produto set quantidade_caixa_pallet = 3 where sequencial_produto = 3001");
+    const auto g = registra(4);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_GT(g[0].palletCheioEncerrado, 0);
+    EXPECT_NE(g[0].idPallet, g[0].palletCheioEncerrado);
+    EXPECT_EQ(porPallet(), "3C,1I");
+}
+
+TEST_F(Recepcao, AWeighingOfAProductWithAnEan8Records) {
+    sql("update tavro_ven.produto_ean set codigo_ean = '78910002' "
+        "where sequencial_produto = 3001 and codigo_empresa = 1");
+    abre();
+    escolha.modo = "B";
+    escolha.pesoGancheira = 12.5;
+    escolha.pesoCapturado = regras->PesoPeca(12.5, escolha);
+    const QString leitura = regras->LeituraPesagem(escolha.pesoCapturado, QString());
+    EXPECT_TRUE(leitura.contains("0000078910002")) << leitura.toStdString();
+    try {
+        auto d = regras->Decodifica(leitura, escolha);
+        ASSERT_TRUE(d);
+        regras->Registra(*d, escolha);
+    } catch (const TFalhaLeitura& f) {
+        ADD_FAILURE() << f.message().toStdString();
+    }
+    EXPECT_EQ(itens("sequencial_produto || ':' || peso || forma_entrada"), "3001:12.500B");
+}
+
+// Box numbers are stored as numbers; the company prints them with leading
+// zeros. Boxes 5 to 8 of pallet 900001 made "00000001005" to "00000001008".
+TEST_F(Recepcao, APalletOfZeroPaddedBoxesReadsToTheEnd) {
+    for (const char* tabela : {"tavro_ven.item_pedido_lote", "tavro_pcp.lote_entrada"})
+        sql(std::string("update ") + tabela +
+            " set numero_caixa = numero_caixa - 10000000000 "
+            "where numero_caixa between 10000001005 and 10000001008");
+    abre();
+    escolha.leituraPallet = true;
+    const QStringList caixas = regras->CaixasDoPallet("P00000000900001");
+    EXPECT_EQ(caixas.join(","), "00000001005,00000001006,00000001007,00000001008");
+    for (const QString& c : caixas) {
+        SCOPED_TRACE(c.toStdString());
+        try {
+            auto d = regras->Decodifica(c, escolha);
+            ASSERT_TRUE(d);
+            regras->Registra(*d, escolha);
+        } catch (const TFalhaLeitura& f) {
+            ADD_FAILURE() << f.message().toStdString();
+        }
+    }
+    EXPECT_EQ(itens("numero_caixa::text"), "1005,1006,1007,1008");
+    // Shown and printed as the label had it.
+    EXPECT_EQ(regras->FormataCaixa(qlonglong(1005)), "00000001005");
+    EXPECT_EQ(regras->FormataCaixa(QString("10000001005")), "10000001005");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QFile>
 #include <QTemporaryDir>
@@ -633,6 +634,50 @@ TEST_F(Registro, ReadingsSentWhileAMessageIsOpenAreAllHandled) {
               "10000001001,10000001002,10000001003,10000001004,10000001005,10000001006,"
               "10000001007,10000001008,10000001009");
     Dialogs::setResponder({});
+    devices::clearPortOverrides();
+}
+
+// A wrong label language, with real message boxes: one message, the
+// operator in the language field, nothing written.
+TEST_F(Registro, AWrongLabelLanguageSaysSoOnceAndWritesNothing) {
+    QTemporaryDir pasta;
+    devices::setPortOverride("LPT1", pasta.filePath("lpt1.prn"));
+    auto* t = abre();
+    t->cbImprimeEtq->setChecked(true);
+    t->cbImprimeEtqClick();
+    t->cbPortaImpressora->setCurrentText("LPT1");
+    t->show();
+    t->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t));
+    dialogs.reset();  // real boxes: their focus changes are part of the fault
+    QStringList vistos;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        QStringList textos;
+        for (auto* l : w->findChildren<QLabel*>())
+            if (!l->text().trimmed().isEmpty()) textos << l->text();
+        vistos << textos.join(" ");
+        w->close();
+    });
+    fecha.start(50);
+    for (const QString idioma : {"99", ""}) {
+        SCOPED_TRACE(idioma.toStdString());
+        vistos.clear();
+        t->edtIdioma->setText(idioma);
+        t->edtCodBar->setFocus();
+        le(etiqueta(caixa(1)));
+        QTest::qWait(300);
+        const QString esperada = idioma == "99"
+                                     ? "Idioma da Etiqueta a ser Impressa não localizado!"
+                                     : "Problemas ao localizar o Idioma da Etiqueta a ser Impressa!";
+        ASSERT_EQ(vistos.size(), 1) << vistos.join(" | ").toStdString();
+        EXPECT_TRUE(vistos[0].contains(esperada)) << vistos[0].toStdString();
+        EXPECT_EQ(t->focusWidget(), t->edtIdioma);
+        EXPECT_EQ(itens(), "");
+    }
+    fecha.stop();
     devices::clearPortOverrides();
 }
 
