@@ -564,6 +564,7 @@ void TQuery::setState(DataSetState s) {
 }
 
 void TQuery::clearRows() {
+    dropKeys();
     result_ = pq::Result();
     sourceRows_ = 0;
     nextId_ = 0;
@@ -743,15 +744,16 @@ int TQuery::MergeRows(const pq::Result& r, const QString& keyField, int index) {
     index = std::clamp(index, 0, int(rows_.size()));
     const int primeiro = index;
     int colocadas = 0;
+    // A lookup per new row, not a pass over the rows shown.
+    if (keysField_ != chave.Index()) {
+        dropKeys();
+        keys_.reserve(rows_.size() + size_t(r.rows()));
+        for (RowId id : rows_) keys_.insert(rowValue(id, chave.Index()).toLongLong());
+        keysField_ = chave.Index();
+    }
     for (int i = 0; i < r.rows(); ++i) {
         const qlonglong k = r.value(i, kc).toLongLong();
-        bool existe = false;
-        for (RowId id : rows_)
-            if (rowValue(id, chave.Index()).toLongLong() == k) {
-                existe = true;
-                break;
-            }
-        if (existe) continue;
+        if (!keys_.insert(k).second) continue;
         Overlay ov;
         ov.values.resize(fieldList_.size());
         for (size_t f = 0; f < fieldList_.size(); ++f)
@@ -1005,6 +1007,7 @@ void TQuery::Edit() {
 }
 
 void TQuery::beginInsert(bool append) {
+    dropKeys();
     CheckBrowseMode();
     fire(BeforeInsert);
     fire(BeforeScroll);
@@ -1044,6 +1047,7 @@ void TQuery::Insert() {
 
 void TQuery::Post() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    dropKeys();
     if (!disabled_) emit updateRecordRequested();
     fire(BeforePost);
     for (TField* f : fieldList_)
@@ -1083,6 +1087,7 @@ void TQuery::Post() {
 
 void TQuery::Cancel() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    dropKeys();
     fire(BeforeCancel);
     const bool inserting = state_ == DataSetState::Insert;
     editBuf_.clear();
@@ -1109,6 +1114,7 @@ void TQuery::Cancel() {
 }
 
 void TQuery::Delete() {
+    dropKeys();
     if (state_ == DataSetState::Insert) {
         Cancel();
         return;
@@ -1308,6 +1314,7 @@ void TQuery::CommitUpdates() {
 }
 
 void TQuery::CancelUpdates() {
+    dropKeys();
     if (!Active()) return;
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
     for (RowId id : log_) {
@@ -1338,6 +1345,7 @@ void TQuery::CancelUpdates() {
 }
 
 void TQuery::RevertRecord() {
+    dropKeys();
     if (!Active()) return;
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
     if (rows_.empty()) return;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Error.h"
@@ -310,6 +311,12 @@ private:
     void verificaLinha(RowId id, const Overlay& ov);
     void clearRows();
     QString statementText() const;
+    // Keys shown, for MergeRows: built once for its key field and kept up
+    // by it; any other change of the rows drops it.
+    void dropKeys() {
+        keysField_ = -1;
+        keys_.clear();
+    }
 
     pq::Connection* conn_ = nullptr;
     DataSetState state_ = DataSetState::Inactive;
@@ -334,6 +341,8 @@ private:
     QString openedSql_;
     int disabled_ = 0;
     bool registered_ = false;
+    int keysField_ = -1;
+    std::unordered_set<qlonglong> keys_;
 };
 
 // Edits the current record, lets `set` write its fields and posts; on any

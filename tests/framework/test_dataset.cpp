@@ -539,6 +539,32 @@ TEST_F(DataSetTest, SubstituiTextoSqlRewritesLines) {
     EXPECT_EQ(q->RecordCount(), 1);
 }
 
+// New rows read elsewhere join those shown, once each, and the keys they
+// are checked against follow every other change of the rows.
+TEST_F(DataSetTest, MergedRowsSkipKeysShownThroughEdits) {
+    q->Open();
+    auto merge = [&](const char* select) {
+        return q->MergeRows(sql(select), "ID", 0);
+    };
+    EXPECT_EQ(merge("SELECT 4 AS id, 'four' AS name UNION ALL SELECT 2, 'dup'"), 1);
+    EXPECT_EQ(names(), QStringList({"four", "one", "two", "three"}));
+    EXPECT_EQ(merge("SELECT 4 AS id, 'again' AS name"), 0);
+    // A key edited away is free again; the new one is taken.
+    ASSERT_TRUE(q->Locate("ID", 4));
+    EditAndPost(*q, [&] { q->FieldByName("ID").setValue(5); });
+    EXPECT_EQ(merge("SELECT 5 AS id, 'five' AS name"), 0);
+    EXPECT_EQ(merge("SELECT 4 AS id, 'four again' AS name"), 1);
+    // A deleted row's key, and rows cancelled with the cache, are free too.
+    ASSERT_TRUE(q->Locate("ID", 1));
+    q->Delete();
+    EXPECT_EQ(merge("SELECT 1 AS id, 'one back' AS name"), 1);
+    // Cancelling the cache takes 5 back to 4 and brings 1 back; merged rows
+    // stay, as loaded.
+    q->CancelUpdates();
+    EXPECT_EQ(names(), QStringList({"one back", "four again", "four", "one", "two", "three"}));
+    EXPECT_EQ(merge("SELECT 5 AS id, 'five' AS name UNION ALL SELECT 1, 'dup'"), 1);
+}
+
 TEST(DisplayFormat, FixedSeparators) {
     struct Case {
         const char* format;
