@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -72,6 +73,21 @@ Session::Session(pq::Connection c, const std::string& db, const char* programa)
 Session::~Session() {
     if (DataModule_Library == dm.get()) DataModule_Library = nullptr;
     dm.reset();
+}
+
+double cpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
+std::string load() {
+    std::FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f) return "?";
+    char buf[32] = {};
+    const bool ok = std::fscanf(f, "%31s", buf) == 1;
+    std::fclose(f);
+    return ok ? buf : "?";
 }
 
 double percentile(std::vector<double> v, double p) {

@@ -97,13 +97,32 @@ inline double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// CPU time of this process so far (user and system, every thread), in ns:
+// unlike wall time it does not count the time other programs on the shared
+// machine took the processor.
+double cpuNs();
+
+// The 1-minute load average, as /proc/loadavg gives it ("?" when unknown),
+// printed beside figures so that a reader knows how busy the machine was.
+std::string load();
+
+// Wall and CPU time of one of n calls fn(i), in ns.
+struct Mean {
+    double wallNs = 0, cpuNs = 0;
+};
+template <class F>
+Mean meanTimes(long n, F&& fn) {
+    QElapsedTimer t;
+    const double cpu0 = cpuNs();
+    t.start();
+    for (long i = 0; i < n; ++i) fn(i);
+    return {double(t.nsecsElapsed()) / double(n), (cpuNs() - cpu0) / double(n)};
+}
+
 // Mean wall time of one of n calls fn(i), in ns.
 template <class F>
 double meanNs(long n, F&& fn) {
-    QElapsedTimer t;
-    t.start();
-    for (long i = 0; i < n; ++i) fn(i);
-    return double(t.nsecsElapsed()) / double(n);
+    return meanTimes(n, std::forward<F>(fn)).wallNs;
 }
 
 // Whether a wait also deletes the objects scheduled with deleteLater at

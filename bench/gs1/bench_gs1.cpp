@@ -25,13 +25,14 @@ int main(int argc, char** argv) {
     };
     const int tipos = int(std::size(leituras));
     long ok = 0;
-    const double us = doca::bench::meanNs(
-                          n, [&](long i) { ok += doca::DecodificaGS1(leituras[i % tipos]).ok(); }) /
-                      1e3;
+    const doca::bench::Mean t = doca::bench::meanTimes(
+        n, [&](long i) { ok += doca::DecodificaGS1(leituras[i % tipos]).ok(); });
     if (ok != n - n / tipos) {  // every fifth reading is refused
         std::fprintf(stderr, "unexpected decoding results: %ld ok of %ld\n", ok, n);
         return 1;
     }
-    doca::bench::result("gs1.decode_us", us, "us", 2);
+    std::printf("load %s\n", doca::bench::load().c_str());
+    doca::bench::result("gs1.decode_us", t.wallNs / 1e3, "us", 2);
+    doca::bench::result("gs1.decode_cpu_us", t.cpuNs / 1e3, "us", 2);
     return 0;
 }

@@ -53,23 +53,31 @@ int main(int argc, char** argv) {
     const pq::Result data = conn.exec(rowsOf(rows).toStdString());
 
     QElapsedTimer t;
+    double cpu = bench::cpuNs();
     t.start();
     qsizetype bytes = 0;
     for (int r = 0; r < data.rows(); ++r) bytes += PreencheTemplate(templateZpl, data, r).size();
     const double fill = data.rows() / (t.nsecsElapsed() / 1e9);
+    const double fillCpu = data.rows() / ((bench::cpuNs() - cpu) / 1e9);
     if (bytes == 0) return 1;
 
     const int full = rows / 10;
     DefaultLabelOutput output;
     TParametrosEtiquetaList vars;
     conn.exec("BEGIN");
+    cpu = bench::cpuNs();
     t.restart();
     vars.ImprimeLayout(conn, output, QStringLiteral("/dev/null"), rowsOf(full), QStringLiteral("1"),
                        101);
     const double whole = full / (t.nsecsElapsed() / 1e9);
+    // This process only: the server's share of the run is in the wall figure.
+    const double wholeCpu = full / ((bench::cpuNs() - cpu) / 1e9);
     conn.exec("ROLLBACK");
 
+    std::printf("load %s\n", bench::load().c_str());
     bench::result("template.labels_per_s", fill, "labels/s", 0);
+    bench::result("template.labels_per_cpu_s", fillCpu, "labels/s", 0);
     bench::result("template.imprimelayout_labels_per_s", whole, "labels/s", 0);
+    bench::result("template.imprimelayout_labels_per_cpu_s", wholeCpu, "labels/s", 0);
     return 0;
 }

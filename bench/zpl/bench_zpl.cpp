@@ -2,6 +2,7 @@
 // values of its golden image) into an image.
 //   build/bench/zpl/bench_zpl [--labels N]
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
     // The first drawing loads the font: not what a label costs.
     if (doca::RenderizaZPL(caixa, 203).etiquetas.size() != 1) return 1;
     bool ok = true;
-    const double ns = doca::bench::meanNs(n, [&](long) {
+    const doca::bench::Mean t = doca::bench::meanTimes(n, [&](long) {
         if (doca::RenderizaZPL(caixa, 203).etiquetas.empty()) ok = false;
     });
     if (!ok) return 1;
-    doca::bench::result("zpl.render_203dpi_ms", ns / 1e6, "ms");
+    std::printf("load %s\n", doca::bench::load().c_str());
+    doca::bench::result("zpl.render_203dpi_ms", t.wallNs / 1e6, "ms");
+    doca::bench::result("zpl.render_203dpi_cpu_ms", t.cpuNs / 1e6, "ms");
     return 0;
 }
