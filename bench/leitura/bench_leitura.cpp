@@ -166,6 +166,11 @@ public:
                              ++inseridas_;
                              inserida_ = Clock::now();
                          });
+        // The reading is done for the operator when the grid's rows are
+        // painted with the new one: the first paint of the viewport after
+        // the row went in.
+        pintura_.terminal = this;
+        tela->cxGrid1->view()->viewport()->installEventFilter(&pintura_);
     }
     ~Terminal() {
         tela->close();
@@ -175,20 +180,28 @@ public:
 
     // Writes a label and runs events until the screen has inserted the
     // item or said something.
-    Leitura le(const QString& texto, int timeoutMs = 10000) {
+    // With `ritmoMs`, events then run until that long after the label was
+    // written (the next label's turn), and the statements sent meanwhile
+    // count too (the lot's totals follow each box by 150 ms).
+    Leitura le(const QString& texto, int timeoutMs = 10000, int ritmoMs = 0) {
         Leitura l;
         const size_t d0 = g_dialogos.size();
-        const int r0 = inseridas_;
+        const int p0 = pintadas_;
         const quint64 q0 = pq::Connection::roundTrips();
         const auto escrito = escreve(texto);
-        waitFor([&] { return inseridas_ > r0 || g_dialogos.size() > d0; }, timeoutMs);
+        waitFor([&] { return pintadas_ > p0 || g_dialogos.size() > d0; }, timeoutMs);
+        if (ritmoMs > 0) {
+            const auto fim = escrito + std::chrono::milliseconds(ritmoMs);
+            while (Clock::now() < fim)
+                runEventsFor(int(std::max<double>(1, ms(fim - Clock::now()))));
+        }
         l.idas = pq::Connection::roundTrips() - q0;
         if (g_dialogos.size() > d0) {
             l.tipo = Leitura::Dialogo;
             l.dialogo = g_dialogos.back();
-        } else if (inseridas_ > r0) {
+        } else if (pintadas_ > p0) {
             l.tipo = Leitura::Gravado;
-            l.latencia = ms(inserida_ - escrito);
+            l.latencia = ms(pintada_ - escrito);
         }
         return l;
     }
@@ -202,14 +215,29 @@ public:
     std::unique_ptr<TF_DevolucaoEntradaFisicaDetalheProduto> tela;
 
 private:
+    struct Pintura : QObject {
+        Terminal* terminal = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && terminal->inseridas_ > terminal->pintadasAte_) {
+                terminal->pintadasAte_ = terminal->inseridas_;
+                terminal->pintada_ = Clock::now();
+                ++terminal->pintadas_;
+            }
+            return false;
+        }
+    };
     Pty balanca_, leitor_;
     TQuery lote_, item_;
     int inseridas_ = 0;
     Clock::time_point inserida_{};
+    Pintura pintura_;
+    int pintadas_ = 0, pintadasAte_ = 0;
+    Clock::time_point pintada_{};
 };
 
 struct Options {
     int count = 300;
+    int dockCount = 20;  // readings 2 s apart, as at the dock
     std::vector<int> sizes{0, 1000, 10000};
     int pallet = 200;
     int terminals = 4;
@@ -238,7 +266,10 @@ public:
         long long proxima = kCaixasLeitura;
         const int aquecimento = 5;
         criaCaixas(conn(), proxima,
-                   (long long)(o_.count + aquecimento) * (long long)o_.sizes.size() + 100, 70061);
+                   (long long)(o_.count + o_.dockCount + 2 * aquecimento) *
+                           (long long)o_.sizes.size() +
+                       100,
+                   70061);
         for (int tamanho : o_.sizes) {
             if (tamanho > naLote) {
                 // Items of the bulletin item, as earlier readings left them.
@@ -260,35 +291,51 @@ public:
                                       "WHERE id_lote_devolucao = 3")
                                   .value(0, 0)
                                   .toInt();
-            std::printf("\n-- hot path, lot holding %d items, %d readings (load %s)\n", antes,
-                        o_.count, carga().c_str());
             Terminal t;
-            std::vector<double> lat;
-            std::vector<double> idas;
-            std::map<QString, int> outros;
-            for (int i = 0; i < o_.count + aquecimento; ++i) {
-                const Terminal::Leitura l = t.le(etiqueta(proxima++));
-                runEventsFor(10);  // the next label comes a little later
-                if (i < aquecimento) continue;
-                if (l.tipo == Terminal::Leitura::Gravado) {
-                    lat.push_back(l.latencia);
-                    idas.push_back(double(l.idas));
-                } else {
-                    ++outros[l.tipo == Terminal::Leitura::Dialogo ? l.dialogo : "(no answer)"];
+            // At the dock's pace first (a label every 2 s, so that what
+            // follows a box runs too), then at full speed.
+            struct Ritmo {
+                const char* nome;
+                int leituras, espacoMs;
+            };
+            const Ritmo ritmos[] = {{"doca", o_.dockCount, 2000}, {"rapido", o_.count, 10}};
+            int lidas = 0;
+            for (const Ritmo& r : ritmos) {
+                if (r.leituras <= 0) continue;
+                std::printf("\n-- hot path to the paint, lot holding %d items, %d readings %d ms "
+                            "apart (load %s)\n",
+                            antes + lidas, r.leituras, r.espacoMs, carga().c_str());
+                std::vector<double> lat;
+                std::vector<double> idas;
+                std::map<QString, int> outros;
+                for (int i = 0; i < r.leituras + aquecimento; ++i) {
+                    const Terminal::Leitura l = t.le(etiqueta(proxima++), 10000, r.espacoMs);
+                    ++lidas;
+                    if (i < aquecimento) continue;
+                    if (l.tipo == Terminal::Leitura::Gravado) {
+                        lat.push_back(l.latencia);
+                        idas.push_back(double(l.idas));
+                    } else {
+                        ++outros[l.tipo == Terminal::Leitura::Dialogo ? l.dialogo
+                                                                      : "(no answer)"];
+                    }
                 }
+                for (const auto& [texto, n] : outros)
+                    std::printf("  not recorded %d: %s\n", n, qPrintable(texto));
+                std::printf(
+                    "recorded %zu; latency ms: min %.3f  median %.3f  p90 %.3f  p99 %.3f  max "
+                    "%.3f; statements per box median %.0f (load %s)\n",
+                    lat.size(), percentile(lat, 0), percentile(lat, 50), percentile(lat, 90),
+                    percentile(lat, 99), percentile(lat, 100), percentile(idas, 50),
+                    carga().c_str());
+                const std::string nome =
+                    "leitura.caminho." + std::string(r.nome) + "." + std::to_string(tamanho);
+                result(nome + ".mediana", percentile(lat, 50), "ms");
+                result(nome + ".p99", percentile(lat, 99), "ms");
+                result(nome + ".perdidas", double(r.leituras - int(lat.size())), "readings");
+                result(nome + ".idas", percentile(idas, 50), "statements");
             }
-            for (const auto& [texto, n] : outros)
-                std::printf("  not recorded %d: %s\n", n, qPrintable(texto));
-            std::printf(
-                "recorded %zu; latency ms: min %.3f  median %.3f  p90 %.3f  p99 %.3f  max %.3f; "
-                "statements per box median %.0f\n",
-                lat.size(), percentile(lat, 0), percentile(lat, 50), percentile(lat, 90),
-                percentile(lat, 99), percentile(lat, 100), percentile(idas, 50));
-            const std::string nome = "leitura.caminho." + std::to_string(tamanho);
-            result(nome + ".mediana", percentile(lat, 50), "ms");
-            result(nome + ".p99", percentile(lat, 99), "ms");
-            result(nome + ".perdidas", double(o_.count - int(lat.size())), "readings");
-            naLote = antes + o_.count + aquecimento;
+            naLote = antes + lidas;
         }
     }
 
@@ -546,6 +593,8 @@ int main(int argc, char** argv) {
         auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
         if (a == "--count")
             o.count = std::max(1, std::stoi(next()));
+        else if (a == "--dock-count")
+            o.dockCount = std::max(0, std::stoi(next()));
         else if (a == "--sizes") {
             o.sizes.clear();
             for (const QString& s : QString::fromStdString(next()).split(','))
@@ -580,7 +629,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(
                 stderr,
-                "usage: %s [--count N] [--sizes 0,1000,10000] [--pallet N] "
+                "usage: %s [--count N] [--dock-count N] [--sizes 0,1000,10000] [--pallet N] "
                 "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|race]... "
                 "[--keep]\n",
                 argv[0]);
