@@ -241,7 +241,7 @@ struct Options {
     std::vector<int> sizes{0, 1000, 10000};
     int pallet = 200;
     int terminals = 4;
-    int seconds = 10;
+    int seconds = 60;
     long long boxes = 3000;  // shipped boxes of the order for the race
     bool hot = true, trips = true, palletOn = true, race = true, keep = false;
     // A terminal of the race, started by the main process.
@@ -452,7 +452,10 @@ public:
         // An order of a few thousand boxes, as a truck carries: every
         // reading's checks look at the order's boxes, so a larger pool
         // would measure the order's size, not the terminals.
-        const long long pool = std::max(50LL, o_.boxes / (1 + o_.terminals));
+        // Enough boxes that no terminal runs out: a reading takes a few ms,
+        // so 150 a second is more than a terminal reads.
+        const long long pool =
+            std::max({50LL, o_.boxes / (1 + o_.terminals), 150LL * o_.seconds});
         std::printf("\n-- %d terminals for %d s (load %s)\n", o_.terminals, o_.seconds,
                     carga().c_str());
         criaCaixas(conn(), kCaixasCorrida, pool * (1 + o_.terminals), 70061);
@@ -476,6 +479,7 @@ public:
         long long leituras = 0;
         double duracao = 0;  // ms, the longest terminal's run
         int esgotados = 0;
+        std::vector<long long> porTerminal(size_t(o_.terminals), 0);
         for (int w = 0; w < o_.terminals; ++w) {
             QProcess& p = *ps[size_t(w)];
             p.waitForFinished(-1);
@@ -489,6 +493,7 @@ public:
                         ++leituras;
                         tentadas[caixa].insert(w);
                         ++mostradas[caixa];
+                        ++porTerminal[size_t(w)];
                         break;
                     case 'D':
                         ++leituras;
@@ -536,6 +541,13 @@ public:
             "%.1f items/s (%d terminals ran out of boxes)\n",
             leituras, tentadas.size(), compartilhadas, gravados, dobrados, perdidos, telaDupla,
             duracao / 1000, double(gravados) * 1000 / std::max(1.0, duracao), esgotados);
+        for (int w = 0; w < o_.terminals; ++w) {
+            std::printf("terminal %d: %lld recorded as shown on its screen\n", w,
+                        porTerminal[size_t(w)]);
+            result("leitura.terminais." + std::to_string(w) + ".gravados",
+                   double(porTerminal[size_t(w)]), "items");
+        }
+        std::printf("(load %s)\n", carga().c_str());
         result("leitura.terminais.gravados", double(gravados), "items");
         result("leitura.terminais.dobrados", double(dobrados), "items");
         result("leitura.terminais.perdidos", double(perdidos), "items");
