@@ -83,9 +83,28 @@ SELECT l.codigo_sif, l.data_producao, l.data_abate, l.data_validade, l.numero_ca
    AND (COALESCE(:sequencial_pedido, 0) = 0 OR p.sequencial_pedido = :sequencial_pedido)
 )SQL");
 
-// A box of this bulletin's order item.
-const pq::NamedStatement kSqlLocalizaCaixa(R"SQL(
-SELECT le.numero_caixa, ipl.peso, le.data_validade, le.quantidade, le.data_abate,
+// One round trip for a reading's box: whether the lot's order shipped it
+// (asked only when :confere is 1; true otherwise), and the box as a box of
+// this bulletin (its columns null, `encontrada` too, when it is not one).
+const pq::NamedStatement kSqlCaixaLida(R"SQL(
+WITH pedido AS (
+  SELECT CASE WHEN :confere = 1 THEN EXISTS (
+           SELECT 1
+             FROM tavro_pcp.lote_entrada l
+             JOIN tavro_ven.item_pedido_lote il ON il.id_item_pedido_lote = l.id_item_pedido_lote
+             JOIN tavro_ven.item_pedido i ON i.sequencial_item_pedido = il.sequencial_item_pedido
+             JOIN tavro_ven.pedido p ON p.sequencial_pedido = i.sequencial_pedido
+             JOIN tavro_ven.produto pr ON pr.sequencial_produto = l.sequencial_produto
+            WHERE l.numero_caixa = :numero_caixa
+              AND p.situacao = 'F'
+              AND (COALESCE(:sequencial_item_pedido, 0) = 0
+                   OR i.sequencial_item_pedido = :sequencial_item_pedido)
+              AND (COALESCE(:sequencial_pedido, 0) = 0 OR p.sequencial_pedido = :sequencial_pedido))
+         ELSE true END AS no_pedido)
+SELECT pedido.no_pedido, c.*
+  FROM pedido
+  LEFT JOIN (
+SELECT 1 AS encontrada, le.numero_caixa, ipl.peso, le.data_validade, le.quantidade, le.data_abate,
        le.data_impressa, le.data_producao, le.sequencial_produto, le.tara_embalagem,
        le.tara_caixa, le.tara_total, COALESCE(le.cancelado, 0) AS cancelado,
        COALESCE(le.expedido, 0) AS expedido, 0 AS tem_recepcao, 1 AS tem_item_lote,
@@ -104,7 +123,7 @@ SELECT le.numero_caixa, ipl.peso, le.data_validade, le.quantidade, le.data_abate
    AND ibo.sequencial_item_pedido = ipl.sequencial_item_pedido
    AND le.id_item_pedido_lote = ipl.id_item_pedido_lote
    AND le.numero_caixa = :numero_caixa
-   AND l.id_lote_devolucao = :id_lote_devolucao
+   AND l.id_lote_devolucao = :id_lote_devolucao) c ON true
 )SQL");
 
 // A product that moves by RFID moves automatically, by its tag.
@@ -264,6 +283,7 @@ SELECT CODBAR_MANUAL_DEV_FISICA
     codbarManual_ = f.rows() && f.value(0, 0).toInt() == 1;
     gs1_ = CarregaConfiguracaoGS1(conn(), emp.toInt());
     layouts_.clear();
+    pedidoDaCaixa_.reset();
     sifsVendidos_.clear();
     produtosEscolhidos_.clear();
     taras_.clear();
@@ -696,14 +716,19 @@ std::optional<TLeituraDecodificada> TRecepcaoItem::Decodifica(const QString& lei
     TLeituraDecodificada d;
     d.numeroCaixa = numeroCaixa(dados, layout, g);
 
-    // 3. The box must have been shipped in the lot's order.
-    if (e.modo != "B") confereCaixaNoPedido(d.numeroCaixa);
-
-    // 4. A box of this bulletin, or 5. one from outside it.
+    // 3. The box must have been shipped in the lot's order; 4. a box of
+    // this bulletin, or 5. one from outside it. Both asked at once.
+    const TPedidoDaCaixa pedido = pedidoDaCaixa();
     pq::Result caixa = conn().exec(
-        kSqlLocalizaCaixa, {{"numero_caixa", d.numeroCaixa.isEmpty() ? QVariant() : d.numeroCaixa},
-                            {"id_lote_devolucao", lote("ID_LOTE_DEVOLUCAO")}});
-    if (caixa.rows())
+        kSqlCaixaLida, {{"confere", e.modo != "B" ? 1 : 0},
+                        {"numero_caixa", d.numeroCaixa.isEmpty() ? QVariant() : d.numeroCaixa},
+                        {"id_lote_devolucao", lote("ID_LOTE_DEVOLUCAO")},
+                        {"sequencial_pedido", pedido.pedido},
+                        {"sequencial_item_pedido", pedido.itemPedido}});
+    if (!caixa.value(0, "no_pedido").toBool())
+        throw TFalhaLeitura(pedido.pedido.toDouble() != 0 ? MensagemCaixaNaoEncontrada()
+                                                          : tr("Caixa não encontrada!"));
+    if (!caixa.isNull(0, caixa.columnIndex("encontrada")))
         caixaDoBoletim(d, caixa, e);
     else
         caixaDeFora(d, dados, layout, g);
@@ -757,25 +782,22 @@ QString TRecepcaoItem::numeroCaixa(const QString& dados, const TLayoutCodigoBarr
     return numero;
 }
 
-void TRecepcaoItem::confereCaixaNoPedido(const QString& numeroCaixa) {
-    QVariant pedido = 0, itemPedido = 0;
+TRecepcaoItem::TPedidoDaCaixa TRecepcaoItem::pedidoDaCaixa() {
+    // The lot's order does not change while it is received: a re-invoiced
+    // one is followed back to its original once.
+    if (pedidoDaCaixa_) return *pedidoDaCaixa_;
+    TPedidoDaCaixa p;
     const double pedidoLote = lote("SEQUENCIAL_PEDIDO").toDouble();
     if (pedidoLote == 0) {
     } else if (lote("REFATURAMENTO").toInt() != 0) {
-        pedido = BuscaPedidoOriginal(pedidoLote);
+        p.pedido = BuscaPedidoOriginal(pedidoLote);
     } else {
-        pedido = pedidoLote;
-        itemPedido =
+        p.pedido = pedidoLote;
+        p.itemPedido =
             item("SEQUENCIAL_ITEM_PEDIDO").isNull() ? QVariant(0) : item("SEQUENCIAL_ITEM_PEDIDO");
     }
-    pq::Result r = conn().exec(kSqlLoteEntrada,
-                               {{"id_lote_devolucao", lote("ID_LOTE_DEVOLUCAO")},
-                                {"numero_caixa", numeroCaixa.isEmpty() ? QVariant() : numeroCaixa},
-                                {"sequencial_pedido", pedido},
-                                {"sequencial_item_pedido", itemPedido}});
-    if (!r.rows())
-        throw TFalhaLeitura(pedido.toDouble() != 0 ? MensagemCaixaNaoEncontrada()
-                                                   : tr("Caixa não encontrada!"));
+    pedidoDaCaixa_ = p;
+    return p;
 }
 
 QString TRecepcaoItem::MensagemCaixaNaoEncontrada() const {

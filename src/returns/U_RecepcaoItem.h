@@ -259,7 +259,11 @@ private:
 
     // Decoding steps.
     QString numeroCaixa(const QString& dados, const TLayoutCodigoBarras& l, const TLeituraGS1* g);
-    void confereCaixaNoPedido(const QString& numeroCaixa);
+    struct TPedidoDaCaixa {
+        QVariant pedido = 0, itemPedido = 0;
+    };
+    TPedidoDaCaixa pedidoDaCaixa();
+    std::optional<TPedidoDaCaixa> pedidoDaCaixa_;
     void caixaDoBoletim(TLeituraDecodificada& d, const pq::Result& caixa,
                         const TEscolhasRecepcao& e);
     void caixaDeFora(TLeituraDecodificada& d, const QString& dados, const TLayoutCodigoBarras& l,
