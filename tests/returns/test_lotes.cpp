@@ -313,6 +313,25 @@ TEST_F(Lotes, NotificationOverHttpDecidesTheClosing) {
     EXPECT_GE(scalar("select count(*) from tavro_mat.integracao_log").toInt(), 2);
 }
 
+// A pallet is open whatever its items' product: one the product table does
+// not hold still stops the closing, with the same refusal.
+TEST_F(Lotes, AnOpenPalletOfAnUnknownProductStopsTheClosing) {
+    // The suite's database need not tie an item to a product row.
+    sql("alter table tavro_ven.item_lote_devolucao "
+        "drop constraint item_lote_devolucao_sequencial_produto_fkey");
+    sql("insert into tavro_pcp.pallet (id_pallet, situacao) values (94, 'I'), (95, 'C')");
+    item_(3, 50061, "94", 999999);
+    item_(3, 50061, "95", 999999);
+    auto* l = abre();
+    clicaEncerrar(3);
+    EXPECT_EQ(dialogs->lastText(),
+              "É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: "
+              "94. Por favor, verifique!");
+    EXPECT_EQ(dialogs->seen().back().type, MsgDlgType::Error);
+    EXPECT_EQ(encerramento(3), "aberto");
+    EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+}
+
 TEST_F(Lotes, UndoingRules) {
     sql("update tavro_ven.lote_devolucao set data_encerramento = localtimestamp(0), "
         "usuario_encerramento = 'x' where id_lote_devolucao = 3");
