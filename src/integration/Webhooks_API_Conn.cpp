@@ -231,6 +231,16 @@ bool TConexao::EnderecoSeguro(const QUrl& url, bool permiteHttp) {
            QHostAddress(host).isLoopback();
 }
 
+void TConexao::ConfereLog() {
+    auto r = Executa(R"SQL(
+        SELECT to_regclass('tavro_mat.sq_integracao_log') IS NOT NULL
+             , to_regclass('tavro_mat.integracao_log')    IS NOT NULL)SQL");
+    if (r.text(0, 0) != QLatin1String("t"))
+        throw doca::Error(QStringLiteral("Sequence tavro_mat.sq_integracao_log não existe!"));
+    if (r.text(0, 1) != QLatin1String("t"))
+        throw doca::Error(QStringLiteral("Tabela tavro_mat.integracao_log não existe!"));
+}
+
 QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                               const QString& AServico, const QString& Aid_integracao,
                               const ordered_json& AJson, int& AStatusCode,
@@ -238,6 +248,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const QString envio = QString::fromStdString(AJson.dump());
     const QByteArray corpo = envio.toUtf8();
     const TTipoOperacao tipoLog = RetornaTipoOperacao(AMetodoLog);
+    falhaLog_.clear();
 
     auto api = Executa(R"(
         SELECT ia.url, ia.usuario, ia.senha, ia.tempo_limite, ia.permite_http
@@ -258,9 +269,18 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const bool permiteHttp = api.value(0, 4).toInt() == 1;
     const QUrl url(base + QLatin1Char('/') + AServico);
 
+    // The service must not hear of what the log cannot keep.
+    ConfereLog();
+
+    // Once the service answered, the result is its answer: a log row that
+    // fails then is told apart, never as the service's refusal.
     auto grava = [&](int status, const QString& override, const QString& retorno) {
-        GravaLogIntegracao(AServico, tipoLog, override, ANomeApi, QString(), retorno, envio,
-                           Aid_integracao, status);
+        try {
+            GravaLogIntegracao(AServico, tipoLog, override, ANomeApi, QString(), retorno, envio,
+                               Aid_integracao, status);
+        } catch (const std::exception& e) {
+            falhaLog_ = doca::messageOf(e);
+        }
     };
 
     try {

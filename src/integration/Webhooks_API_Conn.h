@@ -32,7 +32,10 @@ public:
     // Sends AJson to the service and reads the reply. Returns the reply text
     // (or "OK" when AJsonRetorno is "N" and the service said OK). A reply the
     // service refused and a transport failure are logged and then thrown as
-    // doca::Error with their own text.
+    // doca::Error with their own text. A log that cannot take the exchange
+    // (no log table or sequence) is thrown before anything is sent; a log row
+    // that fails once the service answered does not change the result: it
+    // is kept in FalhaLog.
     QString RequestJson(const QString& ANomeApi, const QString& AOperacao, const QString& AServico,
                         const QString& Aid_integracao, const nlohmann::ordered_json& AJson,
                         int& AStatusCode, const QString& AMetodoLog, const QString& AJsonRetorno);
@@ -43,6 +46,9 @@ public:
                             int AStatusCode);
 
     doca::pq::Connection& Connection() { return conn_; }
+
+    // Why the last exchange's log row could not be written, or empty.
+    const QString& FalhaLog() const { return falhaLog_; }
 
     // Whether credentials may travel to this address: HTTPS always, plain
     // HTTP only to a loopback address or when the service allows it.
@@ -63,6 +69,8 @@ private:
     // last one (server restart, backend ended) is opened again, once.
     doca::pq::Result Executa(std::string_view sql, const doca::pq::Params& params = {});
     void Reconecta();
+    // Refuses, before anything is sent, an exchange the log could not take.
+    void ConfereLog();
     // The log row and the settling of older ones (GravaLogIntegracao).
     void GravaLinhaLog(const QString& AServico, const QString& ANomeApi,
                        const QString& identificador, const QString& situacao, const QString& resumo,
@@ -70,4 +78,5 @@ private:
                        const QString& AEnvio, const QString& AChave);
 
     doca::pq::Connection conn_;
+    QString falhaLog_;
 };
