@@ -419,6 +419,10 @@
         <source>Erro ao comunicar com o WebHooks <byte value="xd"/>%1</source>
         <translation>Error communicating with the WebHooks <byte value="xd"/>%1</translation>
     </message>
+    <message>
+        <source>O WebHooks recebeu a notificação do lote %1, mas o log da integração não foi gravado:<byte value="xd"/>%2</source>
+        <translation>The WebHooks received the notification of lot %1, but the integration log was not written:<byte value="xd"/>%2</translation>
+    </message>
 </context>
 <context>
     <name>TF_DevolucaoEntradaFisicaDetalhe</name>

@@ -419,6 +419,10 @@
         <source>Erro ao comunicar com o WebHooks <byte value="xd"/>%1</source>
         <translation>Error al comunicar con los WebHooks <byte value="xd"/>%1</translation>
     </message>
+    <message>
+        <source>O WebHooks recebeu a notificação do lote %1, mas o log da integração não foi gravado:<byte value="xd"/>%2</source>
+        <translation>Los WebHooks recibieron la notificación del lote %1, pero el log de la integración no fue grabado:<byte value="xd"/>%2</translation>
+    </message>
 </context>
 <context>
     <name>TF_DevolucaoEntradaFisicaDetalhe</name>

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <algorithm>
@@ -231,6 +232,80 @@ bool TConexao::EnderecoSeguro(const QUrl& url, bool permiteHttp) {
            QHostAddress(host).isLoopback();
 }
 
+QString TConexao::OcultaCredenciais(const QString& texto, const QStringList& segredos) {
+    QString r = texto;
+    const auto substitui = [&r](const QRegularExpression& re, auto&& troca) {
+        QString out;
+        qsizetype de = 0;
+        for (auto it = re.globalMatch(r); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += QStringView(r).mid(de, m.capturedStart() - de);
+            out += troca(m);
+            de = m.capturedEnd();
+        }
+        out += QStringView(r).mid(de);
+        r = out;
+    };
+
+    // An authorization header's value, as a header line, a JSON member
+    // (escaped or not) or a form field; its scheme stays readable.
+    static const QRegularExpression cabecalho(
+        QStringLiteral(R"re((authorization\\?["']?\s*[:=]\s*\\?["']?)([^"'\\\r\n&]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression esquema(QStringLiteral(R"re(^(\S+)\s+\S)re"));
+    substitui(cabecalho, [](const QRegularExpressionMatch& m) {
+        const QString valor = m.captured(2);
+        if (valor.trimmed().isEmpty()) return m.captured(0);
+        const QRegularExpressionMatch e = esquema.match(valor.trimmed());
+        return m.captured(1) +
+               (e.hasMatch() ? e.captured(1) + QStringLiteral(" ***") : QStringLiteral("***"));
+    });
+
+    // Basic and Bearer credentials anywhere else. A Basic value is hidden
+    // when it decodes to "user:password", so a sentence that merely says
+    // "Basic" keeps its words.
+    static const QRegularExpression credencial(
+        QStringLiteral(R"re(\b(basic|bearer)(\s+)([A-Za-z0-9\-._~+/]+=*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    substitui(credencial, [](const QRegularExpressionMatch& m) {
+        if (m.captured(1).compare(QLatin1String("basic"), Qt::CaseInsensitive) == 0) {
+            const auto lido = QByteArray::fromBase64Encoding(
+                m.captured(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const QByteArray bytes = lido.decoded;
+            const bool parece = lido && bytes.contains(':') &&
+                                std::all_of(bytes.begin(), bytes.end(),
+                                            [](char c) { return uchar(c) >= 0x20 && c != 0x7f; });
+            if (!parece) return m.captured(0);
+        }
+        return m.captured(1) + m.captured(2) + QStringLiteral("***");
+    });
+
+    // The configured secrets, as they are and as JSON writes them; the
+    // longest first, so that none leaves a piece of another behind.
+    QStringList formas;
+    for (const QString& s : segredos) {
+        if (s.isEmpty()) continue;
+        formas << s;
+        const std::string json = ordered_json(s.toStdString()).dump();
+        const QString escapado = QString::fromStdString(json.substr(1, json.size() - 2));
+        if (escapado != s) formas << escapado;
+    }
+    std::sort(formas.begin(), formas.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& f : formas) r.replace(f, QStringLiteral("***"));
+    return r;
+}
+
+void TConexao::ConfereLog() {
+    auto r = Executa(R"SQL(
+        SELECT to_regclass('tavro_mat.sq_integracao_log') IS NOT NULL
+             , to_regclass('tavro_mat.integracao_log')    IS NOT NULL)SQL");
+    if (r.text(0, 0) != QLatin1String("t"))
+        throw doca::Error(QStringLiteral("Sequence tavro_mat.sq_integracao_log não existe!"));
+    if (r.text(0, 1) != QLatin1String("t"))
+        throw doca::Error(QStringLiteral("Tabela tavro_mat.integracao_log não existe!"));
+}
+
 QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                               const QString& AServico, const QString& Aid_integracao,
                               const ordered_json& AJson, int& AStatusCode,
@@ -238,6 +313,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const QString envio = QString::fromStdString(AJson.dump());
     const QByteArray corpo = envio.toUtf8();
     const TTipoOperacao tipoLog = RetornaTipoOperacao(AMetodoLog);
+    falhaLog_.clear();
 
     auto api = Executa(R"(
         SELECT ia.url, ia.usuario, ia.senha, ia.tempo_limite, ia.permite_http
@@ -257,10 +333,25 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const int tempoLimite = TempoLimite(api.value(0, 3));
     const bool permiteHttp = api.value(0, 4).toInt() == 1;
     const QUrl url(base + QLatin1Char('/') + AServico);
+    segredos_ = QStringList{senha, url.password()};
+    if (!usuario.isEmpty() || !senha.isEmpty())
+        segredos_ << QString::fromLatin1((usuario + ':' + senha).toUtf8().toBase64());
+    const auto oculta = [this](const QString& texto) {
+        return OcultaCredenciais(texto, segredos_);
+    };
 
+    // The service must not hear of what the log cannot keep.
+    ConfereLog();
+
+    // Once the service answered, the result is its answer: a log row that
+    // fails then is told apart, never as the service's refusal.
     auto grava = [&](int status, const QString& override, const QString& retorno) {
-        GravaLogIntegracao(AServico, tipoLog, override, ANomeApi, QString(), retorno, envio,
-                           Aid_integracao, status);
+        try {
+            GravaLogIntegracao(AServico, tipoLog, override, ANomeApi, QString(), retorno, envio,
+                               Aid_integracao, status);
+        } catch (const std::exception& e) {
+            falhaLog_ = oculta(doca::messageOf(e));
+        }
     };
 
     try {
@@ -293,7 +384,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             else
                 resultado = texto;
             grava(resposta.status, QString(), resultado);
-            return resultado;
+            return oculta(resultado);
         }
 
         QString retorno = QString::fromUtf8(resposta.corpo);
@@ -305,7 +396,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             throw FalhaRequest{kErroJsonForaPadrao, true, retorno};
 
         grava(AStatusCode, QString(), retorno);
-        if (AJsonRetorno != QLatin1String("N")) return retorno;
+        if (AJsonRetorno != QLatin1String("N")) return oculta(retorno);
 
         ordered_json lido;
         try {
@@ -315,7 +406,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         }
         if (!lido.is_object())
             throw FalhaRequest{QStringLiteral("Resposta da API não é um objeto JSON."), false, {}};
-        if (!lido.contains("status")) return retorno;
+        if (!lido.contains("status")) return oculta(retorno);
         const auto texto = [](const ordered_json& v) {
             return v.is_string() ? QString::fromStdString(v.get<std::string>())
                                  : QString::fromStdString(v.dump());
@@ -330,7 +421,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             guardado ? falha.retorno : QString::fromStdString(MontaJsonErro(falha.erro).dump());
         const int status = StatusFalha(falha.erro);
         grava(status, guardado ? falha.erro : QString(), resultado);
-        throw doca::Error(falha.erro);
+        throw doca::Error(oculta(falha.erro));
     }
 }
 
@@ -363,7 +454,11 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo,
         situacao = QStringLiteral("ERRO DESCONHECIDO");
         resumo = QStringLiteral("Integração com pendências");
     }
-    const QString mensagem = AMensagem.isEmpty() ? ARetorno : AMensagem;
+    // Whatever the service echoed of the request stays out of the log.
+    const QString retorno = OcultaCredenciais(ARetorno, segredos_);
+    const QString envio = OcultaCredenciais(AEnvio, segredos_);
+    const QString mensagem =
+        OcultaCredenciais(AMensagem.isEmpty() ? ARetorno : AMensagem, segredos_);
 
     // One transaction, so that a connection lost halfway leaves nothing
     // behind and the whole write can run again on a new connection: the
@@ -371,7 +466,7 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo,
     const auto grava = [&] {
         doca::pq::inTransaction(conn_, [&] {
             GravaLinhaLog(AServico, ANomeApi, identificador, situacao, resumo, pendente, mensagem,
-                          ARetorno, AEnvio, AChave);
+                          retorno, envio, AChave);
         });
     };
     try {

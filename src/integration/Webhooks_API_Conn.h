@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,11 @@ public:
     // Sends AJson to the service and reads the reply. Returns the reply text
     // (or "OK" when AJsonRetorno is "N" and the service said OK). A reply the
     // service refused and a transport failure are logged and then thrown as
-    // doca::Error with their own text.
+    // doca::Error with their own text. A log that cannot take the exchange
+    // (no log table or sequence) is thrown before anything is sent; a log row
+    // that fails once the service answered does not change the result: it
+    // is kept in FalhaLog. Results, thrown texts and log rows carry no
+    // credentials (OcultaCredenciais).
     QString RequestJson(const QString& ANomeApi, const QString& AOperacao, const QString& AServico,
                         const QString& Aid_integracao, const nlohmann::ordered_json& AJson,
                         int& AStatusCode, const QString& AMetodoLog, const QString& AJsonRetorno);
@@ -43,6 +48,14 @@ public:
                             int AStatusCode);
 
     doca::pq::Connection& Connection() { return conn_; }
+
+    // Why the last exchange's log row could not be written, or empty.
+    const QString& FalhaLog() const { return falhaLog_; }
+
+    // The text with the values of authorization headers (in any case of the
+    // name), Basic and Bearer credentials and each of `segredos` replaced by
+    // "***".
+    static QString OcultaCredenciais(const QString& texto, const QStringList& segredos);
 
     // Whether credentials may travel to this address: HTTPS always, plain
     // HTTP only to a loopback address or when the service allows it.
@@ -63,6 +76,8 @@ private:
     // last one (server restart, backend ended) is opened again, once.
     doca::pq::Result Executa(std::string_view sql, const doca::pq::Params& params = {});
     void Reconecta();
+    // Refuses, before anything is sent, an exchange the log could not take.
+    void ConfereLog();
     // The log row and the settling of older ones (GravaLogIntegracao).
     void GravaLinhaLog(const QString& AServico, const QString& ANomeApi,
                        const QString& identificador, const QString& situacao, const QString& resumo,
@@ -70,4 +85,7 @@ private:
                        const QString& AEnvio, const QString& AChave);
 
     doca::pq::Connection conn_;
+    // The credentials of the service being called, hidden from every log.
+    QStringList segredos_;
+    QString falhaLog_;
 };

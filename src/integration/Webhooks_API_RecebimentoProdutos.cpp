@@ -118,8 +118,15 @@ QString TRecebimentoProdutos::Post_RecebimentoProdutos(const QString& AId_Recebi
                                                        const QString& ADevolucao,
                                                        const QString& AOperacao,
                                                        const QString& AJsonRetorno) {
+    falhaLog_.clear();
     auto conexao = std::make_unique<TConexao>();
     if (!conexao->RecursoHabilitado(kNomeApi, kNomeRecurso)) return QStringLiteral("OK");
+    // Whichever way the exchange ends, what became of its log row.
+    struct GuardaFalhaLog {
+        QString& destino;
+        const TConexao& conexao;
+        ~GuardaFalhaLog() { destino = conexao.FalhaLog(); }
+    } guardaFalhaLog{falhaLog_, *conexao};
 
     try {
         const QString operacao = TConexao::RetornaOperacao(AOperacao);

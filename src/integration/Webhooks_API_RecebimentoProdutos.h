@@ -17,6 +17,13 @@ public:
     QString Post_RecebimentoProdutos(const QString& AId_Recebimento_Fisico,
                                      const QString& ADevolucao, const QString& AOperacao,
                                      const QString& AJsonRetorno);
+
+    // Why the exchange's log row could not be written once the service had
+    // answered, or empty. The result still follows the service's answer.
+    const QString& FalhaLog() const { return falhaLog_; }
+
+private:
+    QString falhaLog_;
 };
 
 // One row of a result as a JSON object: keys are the column names in lower

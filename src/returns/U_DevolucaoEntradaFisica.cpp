@@ -539,12 +539,13 @@ void TF_DevolucaoEntradaFisica::VerificaDivergenciaNota() {
 }
 
 bool TF_DevolucaoEntradaFisica::NotificaRecebimentoProdutos(const QString& idLote,
-                                                            const QString& operacao,
-                                                            QString& erro) {
+                                                            const QString& operacao, QString& erro,
+                                                            QString& falhaLog) {
     try {
         if (!ExisteRecursoIntegracao("CorvintaWebhooks", "RecebimentoProdutos")) return true;
-        const QString resultado =
-            TRecebimentoProdutos().Post_RecebimentoProdutos(idLote, "S", operacao, "N");
+        TRecebimentoProdutos recebimento;
+        const QString resultado = recebimento.Post_RecebimentoProdutos(idLote, "S", operacao, "N");
+        falhaLog = recebimento.FalhaLog();
         if (resultado != QLatin1String("OK")) throw Error(resultado);
         return true;
     } catch (const pq::DbError& e) {
@@ -642,7 +643,8 @@ void TF_DevolucaoEntradaFisica::DesfazEncerramento() {
 // locked and checked against what this list read (so a second terminal
 // acting on the same lot is refused, and the service hears of it once), the
 // change is written, the service is told, and the transaction commits right
-// after the service accepted. A refusal rolls everything back.
+// after the service accepted. A refusal rolls everything back; a log row
+// that failed after the service accepted keeps the change and is told.
 void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
                                            const std::function<void()>& altera) {
     const QString id = MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsString();
@@ -664,10 +666,10 @@ void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
         descarta();
         throw;
     }
-    QString erro;
+    QString erro, falhaLog;
     bool notificado = false;
     try {
-        notificado = NotificaRecebimentoProdutos(id, operacao, erro);
+        notificado = NotificaRecebimentoProdutos(id, operacao, erro, falhaLog);
     } catch (...) {
         tx.rollbackQuietly();
         descarta();
@@ -691,6 +693,12 @@ void TF_DevolucaoEntradaFisica::MudaEstado(const QString& operacao,
         MainTable.Refresh();
     } catch (...) {
     }
+    // The service has the change and so does the lot; only the log lacks it.
+    if (!falhaLog.isEmpty())
+        Dialogs::messageDlg(tr("O WebHooks recebeu a notificação do lote %1, mas o log da "
+                               "integração não foi gravado:\r%2")
+                                .arg(id, falhaLog),
+                            MsgDlgType::Warning, MsgDlgButtons::Ok);
 }
 
 // The lot as the database holds it now, after another terminal changed it.

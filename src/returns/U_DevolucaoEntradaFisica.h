@@ -41,8 +41,10 @@ public:
     bool ExistemItensRecepcionados();
     bool VerificaEtiquetasItensBoletim();
     // Lot id as text and "I" or "D"; false after showing nothing (the
-    // caller shows the text left in `erro`).
-    bool NotificaRecebimentoProdutos(const QString& idLote, const QString& operacao, QString& erro);
+    // caller shows the text left in `erro`). When the service took the
+    // notification but its log row could not be written, `falhaLog` says why.
+    bool NotificaRecebimentoProdutos(const QString& idLote, const QString& operacao, QString& erro,
+                                     QString& falhaLog);
 
 protected:
     void FormShow() override;

@@ -31,14 +31,13 @@ SELECT 'Pedido: ' || BO.SEQUENCIAL_PEDIDO || ' - ' ||
 
 const char* const kSqlPalletsAbertosLote = R"SQL(
 SELECT DISTINCT p.id_pallet,
+       ild.sequencial_produto,
        pr.codigo_produto,
        pr.descricao
-  FROM tavro_pcp.pallet p,
-       tavro_ven.item_lote_devolucao ild,
-       tavro_ven.produto pr
- WHERE ild.id_pallet = p.id_pallet
-   AND ild.sequencial_produto = pr.sequencial_produto
-   AND p.situacao = 'I'
+  FROM tavro_pcp.pallet p
+  JOIN tavro_ven.item_lote_devolucao ild ON ild.id_pallet = p.id_pallet
+  LEFT JOIN tavro_ven.produto pr ON pr.sequencial_produto = ild.sequencial_produto
+ WHERE p.situacao = 'I'
    AND ild.id_lote_devolucao = :p_id_lote_devolucao
 )SQL";
 

@@ -36,7 +36,8 @@ struct TContextoDevolucao {
 // with the lot already made for it, if any.
 extern const char* const kSqlBoletim;
 
-// The open pallets that hold items of a lot, once per product.
+// The open pallets that hold items of a lot, once per product; a product
+// the product table does not hold still counts (its code is null).
 extern const char* const kSqlPalletsAbertosLote;
 // The state of an entry invoice ("F" once closed).
 extern const char* const kSqlSituacaoNotaEntrada;

@@ -157,6 +157,82 @@ TEST_F(RecebimentoTest, PostsTheDocumentOfALotWithItsHeadersAndLogsIt) {
               "0");
 }
 
+// A service that echoes what it received, headers and the credentials they
+// carry: nothing of them reaches the log rows nor the result shown.
+TEST_F(RecebimentoTest, CredentialsEchoedByTheServiceAreNotLogged) {
+    const QString basico = QByteArray("integra:s3nha").toBase64();
+    const auto semCredencial = [&](const QString& texto) {
+        return !texto.contains("s3nha") && !texto.contains(basico);
+    };
+    // eco: 200 with the headers as a JSON object; eco-erro: a refusal whose
+    // message carries the header lines as sent and the decoded credentials.
+    for (const char* modo : {"eco", "eco-erro"}) {
+        SCOPED_TRACE(modo);
+        sql("delete from tavro_mat.integracao_log");
+        apontaPara(service.url(modo));
+        const QString resultado = notifica();
+        EXPECT_TRUE(semCredencial(resultado)) << resultado.toStdString();
+        const auto reqs = service.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        // It was sent, and echoed.
+        EXPECT_EQ(reqs[0]["headers"].toObject()["authorization"].toString(), "Basic " + basico);
+        const auto linhas = logs();
+        ASSERT_FALSE(linhas.empty());
+        for (const LinhaLog& l : linhas) {
+            EXPECT_TRUE(l.jsonRetorno.contains("uthorization")) << l.jsonRetorno.toStdString();
+            for (const QString& t : {l.jsonEnvio, l.jsonRetorno, l.mensagemRetorno})
+                EXPECT_TRUE(semCredencial(t)) << t.toStdString();
+        }
+    }
+    EXPECT_EQ(scalar("select count(*) from tavro_mat.integracao_log l where l::text ilike "
+                     "'%s3nha%' or l::text like '%' || :b64 || '%'",
+                     {{"b64", basico}}),
+              "0");
+}
+
+// The service as the demo runs it, its requests kept in a file: what it
+// prints of them holds no credential.
+TEST_F(RecebimentoTest, TheDemoServicePrintsNoCredential) {
+    WebService demo({}, false);
+    ASSERT_NE(demo.port(), 0);
+    apontaPara(demo.url("ok"));
+    EXPECT_EQ(notifica(), "OK");
+    const auto reqs = demo.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0]["headers"].toObject()["authorization"].toString(), "Basic ***");
+}
+
+// What the log keeps of a text that carries credentials.
+TEST(OcultaCredenciais, HidesAuthorizationValuesTokensAndTheConfiguredSecrets) {
+    const QStringList segredos{"s3nha", QByteArray("integra:s3nha").toBase64()};
+    const struct {
+        const char* texto;
+        const char* oculto;
+    } casos[] = {
+        {"Authorization: Basic aW50ZWdyYTpzM25oYQ==\r\nHost: x",
+         "Authorization: Basic ***\r\nHost: x"},
+        {"AUTHORIZATION: bearer eyJhbGciOi.eyJzdWIi.c2lnbg", "AUTHORIZATION: bearer ***"},
+        {R"({"headers":{"authorization":"Basic dXNlcjpwYXNz","accept":"*/*"}})",
+         R"({"headers":{"authorization":"Basic ***","accept":"*/*"}})"},
+        {R"({"message":"{\"Authorization\":\"Digest username=u, response=r\"}"})",
+         R"({"message":"{\"Authorization\":\"Digest ***\"}"})"},
+        {"proxy-authorization=tokenpuro&x=1", "proxy-authorization=***&x=1"},
+        // Outside an authorization header: the scheme's value still goes.
+        {"X-Echo: Bearer abc.def-ghi_jkl", "X-Echo: Bearer ***"},
+        {"cred Basic dXNlcjpwYXNz fim", "cred Basic *** fim"},
+        // The configured password and its encoding, wherever they are.
+        {"usuario integra senha s3nha", "usuario integra senha ***"},
+        {"eco aW50ZWdyYTpzM25oYQ== fim", "eco *** fim"},
+        // Words that only look like a scheme's value stay.
+        {"Basic authentication required", "Basic authentication required"},
+        {R"({"status":"OK","message":"Recebimento registrado."})",
+         R"({"status":"OK","message":"Recebimento registrado."})"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TConexao::OcultaCredenciais(QString::fromUtf8(c.texto), segredos).toStdString(),
+                  c.oculto);
+}
+
 TEST_F(RecebimentoTest, EachKindOfReplyGivesItsResultAndLogRows) {
     struct Caso {
         QString url;

@@ -313,6 +313,92 @@ TEST_F(Lotes, NotificationOverHttpDecidesTheClosing) {
     EXPECT_GE(scalar("select count(*) from tavro_mat.integracao_log").toInt(), 2);
 }
 
+// The exchange log cannot take the row: the service must not hear of a
+// closing the lot does not keep, nor hear of it again on the next try.
+TEST_F(Lotes, WithoutTheExchangeLogTheServiceIsNotToldAndTheLotStaysOpen) {
+    test::WebService service;
+    ASSERT_NE(service.port(), 0);
+    sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
+        {{"url", service.url("ok")}});
+    const struct {
+        const char* quebra;
+        const char* conserta;
+        const char* mensagem;
+    } casos[] = {
+        {"alter sequence tavro_mat.sq_integracao_log rename to sq_integracao_log_x",
+         "alter sequence tavro_mat.sq_integracao_log_x rename to sq_integracao_log",
+         "Sequence tavro_mat.sq_integracao_log não existe!"},
+        {"alter table tavro_mat.integracao_log rename to integracao_log_x",
+         "alter table tavro_mat.integracao_log_x rename to integracao_log",
+         "Tabela tavro_mat.integracao_log não existe!"},
+    };
+    auto* l = abre();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quebra);
+        sql(c.quebra);
+        for (int vez = 0; vez < 2; ++vez) {
+            clicaEncerrar(3);
+            EXPECT_EQ(encerramento(3), "aberto");
+            EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+            EXPECT_EQ(dialogs->lastText(),
+                      QString("Erro ao comunicar com o WebHooks \r") + c.mensagem);
+            EXPECT_TRUE(service.requests().empty()) << "the service heard of an open lot";
+        }
+        sql(c.conserta);
+    }
+    // With the log back, the closing goes through and is logged.
+    clicaEncerrar(3);
+    EXPECT_NE(encerramento(3), "aberto");
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(scalar("select count(*) from tavro_mat.integracao_log"), "1");
+}
+
+// The log row fails only after the service took the document: the lot
+// follows the service (closed) and the operator is told the log is missing.
+TEST_F(Lotes, ALogRowThatFailsAfterTheServiceTookItKeepsTheClosing) {
+    test::WebService service;
+    ASSERT_NE(service.port(), 0);
+    sql("update tavro_mat.integracao_api set url = :url where nome = 'CorvintaWebhooks'",
+        {{"url", service.url("ok")}});
+    sql("create function tavro_mat.recusa_log() returns trigger language plpgsql as $$ "
+        "begin raise exception 'log recusado'; end $$");
+    sql("create trigger recusa_log before insert on tavro_mat.integracao_log "
+        "for each row execute function tavro_mat.recusa_log()");
+    auto* l = abre();
+    clicaEncerrar(3);
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_NE(encerramento(3), "aberto");
+    EXPECT_FALSE(l->MainTable.UpdatesPending());
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 3));
+    EXPECT_FALSE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_EQ(l->B_Encerrar->text(), "Desfaz En&cerrar");
+    ASSERT_EQ(dialogs->seen().size(), 2u) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs->seen()[1].type, MsgDlgType::Warning);
+    EXPECT_EQ(dialogs->lastText(),
+              "O WebHooks recebeu a notificação do lote 3, mas o log da integração não foi "
+              "gravado:\rlog recusado");
+    EXPECT_EQ(scalar("select count(*) from tavro_mat.integracao_log"), "0");
+}
+
+// A pallet is open whatever its items' product: one the product table does
+// not hold still stops the closing, with the same refusal.
+TEST_F(Lotes, AnOpenPalletOfAnUnknownProductStopsTheClosing) {
+    // The suite's database need not tie an item to a product row.
+    sql("alter table tavro_ven.item_lote_devolucao "
+        "drop constraint item_lote_devolucao_sequencial_produto_fkey");
+    sql("insert into tavro_pcp.pallet (id_pallet, situacao) values (94, 'I'), (95, 'C')");
+    item_(3, 50061, "94", 999999);
+    item_(3, 50061, "95", 999999);
+    auto* l = abre();
+    clicaEncerrar(3);
+    EXPECT_EQ(dialogs->lastText(),
+              "É necessário Encerrar os seguintes Pallets antes de Encerrar a Entrada Física: "
+              "94. Por favor, verifique!");
+    EXPECT_EQ(dialogs->seen().back().type, MsgDlgType::Error);
+    EXPECT_EQ(encerramento(3), "aberto");
+    EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+}
+
 TEST_F(Lotes, UndoingRules) {
     sql("update tavro_ven.lote_devolucao set data_encerramento = localtimestamp(0), "
         "usuario_encerramento = 'x' where id_lote_devolucao = 3");

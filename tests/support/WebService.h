@@ -15,11 +15,15 @@ namespace doca::test {
 
 class WebService {
 public:
-    explicit WebService(const QStringList& args = {}) {
+    // The tests check the credentials that were sent, unless they ask for
+    // the service as the demo runs it (logCredentials false).
+    explicit WebService(const QStringList& args = {}, bool logCredentials = true) {
         proc_.setProgram(QCoreApplication::applicationDirPath() +
                          "/../tools/webservice/doca-webservice");
-        proc_.setArguments(QStringList(args) << "--timeout"
-                                             << "120");
+        QStringList all = QStringList(args) << "--timeout"
+                                            << "120";
+        if (logCredentials) all << "--log-credentials";
+        proc_.setArguments(all);
         proc_.start();
         if (!proc_.waitForStarted(5000)) return;
         for (int i = 0; i < 50 && !proc_.canReadLine(); ++i) proc_.waitForReadyRead(100);

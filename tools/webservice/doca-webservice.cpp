@@ -11,8 +11,13 @@
 //   /falha-texto-ok/ 500 with the bare text OK
 //   /indisponivel/ 503 without text
 //   /lento/...     the /ok answer after --delay-ms (3000)
+//   /eco/...       200 {"status":"OK","message":...,"headers":{...}}: the
+//                  request's headers echoed, credentials included
+//   /eco-erro/...  200 {"status":"ERRO","message":...}: the message holds the
+//                  header lines as sent and the decoded basic credentials
 // Prints "TCP 127.0.0.1:PORT" first, then one "REQ {json}" line for each
-// request (method, path, headers, body). Options: --port N (0: any free),
+// request (method, path, headers, body); the authorization header's value
+// is printed only with --log-credentials. Options: --port N (0: any free),
 // --timeout SECONDS (stop by itself; 600, 0 never), --cert/--key PEM files
 // to answer over TLS.
 #include <QCoreApplication>
@@ -40,6 +45,26 @@ struct Answer {
     QByteArray type = "application/json; charset=utf-8";
     QByteArray body;
 };
+
+// What a service that echoes its request answers.
+Answer echoFor(const QByteArray& mode, const QJsonObject& headers, const QByteArray& rawHeaders) {
+    Answer a;
+    if (mode == "eco") {
+        a.body = QJsonDocument(QJsonObject{{"status", "OK"},
+                                           {"message", "Recebimento registrado."},
+                                           {"headers", headers}})
+                     .toJson(QJsonDocument::Compact);
+        return a;
+    }
+    QString message = QString::fromLatin1(rawHeaders);
+    const QString auth = headers["authorization"].toString();
+    if (auth.startsWith(QLatin1String("Basic "), Qt::CaseInsensitive))
+        message +=
+            "\r\nCredenciais: " + QString::fromUtf8(QByteArray::fromBase64(auth.mid(6).toLatin1()));
+    a.body = QJsonDocument(QJsonObject{{"status", "ERRO"}, {"message", message}})
+                 .toJson(QJsonDocument::Compact);
+    return a;
+}
 
 Answer answerFor(const QByteArray& mode) {
     Answer a;
@@ -85,8 +110,8 @@ Answer answerFor(const QByteArray& mode) {
 
 class Service : public QObject {
 public:
-    Service(std::unique_ptr<QTcpServer> server, int delayMs)
-        : server_(std::move(server)), delayMs_(delayMs) {
+    Service(std::unique_ptr<QTcpServer> server, int delayMs, bool logCredentials)
+        : server_(std::move(server)), delayMs_(delayMs), logCredentials_(logCredentials) {
         auto* tls = qobject_cast<QSslServer*>(server_.get());
         if (tls)
             connect(tls, &QSslServer::pendingConnectionAvailable, this, &Service::accept);
@@ -125,15 +150,24 @@ private:
         buffers_.remove(s);
 
         const QByteArray path = first.value(1);
+        // The demo keeps these lines in a file: no credentials there.
+        QJsonObject printed = headers;
+        if (!logCredentials_ && printed.contains("authorization")) {
+            const QString value = printed["authorization"].toString();
+            const qsizetype blank = value.indexOf(' ');
+            printed["authorization"] = (blank > 0 ? value.left(blank + 1) : QString()) + "***";
+        }
         QJsonObject req{{"method", QString::fromLatin1(first.value(0))},
                         {"path", QString::fromLatin1(path)},
-                        {"headers", headers},
+                        {"headers", printed},
                         {"body", QString::fromUtf8(body)}};
         std::printf("REQ %s\n", QJsonDocument(req).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
 
         const QByteArray mode = path.split('/').value(1);
-        const Answer a = answerFor(mode);
+        const Answer a = mode == "eco" || mode == "eco-erro"
+                             ? echoFor(mode, headers, lines.mid(1).join('\n').trimmed())
+                             : answerFor(mode);
         QPointer<QTcpSocket> guard(s);
         auto reply = [guard, a] {
             if (!guard) return;
@@ -152,6 +186,7 @@ private:
 
     std::unique_ptr<QTcpServer> server_;
     int delayMs_;
+    bool logCredentials_;
     QHash<QTcpSocket*, QByteArray> buffers_;
 };
 
@@ -194,7 +229,7 @@ int main(int argc, char** argv) {
     }
     std::printf("TCP 127.0.0.1:%u\n", unsigned(server->serverPort()));
     std::fflush(stdout);
-    Service service(std::move(server), delayMs);
+    Service service(std::move(server), delayMs, args.contains("--log-credentials"));
     if (timeout > 0) QTimer::singleShot(timeout * 1000, &app, &QCoreApplication::quit);
     return app.exec();
 }
