@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/Error.h"
+#include "session/PreparedStatements.h"
 
 namespace doca::pq {
 
@@ -393,7 +394,10 @@ Connection::~Connection() {
 }
 
 void Connection::reset() {
-    if (conn_ && owned_) PQfinish(conn_);
+    if (conn_ && owned_) {
+        detail::forget(conn_);
+        PQfinish(conn_);
+    }
     conn_ = nullptr;
     owned_ = false;
 }
@@ -477,8 +481,9 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
         values[size_t(k)] = texts[size_t(k)].constData();
         lengths[size_t(k)] = int(texts[size_t(k)].size());
     }
-    roundTrips_.fetch_add(1, std::memory_order_relaxed);
-    PGresult* res = PQexecParams(conn_, st.text().c_str(), n, types, values, lengths, formats, 0);
+    int trips = 0;
+    PGresult* res = detail::run(conn_, st.text(), {n, types, values, lengths, formats}, trips);
+    roundTrips_.fetch_add(quint64(trips), std::memory_order_relaxed);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         DbError err = errorFrom(res, conn_);
@@ -490,8 +495,9 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
 
 void Connection::execScript(std::string_view sql) {
     if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
-    roundTrips_.fetch_add(1, std::memory_order_relaxed);
-    PGresult* res = PQexec(conn_, std::string(sql).c_str());
+    int trips = 0;
+    PGresult* res = detail::runScript(conn_, std::string(sql), trips);
+    roundTrips_.fetch_add(quint64(trips), std::memory_order_relaxed);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
         DbError err = errorFrom(res, conn_);
@@ -504,7 +510,8 @@ void Connection::execScript(std::string_view sql) {
 bool Connection::inTransaction() const {
     if (!conn_) return false;
     const auto st = PQtransactionStatus(conn_);
-    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE ||
+           detail::beginPending(conn_);
 }
 
 QString Connection::user() const {
@@ -515,7 +522,8 @@ QString Connection::user() const {
 
 Transaction::Transaction(Connection& conn, Ends ends) : conn_(conn), ends_(ends) {
     owner_ = !conn_.inTransaction();
-    if (owner_) conn_.execScript("BEGIN");
+    // Sent with the transaction's first statement, in its round trip.
+    if (owner_) detail::beginLater(conn_.raw());
 }
 
 Transaction::~Transaction() {
@@ -535,12 +543,17 @@ bool Transaction::ends() const {
 
 void Transaction::commit() {
     done_ = true;
-    if (ends()) conn_.execScript("COMMIT");
+    if (!ends()) return;
+    // Nothing was sent: there is nothing to commit.
+    if (detail::dropPendingBegin(conn_.raw())) return;
+    conn_.execScript("COMMIT");
 }
 
 void Transaction::rollback() {
     done_ = true;
-    if (conn_.valid() && ends()) conn_.execScript("ROLLBACK");
+    if (!conn_.valid() || !ends()) return;
+    if (detail::dropPendingBegin(conn_.raw())) return;
+    conn_.execScript("ROLLBACK");
 }
 
 }  // namespace doca::pq

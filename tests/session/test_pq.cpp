@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Error.h"
+#include "session/PreparedStatements.h"
 #include "session/pq.h"
 #include "support/DbTest.h"
 
@@ -130,6 +131,67 @@ TEST_F(PqTest, TransactionBeginsOnlyWhenNoneIsOpen) {
     }
     EXPECT_FALSE(conn.inTransaction());
     EXPECT_EQ(scalar("select count(*) from tavro.t_tx"), "2");
+}
+
+// Statements run prepared from their second use on a session, and a
+// transaction's BEGIN travels with its first statement: fewer round trips,
+// the same results, and a session that lost its statements recovers.
+TEST_F(PqTest, StatementsArePreparedOnceAndBeginRidesWithTheFirst) {
+    using doca::pq::Connection;
+    sql("create table tavro.t_prep (v int, w text)");
+    const char* insere = "insert into tavro.t_prep (v) values (:v)";
+    const auto trips = [&](auto&& fn) {
+        const quint64 antes = Connection::roundTrips();
+        fn();
+        return Connection::roundTrips() - antes;
+    };
+    const int antes = doca::pq::detail::preparedCount(conn.raw());
+    for (int v = 1; v <= 3; ++v) EXPECT_EQ(trips([&] { sql(insere, {{"v", v}}); }), 1u) << v;
+    EXPECT_EQ(doca::pq::detail::preparedCount(conn.raw()), antes + 1);
+    EXPECT_EQ(scalar("select count(*) from pg_prepared_statements"),
+              QString::number(doca::pq::detail::preparedCount(conn.raw())));
+
+    // BEGIN, the statement and COMMIT: two round trips; nothing sent for an
+    // empty transaction; a failure rolls back what the transaction wrote.
+    EXPECT_EQ(trips([&] {
+                  Transaction t(conn);
+                  EXPECT_TRUE(conn.inTransaction());
+                  sql(insere, {{"v", 4}});
+                  t.commit();
+              }),
+              2u);
+    EXPECT_EQ(trips([&] { Transaction(conn).commit(); }), 0u);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_THROW(
+        {
+            Transaction t(conn);
+            sql(insere, {{"v", 5}});
+            sql("insert into tavro.t_prep (v) values ('x')");
+            t.commit();
+        },
+        DbError);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(scalar("select string_agg(v::text, ',' order by v) from tavro.t_prep"), "1,2,3,4");
+
+    // A borrowed handle shares the session: its statements join the
+    // transaction begun on the other.
+    {
+        Connection outro = Connection::borrow(conn.raw());
+        Transaction t(conn);
+        outro.exec(insere, {{"v", 6}});
+        EXPECT_TRUE(conn.inTransaction());
+    }  // rolled back
+    EXPECT_EQ(scalar("select count(*) from tavro.t_prep where v = 6"), "0");
+
+    // The session forgets its statements, or a table changes shape: the
+    // statement is prepared again and runs.
+    const char* le = "select * from tavro.t_prep where v = :v";
+    sql(le, {{"v", 1}});
+    sql(le, {{"v", 1}});
+    sql("DEALLOCATE ALL");
+    EXPECT_EQ(sql(le, {{"v", 2}}).rows(), 1);
+    sql("alter table tavro.t_prep add column z int");
+    EXPECT_EQ(sql(le, {{"v", 3}}).columns(), 3);
 }
 
 }  // namespace
