@@ -143,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
               "Já existem 1 Pallets do Produto 1002 - ALCATRA BOVINA RESFRIADA CX 20KG "
               "endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, "
               "verifique!"},
+        Falha{"MisturaComPalletVazio",
+              "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, "
+              "situacao, origem, tipo, id_endereco_almoxarifado, id_camara) "
+              "VALUES (9101, 1, 3002, 'C', 'E', 'N', 17, 1)",
+              {"C1", "E17", "P9001"},
+              "Label1",
+              "Já existem 1 Pallets do Produto 1002 - ALCATRA BOVINA RESFRIADA CX 20KG "
+              "endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, "
+              "verifique!"},
         Falha{"PalletMistoSemMistura",
               "",
               {"C1", "E17", "P9006"},
@@ -296,10 +305,16 @@ TEST_F(Enderecamento, CancelledBoxesDoNotHideAProductFromTheMixingRule) {
     le(QStringList{"C1", "E17", "P9001"});
     EXPECT_TRUE(dialogs->lastText().startsWith("Já existem 1 Pallets do Produto 1002"));
     EXPECT_EQ(endereco(9001), "/");
-    // A stored pallet whose boxes are all cancelled holds no product.
+    // A stored pallet whose boxes are all cancelled still keeps the address to its product.
     sql("UPDATE tavro_pcp.lote_entrada SET cancelado = 1 WHERE id_pallet = 9002");
     dialogs->clear();
     le("P9001");
+    EXPECT_TRUE(dialogs->lastText().startsWith("Já existem 1 Pallets do Produto 1002"));
+    EXPECT_EQ(endereco(9001), "/");
+    // Once it is taken out, the address takes another product.
+    sql("CALL tavro_pcp.pkg_pallet__desalocar_pallet(9002)");
+    dialogs->clear();
+    le(QStringList{"E17", "P9001"});
     EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
     EXPECT_EQ(endereco(9001), "17/1");
 }
