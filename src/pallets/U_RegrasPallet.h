@@ -86,6 +86,8 @@ public:
     // (`informaCamara`); a pallet in Entrada needs an address code first.
     static TLeituraEnderecamento ClassificaLeitura(const QString& leitura, const QString& operacao,
                                                    bool informaCamara, double codigoEndereco);
+    // A pallet read in Entrada before its address was given.
+    static TRecusaPallet EnderecoNaoInformado();
     // Chamber and address codes of the keys printed on their labels (null when unknown).
     QVariant CodigoCamaraDaChave(const QVariant& idCamara);
     QVariant BuscaDaChave(const QVariant& idEndereco);
