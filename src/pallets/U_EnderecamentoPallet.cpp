@@ -696,6 +696,8 @@ void TF_EnderecamentoPallet::b_enderecoClick() {
     const TEnderecoPallet e = Regras().EnderecoDaBusca(double(v.toLongLong()));
     if (e.Recusa) RecusaEndereco(nEdtEndereco, *e.Recusa);
     AceitaEndereco(e);
+    // The chamber follows the address when it is not entered first, as on leaving the field.
+    if (!InformaCamara()) nEdtCamara->SetValue(e.CODIGO_CAMARA);
 }
 
 namespace doca::pallets {

@@ -393,6 +393,7 @@ TEnderecoPallet TRegrasPallet::EnderecoDaBusca(double busca) {
     if (e.Recusa) return e;
     e.DESCRICAO = coluna("DESCRICAO").toString();
     e.ID_DESTINO_ABATE = coluna("ID_DESTINO_ABATE");
+    e.CODIGO_CAMARA = CodigoCamaraDaChave(coluna("ID_CAMARA")).toDouble();
     return e;
 }
 

@@ -97,7 +97,8 @@ public:
     // An address code (in the chamber, or any chamber for 0) checked for Entrada:
     // found, room for one more pallet, not blocked.
     TEnderecoPallet Endereco(double codigoCamara, double codigoEndereco);
-    // An address chosen in the search: its key, description and market, and its block.
+    // An address chosen in the search: its key, description, market and chamber code, and
+    // its block.
     TEnderecoPallet EnderecoDaBusca(double busca);
     // Refuses a blocked address; `tipoMensagem` "S" shows it on the message
     // screen, any other in an error box.

@@ -633,6 +633,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "favor, verifique!"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// Without the chamber entered first, an address from the search brings its
+// own chamber, as one read or typed does.
+TEST_F(Enderecamento, AddressFromTheSearchBringsItsChamber) {
+    sql("UPDATE tavro_pcp.parametros SET informa_camara_enderecamento = 0 WHERE codigo_empresa = "
+        "1");
+    TF_EnderecamentoPallet semCamara(nullptr);
+    semCamara.show();
+    QApplication::processEvents();
+    semCamara.ComDataPacketLeitorPacket("E21");
+    ASSERT_EQ(semCamara.nEdtCamara->Value(), 2);
+    test::whenModal([](QWidget* w) {
+        auto* d = qobject_cast<TF_PesquisaGlobal5*>(w);
+        ASSERT_NE(d, nullptr);
+        for (int r = 0; r < d->Query.RecordCount(); ++r)
+            if (d->Query.ValueAt(r, 0).toString() == "104")
+                d->DBGrid1->view()->setCurrentIndex(d->DBGrid1->model()->index(r, 0));
+        d->B_OK->click();
+    });
+    semCamara.b_enderecoClick();
+    EXPECT_EQ(semCamara.lblEndereco->text(), "C01-LIVRE");
+    EXPECT_EQ(semCamara.nEdtCamara->Value(), 1);
+    semCamara.ComDataPacketLeitorPacket("P9001");
+    EXPECT_EQ(endereco(9001), "13/1");
+    semCamara.close();
+}
+
 // Two terminals storing into the last place of one address at the same
 // moment: the address row lock lets exactly one through.
 struct Corrida {
