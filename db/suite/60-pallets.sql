@@ -83,10 +83,12 @@ CREATE TABLE IF NOT EXISTS tavro_pcp.contrato (
   descricao    varchar(100)
 );
 
--- Whether a pallet of product `p_produto` may go into a no-mix address:
--- the first product of another pallet there, with the number of pallets
--- there. Only live boxes count: a pallet whose boxes are all cancelled
--- holds no product. Null columns when nothing conflicts.
+-- Whether the pallet may go into a no-mix address: the first product of
+-- another pallet stored there, with the number of pallets there. Every
+-- stored pallet keeps the address to its own product, whether it holds
+-- boxes or not (an empty pallet is still in the way); the boxes take no
+-- part, so a cancelled box brings no product of its own. No row when
+-- nothing conflicts.
 CREATE OR REPLACE FUNCTION tavro_pcp.pkg_pallet__produto_conflitante(
   p_id_pallet numeric, p_id_endereco_almoxarifado numeric, p_id_camara numeric)
 RETURNS TABLE (qtde_pallets bigint, codigo_produto bigint, descricao_produto varchar)
@@ -105,8 +107,6 @@ LANGUAGE sql STABLE AS $$
           OR e.id_endereco_almoxarifado = p_id_endereco_almoxarifado)
      AND pa.id_pallet <> lido.id_pallet
      AND pa.sequencial_produto <> COALESCE(lido.sequencial_produto, 0)
-     AND EXISTS (SELECT 1 FROM tavro_pcp.lote_entrada l
-                  WHERE l.id_pallet = pa.id_pallet AND COALESCE(l.cancelado, 0) = 0)
    ORDER BY pr.codigo_produto
    LIMIT 1
 $$;

@@ -434,7 +434,7 @@ void TF_EnderecamentoPallet::ComDataPacketLeitorPacket(const QString& str) {
     } esvazia{DadosEntrada};
     DadosEntrada = str.trimmed();
     TRegrasPallet regras = Regras();
-    const TLeituraEnderecamento leitura = TRegrasPallet::ClassificaLeitura(
+    TLeituraEnderecamento leitura = TRegrasPallet::ClassificaLeitura(
         DadosEntrada, Operacao(), InformaCamara() && pnlCamara->isVisible(),
         double(codigo(nEdtEndereco)));
     switch (leitura.Tipo) {
@@ -449,6 +449,8 @@ void TF_EnderecamentoPallet::ComDataPacketLeitorPacket(const QString& str) {
             return;
         }
         case TLeituraEnderecamento::TipoLeitura::Endereco: {
+            // The address is looked for in the chamber the screen shows.
+            if (!ConfereCamara()) return;
             const QVariant busca = regras.BuscaDaChave(leitura.Chave);
             nEdtEnderecoEnter();
             nEdtEndereco->SetValue(busca.toDouble());
@@ -458,6 +460,14 @@ void TF_EnderecamentoPallet::ComDataPacketLeitorPacket(const QString& str) {
         }
         case TLeituraEnderecamento::TipoLeitura::Pallet:
             break;
+    }
+    // The pallet goes to the address the screen shows, so what was typed there
+    // and not yet left is checked first.
+    if (Operacao() == "E") {
+        if (!ConfereDestino()) return;
+        leitura = TRegrasPallet::ClassificaLeitura(DadosEntrada, Operacao(),
+                                                   InformaCamara() && pnlCamara->isVisible(),
+                                                   double(codigo(nEdtEndereco)));
     }
     // Labels read meanwhile wait in the splitter: nothing is thrown away.
     if (leitura.Recusa) {
@@ -556,10 +566,34 @@ void TF_EnderecamentoPallet::LimpaPallets() {
     CarregaPallets();
 }
 
+bool TF_EnderecamentoPallet::ConfereCamara() {
+    if (!InformaCamara() || !pnlCamara->isVisible()) return true;
+    if (double(codigo(nEdtCamara)) == camara_aceita_) return true;
+    nEdtCamaraExit();
+    return double(codigo(nEdtCamara)) == camara_aceita_;
+}
+
+bool TF_EnderecamentoPallet::ConfereDestino() {
+    const double antes = busca_endereco_;
+    if (!ConfereCamara()) return false;
+    // Another chamber's first address is shown before any pallet goes to it.
+    if (busca_endereco_ != antes) {
+        Mostra(TRegrasPallet::EnderecoNaoInformado());
+        return false;
+    }
+    if (double(codigo(nEdtEndereco)) != busca_endereco_) {
+        // As if the field had been entered with the address held.
+        v_old_endereco = busca_endereco_;
+        edtEnderecoExit();
+    }
+    return true;
+}
+
 void TF_EnderecamentoPallet::nEdtCamaraExit() {
     const qlonglong cod = codigo(nEdtCamara);
     if (cod == 0) {
         lblCamara->clear();
+        camara_aceita_ = 0;
         return;
     }
     const TCamaraPallet camara = Regras().Camara(double(cod));
@@ -569,25 +603,43 @@ void TF_EnderecamentoPallet::nEdtCamaraExit() {
         nEdtCamara->setFocus();
         return;
     }
-    if (double(cod) != v_old_camara) {
-        v_old_camara = double(cod);
+    // Against the chamber last accepted, not the code the field was entered
+    // with: a refused code typed in between changes nothing.
+    const bool outra = double(cod) != camara_aceita_;
+    if (outra) {
+        camara_aceita_ = double(cod);
         // The grid follows at its next reload.
         pallets_.clear();
         clausula_in.clear();
     }
     lblCamara->setText(camara.DESCRICAO);
+    // Only another chamber proposes its first address, in place of an address
+    // of the chamber before: leaving the field again changes nothing, and an
+    // address of this chamber stays as it was read or typed.
+    if (!outra || (busca_endereco_ != 0 && camara_endereco_ == double(cod))) return;
+    LargaEndereco();
+    nEdtEndereco->clear();
     if (camara.EnderecoProposto) {
         const TEnderecoPallet& e = *camara.EnderecoProposto;
         nEdtEndereco->SetValue(e.BUSCA);
-        AceitaEndereco(e.ID_ENDERECO_ALMOXARIFADO, e.DESCRICAO, e.ID_DESTINO_ABATE);
+        AceitaEndereco(e);
     }
 }
 
-void TF_EnderecamentoPallet::AceitaEndereco(const QVariant& id, const QString& descricao,
-                                            const QVariant& destino) {
-    V_ID_ENDERECO = id;
-    lblEndereco->setText(descricao);
-    V_ID_DESTINO_ABATE_ENDERECO = destino.isNull() ? 0 : destino.toDouble();
+void TF_EnderecamentoPallet::AceitaEndereco(const TEnderecoPallet& e) {
+    V_ID_ENDERECO = e.ID_ENDERECO_ALMOXARIFADO;
+    lblEndereco->setText(e.DESCRICAO);
+    V_ID_DESTINO_ABATE_ENDERECO = e.ID_DESTINO_ABATE.isNull() ? 0 : e.ID_DESTINO_ABATE.toDouble();
+    busca_endereco_ = e.BUSCA;
+    camara_endereco_ = e.CODIGO_CAMARA;
+}
+
+void TF_EnderecamentoPallet::LargaEndereco() {
+    V_ID_ENDERECO = 0;
+    V_ID_DESTINO_ABATE_ENDERECO = 0;
+    busca_endereco_ = 0;
+    camara_endereco_ = 0;
+    lblEndereco->clear();
 }
 
 [[noreturn]] void TF_EnderecamentoPallet::RecusaEndereco(QLineEdit* campo,
@@ -595,11 +647,7 @@ void TF_EnderecamentoPallet::AceitaEndereco(const QVariant& id, const QString& d
     Mostra(recusa);
     if (campo) campo->clear();
     // No pallet may be read against a refused address.
-    if (campo == nEdtEndereco) {
-        V_ID_ENDERECO = 0;
-        V_ID_DESTINO_ABATE_ENDERECO = 0;
-        lblEndereco->clear();
-    }
+    if (campo == nEdtEndereco) LargaEndereco();
     abortEvent();
 }
 
@@ -612,12 +660,12 @@ void TF_EnderecamentoPallet::VerificaBloqueioEndereco(const QString& tipoMensage
 void TF_EnderecamentoPallet::edtEnderecoExit() {
     const qlonglong cod = codigo(nEdtEndereco);
     if (cod == 0) {
-        lblEndereco->clear();
+        LargaEndereco();
     } else {
         if (!InformaCamara()) nEdtCamara->SetValue(0);
         const TEnderecoPallet e = Regras().Endereco(double(codigo(nEdtCamara)), double(cod));
         if (e.Recusa) RecusaEndereco(nEdtEndereco, *e.Recusa);
-        AceitaEndereco(e.ID_ENDERECO_ALMOXARIFADO, e.DESCRICAO, e.ID_DESTINO_ABATE);
+        AceitaEndereco(e);
         if (!InformaCamara()) nEdtCamara->SetValue(e.CODIGO_CAMARA);
     }
     v_new_endereco = double(cod);
@@ -647,7 +695,9 @@ void TF_EnderecamentoPallet::b_enderecoClick() {
     nEdtEndereco->SetValue(v.toDouble());
     const TEnderecoPallet e = Regras().EnderecoDaBusca(double(v.toLongLong()));
     if (e.Recusa) RecusaEndereco(nEdtEndereco, *e.Recusa);
-    AceitaEndereco(e.ID_ENDERECO_ALMOXARIFADO, e.DESCRICAO, e.ID_DESTINO_ABATE);
+    AceitaEndereco(e);
+    // The chamber follows the address when it is not entered first, as on leaving the field.
+    if (!InformaCamara()) nEdtCamara->SetValue(e.CODIGO_CAMARA);
 }
 
 namespace doca::pallets {

@@ -97,6 +97,17 @@ private:
     doca::TVerificacaoPallet ConfirmaEntrada();
     doca::TVerificacaoPallet ConfirmaSaida();
     // The address row's description and key, from an accepted address.
-    void AceitaEndereco(const QVariant& id, const QString& descricao, const QVariant& destino);
+    void AceitaEndereco(const doca::TEnderecoPallet& e);
+    // No address held: its key, code and description are gone.
+    void LargaEndereco();
+    // Before a reading is handled, a chamber or address typed and not yet
+    // left is checked as leaving its field would; false when the chamber
+    // was refused (an address refusal ends the event).
+    bool ConfereCamara();
+    bool ConfereDestino();
     QStringList pallets_;  // the kept pallet numbers, digits only
+    // What V_ID_ENDERECO stands for on screen: the address code and its
+    // chamber's code (0 when no address is held), and the chamber code last
+    // accepted in the chamber field.
+    double busca_endereco_ = 0, camara_endereco_ = 0, camara_aceita_ = 0;
 };

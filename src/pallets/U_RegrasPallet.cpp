@@ -290,12 +290,15 @@ TLeituraEnderecamento TRegrasPallet::ClassificaLeitura(const QString& leitura,
     }
     if (operacao == "S" && (primeiro == 'E' || primeiro == 'C')) return l;
     l.Tipo = Tipo::Pallet;
-    if (operacao != "S" && qlonglong(codigoEndereco) == 0)
-        l.Recusa = recusa(QCoreApplication::translate("TRegrasPallet",
-                                                      "Atenção!\rÉ necessário informar o Endereço "
-                                                      "antes de realizar a leitura do Pallet."),
-                          TExibicaoRecusa::Label);
+    if (operacao != "S" && qlonglong(codigoEndereco) == 0) l.Recusa = EnderecoNaoInformado();
     return l;
+}
+
+TRecusaPallet TRegrasPallet::EnderecoNaoInformado() {
+    return recusa(QCoreApplication::translate("TRegrasPallet",
+                                              "Atenção!\rÉ necessário informar o Endereço "
+                                              "antes de realizar a leitura do Pallet."),
+                  TExibicaoRecusa::Label);
 }
 
 QVariant TRegrasPallet::CodigoCamaraDaChave(const QVariant& idCamara) {
@@ -390,6 +393,7 @@ TEnderecoPallet TRegrasPallet::EnderecoDaBusca(double busca) {
     if (e.Recusa) return e;
     e.DESCRICAO = coluna("DESCRICAO").toString();
     e.ID_DESTINO_ABATE = coluna("ID_DESTINO_ABATE");
+    e.CODIGO_CAMARA = CodigoCamaraDaChave(coluna("ID_CAMARA")).toDouble();
     return e;
 }
 

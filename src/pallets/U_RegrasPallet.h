@@ -86,6 +86,8 @@ public:
     // (`informaCamara`); a pallet in Entrada needs an address code first.
     static TLeituraEnderecamento ClassificaLeitura(const QString& leitura, const QString& operacao,
                                                    bool informaCamara, double codigoEndereco);
+    // A pallet read in Entrada before its address was given.
+    static TRecusaPallet EnderecoNaoInformado();
     // Chamber and address codes of the keys printed on their labels (null when unknown).
     QVariant CodigoCamaraDaChave(const QVariant& idCamara);
     QVariant BuscaDaChave(const QVariant& idEndereco);
@@ -95,7 +97,8 @@ public:
     // An address code (in the chamber, or any chamber for 0) checked for Entrada:
     // found, room for one more pallet, not blocked.
     TEnderecoPallet Endereco(double codigoCamara, double codigoEndereco);
-    // An address chosen in the search: its key, description and market, and its block.
+    // An address chosen in the search: its key, description, market and chamber code, and
+    // its block.
     TEnderecoPallet EnderecoDaBusca(double busca);
     // Refuses a blocked address; `tipoMensagem` "S" shows it on the message
     // screen, any other in an error box.

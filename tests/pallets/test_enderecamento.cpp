@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QInputDialog>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 #include "core/EventGuard.h"
@@ -138,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
               "Operação não permitida! O Pallet \"9005\" está \"ENCERRADO\" !"},
         Falha{"MisturaDeProdutos",
               kGuardaEm17,
+              {"C1", "E17", "P9001"},
+              "Label1",
+              "Já existem 1 Pallets do Produto 1002 - ALCATRA BOVINA RESFRIADA CX 20KG "
+              "endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, "
+              "verifique!"},
+        Falha{"MisturaComPalletVazio",
+              "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, "
+              "situacao, origem, tipo, id_endereco_almoxarifado, id_camara) "
+              "VALUES (9101, 1, 3002, 'C', 'E', 'N', 17, 1)",
               {"C1", "E17", "P9001"},
               "Label1",
               "Já existem 1 Pallets do Produto 1002 - ALCATRA BOVINA RESFRIADA CX 20KG "
@@ -296,10 +308,16 @@ TEST_F(Enderecamento, CancelledBoxesDoNotHideAProductFromTheMixingRule) {
     le(QStringList{"C1", "E17", "P9001"});
     EXPECT_TRUE(dialogs->lastText().startsWith("Já existem 1 Pallets do Produto 1002"));
     EXPECT_EQ(endereco(9001), "/");
-    // A stored pallet whose boxes are all cancelled holds no product.
+    // A stored pallet whose boxes are all cancelled still keeps the address to its product.
     sql("UPDATE tavro_pcp.lote_entrada SET cancelado = 1 WHERE id_pallet = 9002");
     dialogs->clear();
     le("P9001");
+    EXPECT_TRUE(dialogs->lastText().startsWith("Já existem 1 Pallets do Produto 1002"));
+    EXPECT_EQ(endereco(9001), "/");
+    // Once it is taken out, the address takes another product.
+    sql("CALL tavro_pcp.pkg_pallet__desalocar_pallet(9002)");
+    dialogs->clear();
+    le(QStringList{"E17", "P9001"});
     EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
     EXPECT_EQ(endereco(9001), "17/1");
 }
@@ -447,6 +465,198 @@ TEST_F(Enderecamento, SearchesForChamberAndAddress) {
     EXPECT_EQ(tela->nEdtEndereco->Value(), 104);
     EXPECT_EQ(tela->IdEndereco().toInt(), 13);
     EXPECT_EQ(tela->lblEndereco->text(), "C01-LIVRE");
+}
+
+// Terminal DOCA01 with its reader on COM2, fed one label at a time.
+class EnderecamentoLeitor : public test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        arquivo = temp.path() + "/etiquetas";
+        leitor = std::make_unique<test::Emulator>(
+            "doca-barcode-reader", QStringList{"--watch", arquivo, "--settle", "100"});
+        ASSERT_TRUE(leitor->ok());
+        devices::setPortOverride("COM2", leitor->path());
+        qputenv("ClientName", "DOCA01");
+        tela = std::make_unique<TF_EnderecamentoPallet>(nullptr);
+        tela->show();
+        tela->activateWindow();
+        QApplication::setActiveWindow(tela.get());
+        QApplication::processEvents();
+        // With the reading row the reader's, the focus rests in the chamber field.
+        ASSERT_EQ(QApplication::focusWidget(), tela->nEdtCamara);
+    }
+    void TearDown() override {
+        tela.reset();
+        leitor.reset();
+        devices::clearPortOverrides();
+        DbTest::TearDown();
+    }
+    // One label from the reader, handled once `lida` holds.
+    void le(const QString& etiqueta, const std::function<bool()>& lida) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write((etiqueta + "\n").toUtf8());
+        f.close();
+        EXPECT_TRUE(test::waitFor(lida, 10000)) << "reading " << etiqueta.toStdString();
+    }
+    // A pallet label, handled once the pallet moved or the operator was told something.
+    void lePallet(int pallet) {
+        const QString antes = endereco(pallet);
+        const size_t vistos = dialogs->seen().size();
+        le(QString("P%1").arg(pallet),
+           [&] { return endereco(pallet) != antes || dialogs->seen().size() > vistos; });
+    }
+    // Chamber 1 and its address 104 (C01-LIVRE) read, as the operator sees them.
+    void leCamara1Endereco104() {
+        le("C1", [&] { return !tela->lblCamara->text().isEmpty(); });
+        le("E13", [&] { return tela->IdEndereco().toInt() == 13; });
+        ASSERT_EQ(tela->nEdtEndereco->Value(), 104);
+        ASSERT_EQ(tela->lblEndereco->text(), "C01-LIVRE");
+    }
+    QString endereco(int pallet) {
+        return scalar(
+            "SELECT coalesce(id_endereco_almoxarifado::text, '') || '/' || "
+            "coalesce(id_camara::text, '') FROM tavro_pcp.pallet WHERE id_pallet = :P",
+            {{"P", pallet}});
+    }
+    // What the destination rows show: chamber code, address code and description.
+    QString mostrado() {
+        return QString("%1 %2 %3")
+            .arg(tela->nEdtCamara->Value())
+            .arg(tela->nEdtEndereco->Value())
+            .arg(tela->lblEndereco->text());
+    }
+    test::TempDirGuard temp;
+    QString arquivo;
+    std::unique_ptr<test::Emulator> leitor;
+    std::unique_ptr<TF_EnderecamentoPallet> tela;
+};
+
+TEST_F(EnderecamentoLeitor, LeavingTheChamberFieldKeepsTheAddressRead) {
+    leCamara1Endereco104();
+    // The operator turns to the list: the chamber field loses the focus.
+    tela->grdEndPallet->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(mostrado(), "1 104 C01-LIVRE");
+    lePallet(9001);
+    EXPECT_EQ(endereco(9001), "13/1");
+    // Coming back to the chamber and leaving it again changes nothing either.
+    tela->nEdtCamara->setFocus();
+    tela->grdEndPallet->setFocus();
+    QApplication::processEvents();
+    lePallet(9003);
+    EXPECT_EQ(endereco(9003), "13/1");
+    EXPECT_EQ(mostrado(), "1 104 C01-LIVRE");
+    // Another chamber read shows its first address, and the next pallet goes there.
+    le("C2", [&] { return tela->IdEndereco().toInt() == 21; });
+    EXPECT_EQ(mostrado(), "2 201 C02-A01");
+    lePallet(9002);
+    EXPECT_EQ(endereco(9002), "21/2");
+    EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
+}
+
+TEST_F(EnderecamentoLeitor, CodBarManualReadsAgainstTheAddressShown) {
+    const auto digita = [&](const QString& etiqueta) {
+        test::whenModal([etiqueta](QWidget* w) {
+            auto* d = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->setTextValue(etiqueta);
+            d->accept();
+        });
+        tela->B_CodBarManual->click();
+        // The window manager hands the screen its activation back, and the focus
+        // returns to where it was.
+        QApplication::setActiveWindow(tela.get());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), tela->nEdtCamara);
+    };
+    digita("C1");
+    digita("E13");
+    EXPECT_EQ(mostrado(), "1 104 C01-LIVRE");
+    digita("P9001");
+    digita("P9003");
+    EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
+    EXPECT_EQ(endereco(9001), "13/1");
+    EXPECT_EQ(endereco(9003), "13/1");
+    EXPECT_EQ(mostrado(), "1 104 C01-LIVRE");
+}
+
+// A chamber or address typed over the one read, and the reader's pallet label
+// comes before the field is left: what the field shows is checked first, and
+// the pallet goes there or nowhere.
+struct CampoDigitado {
+    const char* nome;
+    bool camara;  // the chamber field, else the address field
+    int valor;
+    QString enderecoDoPallet;
+    QString mostrado;  // chamber, address code and description afterwards
+    QString mensagem;  // the last thing the operator was told, "" for nothing
+};
+
+class CamposDigitados : public EnderecamentoLeitor,
+                        public ::testing::WithParamInterface<CampoDigitado> {};
+
+TEST_P(CamposDigitados, AreCheckedBeforeThePallet) {
+    const CampoDigitado& c = GetParam();
+    leCamara1Endereco104();
+    lePallet(9003);
+    ASSERT_EQ(endereco(9003), "13/1");
+    TNumEdit* campo = c.camara ? tela->nEdtCamara : tela->nEdtEndereco;
+    campo->setFocus();
+    QApplication::processEvents();
+    campo->selectAll();
+    QTest::keyClicks(campo, QString::number(c.valor));
+    ASSERT_EQ(campo->Value(), c.valor);
+    lePallet(9001);
+    EXPECT_EQ(endereco(9001), c.enderecoDoPallet);
+    EXPECT_EQ(mostrado(), c.mostrado);
+    EXPECT_EQ(dialogs->lastText(), c.mensagem);
+    EXPECT_EQ(endereco(9003), "13/1");  // stored before, and left there
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, CamposDigitados,
+    ::testing::Values(
+        CampoDigitado{"OutroEndereco", false, 107, "16/1", "1 107 C01-MERCADO 5", ""},
+        CampoDigitado{"EnderecoBloqueado", false, 105, "/", "1 0 ",
+                      "Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: "
+                      "\"MANUTENÇÃO DO PISO\" !"},
+        CampoDigitado{"EnderecoDesconhecido", false, 999, "/", "1 0 ",
+                      "Endereço não encontrado ou não disponível!"},
+        // Another chamber shows its own first address before any pallet goes there.
+        CampoDigitado{"OutraCamara", true, 2, "/", "2 201 C02-A01",
+                      "Atenção!\rÉ necessário informar o Endereço antes de realizar a leitura do "
+                      "Pallet."},
+        CampoDigitado{"CamaraDesconhecida", true, 9, "/", "9 104 C01-LIVRE",
+                      "Atenção! Câmara não encontrada ou não pertence a Empresa conectada. Por "
+                      "favor, verifique!"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Without the chamber entered first, an address from the search brings its
+// own chamber, as one read or typed does.
+TEST_F(Enderecamento, AddressFromTheSearchBringsItsChamber) {
+    sql("UPDATE tavro_pcp.parametros SET informa_camara_enderecamento = 0 WHERE codigo_empresa = "
+        "1");
+    TF_EnderecamentoPallet semCamara(nullptr);
+    semCamara.show();
+    QApplication::processEvents();
+    semCamara.ComDataPacketLeitorPacket("E21");
+    ASSERT_EQ(semCamara.nEdtCamara->Value(), 2);
+    test::whenModal([](QWidget* w) {
+        auto* d = qobject_cast<TF_PesquisaGlobal5*>(w);
+        ASSERT_NE(d, nullptr);
+        for (int r = 0; r < d->Query.RecordCount(); ++r)
+            if (d->Query.ValueAt(r, 0).toString() == "104")
+                d->DBGrid1->view()->setCurrentIndex(d->DBGrid1->model()->index(r, 0));
+        d->B_OK->click();
+    });
+    semCamara.b_enderecoClick();
+    EXPECT_EQ(semCamara.lblEndereco->text(), "C01-LIVRE");
+    EXPECT_EQ(semCamara.nEdtCamara->Value(), 1);
+    semCamara.ComDataPacketLeitorPacket("P9001");
+    EXPECT_EQ(endereco(9001), "13/1");
+    semCamara.close();
 }
 
 // Two terminals storing into the last place of one address at the same

@@ -2,6 +2,8 @@
 // product 3001 (db/demo/60-pallets.sql), its chambers, addresses and pallets.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pallets/U_RegrasPallet.h"
 #include "support/DbTest.h"
 
@@ -360,6 +362,81 @@ TEST_F(RegrasEnderecamento, PalletReadings) {
         sql("ROLLBACK");
         EXPECT_EQ(p.Numero, c.numero);
         EXPECT_EQ(recusa(p.Recusa), c.recusa);
+    }
+}
+
+// A no-mix address belongs to the product of every pallet stored at it, boxes
+// or none; cancelled boxes make no product of their own. The screen's rule
+// and the database's own check at storing agree.
+TEST_F(RegrasEnderecamento, MixingCountsEveryPalletStoredAtTheAddress) {
+    // Pallets stored at 17, the collective address without mixing.
+    const char* const kVazio3002 =
+        "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, situacao, "
+        "origem, tipo, id_endereco_almoxarifado, id_camara) VALUES (9101, 1, 3002, 'C', 'E', 'N', "
+        "17, 1)";
+    const char* const kVazio3001 =
+        "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, situacao, "
+        "origem, tipo, id_endereco_almoxarifado, id_camara) VALUES (9102, 1, 3001, 'C', 'E', 'N', "
+        "17, 1)";
+    const char* const k9002Em17 =
+        "UPDATE tavro_pcp.pallet SET id_endereco_almoxarifado = 17, id_camara = 1 "
+        "WHERE id_pallet = 9002";
+    const QString outroProduto =
+        "Já existem %1 Pallets do Produto 1002 - ALCATRA BOVINA RESFRIADA CX 20KG endereçadas "
+        "neste endereço, e não é permitido misturar Produtos! Por favor, verifique!";
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> preparo;
+        int pallet, endereco;
+        QString recusa;  // "" when stored
+    } casos[] = {
+        {"empty pallet of another product", {kVazio3002}, 9001, 17, outroProduto.arg(1)},
+        {"pallet whose boxes are all cancelled",
+         {k9002Em17, "UPDATE tavro_pcp.lote_entrada SET cancelado = 1 WHERE id_pallet = 9002"},
+         9001,
+         17,
+         outroProduto.arg(1)},
+        {"an empty pallet among others", {k9002Em17, kVazio3002}, 9001, 17, outroProduto.arg(2)},
+        {"cancelled box of its own product on the read pallet",
+         {k9002Em17,
+          "INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet, sequencial_produto, "
+          "cancelado) VALUES (990100, 9001, 3001, 1)"},
+         9001,
+         17,
+         outroProduto.arg(1)},
+        {"empty pallet of the same product", {kVazio3001}, 9001, 17, ""},
+        {"a cancelled box of another product makes no product there",
+         {kVazio3002,
+          "INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet, sequencial_produto, "
+          "cancelado) VALUES (990100, 9101, 3001, 1)"},
+         9008,
+         17,
+         ""},
+        {"the empty pallet stored again", {kVazio3002}, 9101, 17, ""},
+        {"empty pallet where mixing is allowed",
+         {"INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, situacao, "
+          "origem, tipo, id_endereco_almoxarifado, id_camara) VALUES (9101, 1, 3002, 'C', 'E', "
+          "'N', 13, 1)"},
+         9001,
+         13,
+         ""},
+    };
+    TRegrasPallet regras(conn);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql("BEGIN");
+        for (const char* p : c.preparo) sql(p);
+        const QString regra = recusa(regras.ValidaMisturaProdutos(c.pallet, c.endereco, 1));
+        QString banco;
+        try {
+            sql("CALL tavro_pcp.pkg_pallet__alocar_pallet(:P, :E, 1)",
+                {{"P", c.pallet}, {"E", c.endereco}});
+        } catch (const pq::DbError& e) {
+            banco = e.primary();
+        }
+        sql("ROLLBACK");
+        EXPECT_EQ(regra, c.recusa.isEmpty() ? QString() : "Label: " + c.recusa);
+        EXPECT_EQ(banco, c.recusa);
     }
 }
 
