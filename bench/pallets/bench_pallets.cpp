@@ -4,8 +4,9 @@
 //     transaction, refreshing the grid after its commit) against the same
 //     box without it, and closing the full pallet until its label bytes
 //     reach a loopback printer;
-//   - "Entrada" of 100 pallets read one by one into the list: the time of
-//     the confirmation that stores the whole list.
+//   - "Entrada" of 100 pallets read one by one, each confirmed as it is read:
+//     the whole run, against the former way (the whole list stored again at
+//     every reading) in the same run.
 //   scripts/db load; eval "$(scripts/db env)"; build/bench/pallets/bench_pallets [--caixas N]
 //   [--pallets N] [--keep]
 #include <QApplication>
@@ -161,43 +162,57 @@ public:
         espera([&] { return frame.UltimaEtiqueta().isNull(); });
     }
 
+    // 100 pallets read one by one at "Entrada", each confirmed as it is
+    // read: the whole run timed, this way and, in the same run as the
+    // baseline, the former way that stored the whole list again each time.
     void enderecamento() {
         conn().exec(
+            "INSERT INTO tavro_mat.endereco_almoxarifado (id_endereco_almoxarifado, "
+            "codigo_almoxarifado, id_camara, descricao, busca, tipo_endereco, alocado, "
+            "numero_posicoes, ativo, permite_misturar_produtos, situacao) "
+            "VALUES (19, 10, 1, 'C01-LIVRE BENCH', 110, 'L', 0, NULL, 1, 1, 'L')");
+        std::printf("load %s\n", load().c_str());
+        const double agora = corre(700000, 13, false);
+        const double antes = corre(800000, 19, true);
+        std::printf("%d pallets read: %.1f ms, against %.1f ms storing the whole list each time "
+                    "(load %s)\n",
+                    o_.pallets, agora, antes, load().c_str());
+        const std::string n = std::to_string(o_.pallets);
+        result("enderecamento_read_" + n + "_pallets_total_ms", agora, "ms");
+        result("enderecamento_read_" + n + "_pallets_whole_list_ms", antes, "ms");
+        result("enderecamento_whole_list_over_this", antes / std::max(agora, 1e-3), "x");
+    }
+
+    // Reads pallets base+1.. at the address; the time of the whole run.
+    double corre(int base, int endereco, bool listaInteira) {
+        conn().exec(
             "INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, "
-            "situacao, origem, tipo) SELECT 700000 + g, 1, 3001, 'C', 'E', 'N' "
+            "situacao, origem, tipo) SELECT :B + g, 1, 3001, 'C', 'E', 'N' "
             "FROM generate_series(1, :N) g",
-            {{"N", o_.pallets}});
+            {{"B", base}, {"N", o_.pallets}});
         TF_EnderecamentoPallet tela(nullptr);
+        tela.ConfirmaListaInteira = listaInteira;
         tela.show();
         QApplication::processEvents();
         tela.ComDataPacketLeitorPacket("C1");
-        tela.ComDataPacketLeitorPacket("E13");  // a free address
-        double ultimo = 0;
+        tela.ComDataPacketLeitorPacket(QStringLiteral("E%1").arg(endereco));
         QElapsedTimer total;
         total.start();
-        for (int i = 1; i <= o_.pallets; ++i) {
-            if (i == o_.pallets) {
-                // The last reading's own checks, then the confirmation of the whole list.
-                tela.setDadosEntrada(QStringLiteral("P%1").arg(700000 + i));
-                QElapsedTimer t;
-                t.start();
-                tela.ProcessaLeituraPallet();
-                ultimo = ms(t);
-            } else {
-                tela.ComDataPacketLeitorPacket(QStringLiteral("P%1").arg(700000 + i));
-            }
-        }
+        for (int i = 1; i <= o_.pallets; ++i)
+            tela.ComDataPacketLeitorPacket(QStringLiteral("P%1").arg(base + i));
+        QApplication::processEvents();  // and the list painted
         const double todos = ms(total);
-        const QString guardados = QString::fromStdString(
-            std::string(conn()
-                            .exec("SELECT count(*) FROM tavro_pcp.pallet "
-                                  "WHERE id_endereco_almoxarifado = 13 AND id_pallet > 700000")
-                            .raw(0, 0)));
-        if (guardados.toInt() != o_.pallets)
-            throw std::runtime_error("only " + guardados.toStdString() + " pallets stored");
-        result("enderecamento_confirm_list_of_100_ms", ultimo, "ms");
-        result("enderecamento_read_100_pallets_total_ms", todos, "ms");
+        const int guardados = conn()
+                                  .exec("SELECT count(*) FROM tavro_pcp.pallet WHERE "
+                                        "id_endereco_almoxarifado = :E AND id_pallet > :B "
+                                        "AND id_pallet <= :B + :N",
+                                        {{"E", endereco}, {"B", base}, {"N", o_.pallets}})
+                                  .value(0, 0)
+                                  .toInt();
+        if (guardados != o_.pallets)
+            throw std::runtime_error("only " + std::to_string(guardados) + " pallets stored");
         tela.close();
+        return todos;
     }
 
 private:

@@ -518,6 +518,7 @@ void TF_EnderecamentoPallet::b_confirmaClick() {
     try {
         falha = Operacao() == "E" ? ConfirmaEntrada() : ConfirmaSaida();
     } catch (const pq::DbError& e) {
+        confirmados_ = {};
         recomeca();
         throw Error(e.primary() + "\r" + "\r" + tr("Operação cancelada!"));
     }
@@ -530,14 +531,30 @@ void TF_EnderecamentoPallet::b_confirmaClick() {
     EdtCodBar->clear();
 }
 
-// Every listed pallet again, at the current address and chamber.
+// Every listed pallet at the current address and chamber. Those a former
+// confirmation stored at this very place are there already: storing them
+// again would change nothing, so only the others are sent (a list of a
+// hundred pallets would otherwise be stored again at every reading).
 TVerificacaoPallet TF_EnderecamentoPallet::ConfirmaEntrada() {
+    const bool mesmoLugar = confirmados_.endereco == V_ID_ENDERECO &&
+                            confirmados_.camara == V_ID_CAMARA &&
+                            confirmados_.destino == V_ID_DESTINO_ABATE_ENDERECO;
+    if (!mesmoLugar || ConfirmaListaInteira) confirmados_ = {};
     std::vector<std::pair<QVariant, double>> pallets;
-    for (int i = 0; i < Q_EnderecamentoPallet.RecordCount(); ++i)
-        pallets.emplace_back(Q_EnderecamentoPallet.ValueAt(i, "ID_PALLET"),
-                             Q_EnderecamentoPallet.ValueAt(i, "ID_DESTINO_ABATE").toDouble());
-    return Regras().ConfirmaEntrada(pallets, V_ID_ENDERECO, V_ID_CAMARA,
-                                    V_ID_DESTINO_ABATE_ENDERECO);
+    QSet<QString> lista;
+    for (int i = 0; i < Q_EnderecamentoPallet.RecordCount(); ++i) {
+        const QVariant id = Q_EnderecamentoPallet.ValueAt(i, "ID_PALLET");
+        lista << id.toString();
+        if (confirmados_.pallets.contains(id.toString())) continue;
+        pallets.emplace_back(id, Q_EnderecamentoPallet.ValueAt(i, "ID_DESTINO_ABATE").toDouble());
+    }
+    const TVerificacaoPallet falha = Regras().ConfirmaEntrada(pallets, V_ID_ENDERECO, V_ID_CAMARA,
+                                                              V_ID_DESTINO_ABATE_ENDERECO);
+    if (falha)
+        confirmados_ = {};
+    else
+        confirmados_ = {lista, V_ID_ENDERECO, V_ID_CAMARA, V_ID_DESTINO_ABATE_ENDERECO};
+    return falha;
 }
 
 TVerificacaoPallet TF_EnderecamentoPallet::ConfirmaSaida() {
@@ -559,6 +576,7 @@ void TF_EnderecamentoPallet::CarregaPallets() {
 
 void TF_EnderecamentoPallet::LimpaPallets() {
     pallets_.clear();
+    confirmados_ = {};
     clausula_in.clear();
     // Each confirmation ends its own transaction, so there is none to end here.
     if (Q_EnderecamentoPallet.Active() && Q_EnderecamentoPallet.UpdatesPending())

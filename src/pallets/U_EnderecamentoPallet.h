@@ -3,6 +3,8 @@
 // by a barcode reader or typed.
 #pragma once
 
+#include <QSet>
+
 #include <QPointer>
 #include <QStringList>
 
@@ -34,6 +36,10 @@ public:
     const QVariant& IdEndereco() const { return V_ID_ENDERECO; }
     // The reading ProcessaLeituraPallet works on (what a reader's packet sets).
     void setDadosEntrada(const QString& leitura) { DadosEntrada = leitura; }
+
+    // Stores the whole list again at every confirmation, as it once did:
+    // the benchmark and the tests compare the two ways.
+    bool ConfirmaListaInteira = false;
 
     // "E" or "S".
     QString Operacao() const;
@@ -106,6 +112,13 @@ private:
     bool ConfereCamara();
     bool ConfereDestino();
     QStringList pallets_;  // the kept pallet numbers, digits only
+    // The pallets of the list already stored by a confirmation, and where:
+    // while the place stays, a reading confirms only what it added.
+    struct TConfirmados {
+        QSet<QString> pallets;
+        QVariant endereco, camara;
+        double destino = 0;
+    } confirmados_;
     // What V_ID_ENDERECO stands for on screen: the address code and its
     // chamber's code (0 when no address is held), and the chamber code last
     // accepted in the chamber field.

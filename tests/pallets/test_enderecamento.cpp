@@ -804,4 +804,48 @@ TEST_F(Consulta, ByPalletAndByProduct) {
     }
 }
 
+// A reading confirms what it added to the list, not the whole list again;
+// the outcome of a list of 50 pallets is the one the whole list gives.
+TEST_F(Enderecamento, AListOf50EndsAsTheWholeListConfirmedEachTimeWould) {
+    // Two like sets: 9201.. at the market-5 address 16, 9301.. at a copy of
+    // it (18). Every 9th pallet belongs to market 6 (refused, the list starts
+    // again), every 7th is still open, every 11th was stored elsewhere.
+    sql("INSERT INTO tavro_mat.endereco_almoxarifado (id_endereco_almoxarifado, "
+        "codigo_almoxarifado, id_camara, descricao, busca, tipo_endereco, alocado, "
+        "numero_posicoes, ativo, permite_misturar_produtos, situacao, id_destino_abate) "
+        "VALUES (18, 10, 1, 'C01-MERCADO 5 B', 109, 'L', 0, NULL, 1, 1, 'L', 5)");
+    for (int base : {9200, 9300})
+        sql("INSERT INTO tavro_pcp.pallet (id_pallet, codigo_empresa, sequencial_produto, "
+            "situacao, origem, tipo, data_abertura, usuario_abertura, codigo_almoxarifado, "
+            "id_destino_abate, id_endereco_almoxarifado, id_camara, nome_terminal) "
+            "SELECT :B + g, 1, 3001 + g % 2, CASE WHEN g % 7 = 0 THEN 'I' ELSE 'C' END, 'E', "
+            "'N', LOCALTIMESTAMP(0), 'operador', 10, CASE WHEN g % 9 = 0 THEN 6 END, "
+            "CASE WHEN g % 11 = 0 THEN 12 END, CASE WHEN g % 11 = 0 THEN 1 END, 'DOCA01' "
+            "FROM generate_series(1, 50) g",
+            {{"B", base}});
+    const auto corre = [&](int base, const char* endereco) {
+        dialogs->clear();
+        le(QStringList{"C1", endereco});
+        for (int g = 1; g <= 50; ++g) le("P" + QString::number(base + g));
+        QStringList mensagens;
+        for (const auto& d : dialogs->seen())
+            mensagens << QString(d.text).replace(QString::number(base / 100), "#");
+        const QString estado = scalar(
+            "SELECT string_agg((id_pallet - :B) || ':' || coalesce(id_endereco_almoxarifado "
+            "::text, '-') || '/' || situacao, ' ' ORDER BY id_pallet) FROM tavro_pcp.pallet "
+            "WHERE id_pallet BETWEEN :B + 1 AND :B + 50",
+            {{"B", base}});
+        return std::make_pair(mensagens.join(" | "), QString(estado).replace(":18/", ":16/"));
+    };
+    const auto parte = corre(9200, "E16");
+    tela->ConfirmaListaInteira = true;
+    const auto inteira = corre(9300, "E18");
+    EXPECT_EQ(parte.first, inteira.first);
+    EXPECT_EQ(parte.second, inteira.second);
+    EXPECT_EQ(scalar("SELECT count(*) FROM tavro_pcp.pallet WHERE id_endereco_almoxarifado = 16 "
+                     "AND id_pallet BETWEEN 9201 AND 9250"),
+              "45");  // market 6's (9, 18, .., 45) stay out
+    EXPECT_FALSE(parte.first.isEmpty());
+}
+
 }  // namespace
