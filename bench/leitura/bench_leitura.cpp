@@ -15,7 +15,7 @@
 //   scripts/db load; eval "$(scripts/db env)"
 //   build/bench/leitura/bench_leitura [--count N] [--sizes 0,1000,10000]
 //       [--pallet N] [--terminals N] [--seconds S] [--boxes N]
-//       [--only hot|trips|pallet|race] [--keep]
+//       [--only hot|trips|pallet|paletizar|race] [--keep]
 #include <unistd.h>
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,7 @@ constexpr long long kCaixasLeitura = 40000000000LL;  // hot path and round trips
 constexpr long long kCaixasFora = 41000000000LL;     // outside boxes
 constexpr long long kCaixasPallet = 42000000000LL;   // the pallet's boxes
 constexpr long long kCaixasCorrida = 43000000000LL;  // four terminals
+constexpr long long kCaixasPaletizar = 44000000000LL;  // palletizing
 constexpr int kPallet = 990001;
 
 // The machine is shared: the load says how far the figures can be trusted.
@@ -243,7 +245,9 @@ struct Options {
     int terminals = 4;
     int seconds = 60;
     long long boxes = 3000;  // shipped boxes of the order for the race
-    bool hot = true, trips = true, palletOn = true, race = true, keep = false;
+    int palletizing = 100;  // boxes each way
+    bool hot = true, trips = true, palletOn = true, palletizingOn = true, race = true,
+         keep = false;
     // A terminal of the race, started by the main process.
     int worker = -1;
     std::string db;
@@ -445,6 +449,59 @@ public:
         result("leitura.pallet.gravadas", double(noBanco), "items");
     }
 
+    // Palletizing on the screen: boxes read with "Paletizar" ticked (four
+    // boxes a pallet, each full pallet closed and its label sent to a port
+    // that is a file), to the paint, against the same boxes without it, in
+    // one run.
+    void paletizar() {
+        const int n = o_.palletizing;
+        std::printf("\n-- palletizing, %d boxes each way (load %s)\n", n, carga().c_str());
+        criaCaixas(conn(), kCaixasPaletizar, 2LL * n + 20, 70061);
+        conn().exec("UPDATE tavro_pcp.pallet SET id_lote_devolucao = NULL WHERE id_lote_devolucao = 3");
+        // DOCA01's pallet labels go to a file.
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath("pallet.prn");
+        conn().exec("UPDATE tavro_pcp.parametro_balanca SET porta_impressora_1 = :P "
+                    "WHERE estacao = 'DOCA01'",
+                    {{"P", arquivo}});
+        Terminal t;
+        long long proxima = kCaixasPaletizar;
+        auto corre = [&](bool paletiza) {
+            t.tela->cbPaletizar->setChecked(paletiza);
+            guarded([&] { t.tela->cbPaletizarClick(); });
+            if (paletiza && t.tela->cmbPortaEtqPallet->currentText() != arquivo)
+                throw std::runtime_error("the pallet label port is not the terminal's file");
+            QApplication::processEvents();
+            std::vector<double> lat;
+            int outros = 0;
+            for (int i = 0; i < n + 4; ++i) {
+                const Terminal::Leitura l = t.le(etiqueta(proxima++), 10000, 10);
+                if (i < 4) continue;
+                if (l.tipo == Terminal::Leitura::Gravado)
+                    lat.push_back(l.latencia);
+                else
+                    ++outros, std::printf("  %s\n", qPrintable(l.dialogo));
+            }
+            return std::make_pair(lat, outros);
+        };
+        const auto [sem, falhasSem] = corre(false);
+        const auto [com, falhasCom] = corre(true);
+        const long long pallets =
+            conn()
+                .exec("SELECT count(*) FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3 "
+                      "AND situacao = 'C'")
+                .value(0, 0)
+                .toLongLong();
+        std::printf("to the paint, median %.3f ms without palletizing, %.3f ms with it "
+                    "(p90 %.3f / %.3f); %lld pallets closed; %d / %d not recorded (load %s)\n",
+                    percentile(sem, 50), percentile(com, 50), percentile(sem, 90),
+                    percentile(com, 90), pallets, falhasSem, falhasCom, carga().c_str());
+        result("leitura.paletizar.sem.mediana", percentile(sem, 50), "ms");
+        result("leitura.paletizar.com.mediana", percentile(com, 50), "ms");
+        result("leitura.paletizar.acrescimo", percentile(com, 50) - percentile(sem, 50), "ms");
+        result("leitura.paletizar.pallets_fechados", double(pallets), "pallets");
+    }
+
     // Four terminals as four processes of this program, started on one
     // clock tick. Reading k of terminal w is, for even k, shared box k/2
     // (every terminal reads it), for odd k, its own box k/2.
@@ -622,11 +679,12 @@ int main(int argc, char** argv) {
             o.boxes = std::max(50LL, std::stoll(next()));
         else if (a == "--only") {
             const std::string w = next();
-            if (!only) o.hot = o.trips = o.palletOn = o.race = false;
+            if (!only) o.hot = o.trips = o.palletOn = o.palletizingOn = o.race = false;
             only = true;
             o.hot |= w == "hot";
             o.trips |= w == "trips";
             o.palletOn |= w == "pallet";
+            o.palletizingOn |= w == "paletizar";
             o.race |= w == "race";
         } else if (a == "--keep")
             o.keep = true;
@@ -642,7 +700,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: %s [--count N] [--dock-count N] [--sizes 0,1000,10000] [--pallet N] "
-                "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|race]... "
+                "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|paletizar|race]... "
                 "[--keep]\n",
                 argv[0]);
             return 2;
@@ -662,6 +720,7 @@ int main(int argc, char** argv) {
         if (o.hot) b.hot();
         if (o.trips) b.trips();
         if (o.palletOn) b.pallet();
+        if (o.palletizingOn) b.paletizar();
         if (o.race) b.race(argv[0]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_leitura: %s\n", e.what());

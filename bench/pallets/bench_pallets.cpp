@@ -1,18 +1,12 @@
-// Palletizing and pallet addressing on a clone of the demo database:
-//   - a pallet of 200 boxes filled box by box: what each box costs the
-//     receiving with palletizing on (finding the pallet in the box's
-//     transaction, refreshing the grid after its commit) against the same
-//     box without it, and closing the full pallet until its label bytes
-//     reach a loopback printer;
-//   - "Entrada" of 100 pallets read one by one, each confirmed as it is read:
-//     the whole run, against the former way (the whole list stored again at
-//     every reading) in the same run.
-//   scripts/db load; eval "$(scripts/db env)"; build/bench/pallets/bench_pallets [--caixas N]
+// Pallet addressing on a clone of the demo database: "Entrada" of 100
+// pallets read one by one, each confirmed as it is read: the whole run,
+// against the former way (the whole list stored again at every reading) in
+// the same run. Palletizing is timed on the receiving screen itself, by
+// bench_leitura (--only paletizar).
+//   scripts/db load; eval "$(scripts/db env)"; build/bench/pallets/bench_pallets
 //   [--pallets N] [--keep]
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +16,7 @@
 
 #include "common/BenchUtil.h"
 #include "core/Dialogs.h"
-#include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_EnderecamentoPallet.h"
-#include "pallets/U_FramePaletizar.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/pq.h"
 
@@ -33,58 +25,7 @@ using namespace doca::bench;
 
 namespace {
 
-// A network label printer on loopback: answers the host status request as
-// a ready printer (the label layer asks before a job) and counts the bytes
-// of finished jobs.
-class Impressora {
-public:
-    Impressora() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                auto recebido = std::make_shared<QByteArray>();
-                QObject::connect(s, &QTcpSocket::readyRead, [s, recebido] {
-                    *recebido += s->readAll();
-                    if (*recebido == "~HS")
-                        s->write(
-                            "\x02"
-                            "030,0,0,1245,000,0,0,0,000,0,0,0\x03\r\n"
-                            "\x02"
-                            "000,0,0,0,0,2,4,0,00000000,1,000\x03\r\n"
-                            "\x02"
-                            "1234,0\x03\r\n");
-                });
-                QObject::connect(s, &QTcpSocket::disconnected, [this, s, recebido] {
-                    *recebido += s->readAll();
-                    if (*recebido != "~HS") {
-                        bytes_ += *recebido;
-                        ++jobs_;
-                    }
-                    s->deleteLater();
-                });
-            }
-        });
-    }
-    QString porta() const {
-        return QStringLiteral("socket://127.0.0.1:%1").arg(server_.serverPort());
-    }
-    int jobs() const { return jobs_; }
-
-private:
-    QTcpServer server_;
-    QByteArray bytes_;
-    int jobs_ = 0;
-};
-
-// Runs events until feito() holds, 20 s at most; the label's worker deletes
-// itself later, so deferred deletions run too.
-template <class F>
-bool espera(F&& feito) {
-    return waitFor(feito, 20000, Deferred::Delete);
-}
-
 struct Options {
-    int caixas = 200;
     int pallets = 100;
     bool keep = false;
 };
@@ -103,63 +44,6 @@ public:
         qputenv("ClientName", "DOCA02");  // a terminal of the demo plant
         conn().exec("DELETE FROM tavro_pcp.pallet WHERE id_lote_devolucao = 3");
         conn().exec("CREATE SEQUENCE bench_caixa START 5000000");
-    }
-
-    // One box as the receiving records it: its row, in its own transaction.
-    void gravaCaixa(TF_FramePaletizar* frame) {
-        pq::Transaction t(conn());
-        QVariant pallet;
-        if (frame) pallet = qlonglong(frame->RetornaPallet(3001, 10, 0, 3));
-        conn().exec(
-            "INSERT INTO tavro_pcp.lote_entrada (id_lote_entrada, id_pallet, sequencial_produto) "
-            "VALUES (nextval('bench_caixa'), :P, 3001)",
-            {{"P", pallet}});
-        t.commit();
-        if (frame) {
-            frame->AtualizaGridPallet(3001, 0, 1, 3);
-            (void)frame->PalletCompleto();
-        }
-    }
-
-    void paletizacao() {
-        conn().exec(
-            "UPDATE tavro_ven.produto SET quantidade_caixa_pallet = :C "
-            "WHERE sequencial_produto = 3001",
-            {{"C", o_.caixas}});
-        TF_FramePaletizar frame(nullptr);
-        frame.PrepararFrame(1, 3001, 0, 1, 3, "R");
-        std::vector<double> sem, com;
-        for (int i = 0; i < o_.caixas; ++i) {
-            QElapsedTimer t;
-            t.start();
-            gravaCaixa(nullptr);
-            sem.push_back(ms(t));
-            t.restart();
-            gravaCaixa(&frame);
-            com.push_back(ms(t));
-        }
-        if (!frame.PalletCompleto()) throw std::runtime_error("the pallet did not fill");
-        const double medSem = median(sem), medCom = median(com);
-        std::printf("box: median %.3f ms without palletizing, %.3f ms with it; p95 %.3f / %.3f\n",
-                    medSem, medCom, percentile(sem, 95), percentile(com, 95));
-        result("pallet_box_added_median", medCom - medSem, "ms");
-        result("pallet_box_added_p95", percentile(com, 95) - percentile(sem, 95), "ms");
-
-        // The host's close at capacity: state, label, grid.
-        Impressora impressora;
-        const double pallet = frame.Pallets().FieldByName("ID_PALLET").AsFloat();
-        QElapsedTimer t;
-        t.start();
-        conn().exec("UPDATE tavro_pcp.pallet SET situacao = 'C' WHERE id_pallet = :P",
-                    {{"P", qlonglong(pallet)}});
-        frame.ImprimeEtiquetaPallet(pallet, 1, impressora.porta());
-        frame.AtualizaGridPallet(3001, 0, 1, 3);
-        const double fechado = ms(t);
-        if (!espera([&] { return impressora.jobs() == 1; }))
-            throw std::runtime_error("the label did not reach the printer");
-        result("pallet_close_ms", fechado, "ms");
-        result("pallet_close_label_at_printer_ms", ms(t), "ms");
-        espera([&] { return frame.UltimaEtiqueta().isNull(); });
     }
 
     // 100 pallets read one by one at "Entrada", each confirmed as it is
@@ -229,15 +113,13 @@ int main(int argc, char** argv) {
     offscreenByDefault();
     Options o;
     for (Args a(argc, argv); a.next();)
-        if (!a.number("--caixas", o.caixas, 1) && !a.number("--pallets", o.pallets, 1) &&
-            !a.flag("--keep", o.keep))
-            return a.usage("[--caixas N] [--pallets N] [--keep]");
+        if (!a.number("--pallets", o.pallets, 1) && !a.flag("--keep", o.keep))
+            return a.usage("[--pallets N] [--keep]");
     quietOffscreenNotes();
     QApplication app(argc, argv);
     try {
         Bench b(o);
         b.prepare();
-        b.paletizacao();
         b.enderecamento();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pallets: %s\n", e.what());
