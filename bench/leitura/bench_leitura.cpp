@@ -39,6 +39,7 @@
 #include "core/EventGuard.h"
 #include "devices/Rotinas.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
+#include "session/PreparedStatements.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/pq.h"
 
@@ -53,6 +54,7 @@ constexpr long long kCaixasFora = 41000000000LL;     // outside boxes
 constexpr long long kCaixasPallet = 42000000000LL;   // the pallet's boxes
 constexpr long long kCaixasCorrida = 43000000000LL;  // four terminals
 constexpr long long kCaixasPaletizar = 44000000000LL;  // palletizing
+constexpr long long kCaixaReplay = 45000000000LL;      // the replay's own box, never kept
 constexpr int kPallet = 990001;
 
 // The machine is shared: the load says how far the figures can be trusted.
@@ -255,6 +257,83 @@ struct Options {
     long long pool = 0;     // boxes per kind and terminal
 };
 
+// The statements of one reading, replayed with bare libpq on the screen's
+// own socket, each prepared once beforehand (untimed): what the server and
+// the wire cost, without the screen. The box number is swapped for a box of
+// the replay's own and the transaction rolled back, so the replay leaves
+// nothing behind and can run again on the same box.
+class Replay {
+public:
+    void start(PGconn* c) {
+        conn_ = c;
+        gravados_.clear();
+        pq::detail::setRecorder([this](PGconn* c, pq::detail::Recorded&& r) {
+            if (c == conn_) gravados_.push_back(std::move(r));
+        });
+    }
+    void stop() { pq::detail::setRecorder({}); }
+    // ms for the statements recorded since start(), or -1 when one failed.
+    double run(const std::string& caixa, const std::string& caixaReplay) {
+        stop();
+        for (const auto& st : gravados_) {
+            if (st.script) continue;
+            const std::string chave = st.text + '\0' + std::to_string(st.types.size());
+            if (nomes_.count(chave)) continue;
+            const std::string nome = "replay_" + std::to_string(nomes_.size() + 1);
+            PGresult* r = PQprepare(conn_, nome.c_str(), st.text.c_str(), int(st.types.size()),
+                                    st.types.data());
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok) return -1;
+            nomes_[chave] = nome;
+        }
+        bool ok = true;
+        const auto t0 = Clock::now();
+        for (const auto& st : gravados_) {
+            PGresult* r = nullptr;
+            if (st.script) {
+                r = PQexec(conn_, st.text == "COMMIT" ? "ROLLBACK" : st.text.c_str());
+            } else {
+                std::vector<std::string> textos;
+                std::vector<const char*> valores;
+                std::vector<int> tamanhos;
+                textos.reserve(st.values.size());
+                for (const auto& v : st.values) {
+                    if (!v) {
+                        textos.emplace_back();
+                        valores.push_back(nullptr);
+                        tamanhos.push_back(0);
+                        continue;
+                    }
+                    textos.push_back(*v == caixa ? caixaReplay : *v);
+                    valores.push_back(textos.back().c_str());
+                    tamanhos.push_back(int(textos.back().size()));
+                }
+                const std::string chave = st.text + '\0' + std::to_string(st.types.size());
+                r = PQexecPrepared(conn_, nomes_[chave].c_str(), int(valores.size()),
+                                   valores.data(), tamanhos.data(), st.formats.data(), 0);
+            }
+            const auto status = PQresultStatus(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+                if (ok) std::fprintf(stderr, "replay: %s", PQresultErrorMessage(r));
+                ok = false;
+            }
+            PQclear(r);
+        }
+        const double t = ms(Clock::now() - t0);
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+        statements_ = gravados_.size();
+        return ok ? t : -1;
+    }
+    size_t statements() const { return statements_; }
+
+private:
+    PGconn* conn_ = nullptr;
+    std::vector<pq::detail::Recorded> gravados_;
+    std::map<std::string, std::string> nomes_;
+    size_t statements_ = 0;
+};
+
 class Bench {
 public:
     explicit Bench(const Options& o) : o_(o) {}
@@ -269,6 +348,7 @@ public:
         int naLote = 0;
         long long proxima = kCaixasLeitura;
         const int aquecimento = 5;
+        criaCaixas(conn(), kCaixaReplay, 1, 70061);
         criaCaixas(conn(), proxima,
                    (long long)(o_.count + o_.dockCount + 2 * aquecimento) *
                            (long long)o_.sizes.size() +
@@ -311,14 +391,20 @@ public:
                             antes + lidas, r.leituras, r.espacoMs, carga().c_str());
                 std::vector<double> lat;
                 std::vector<double> idas;
+                std::vector<double> replays;
                 std::map<QString, int> outros;
                 for (int i = 0; i < r.leituras + aquecimento; ++i) {
-                    const Terminal::Leitura l = t.le(etiqueta(proxima++), 10000, r.espacoMs);
+                    const long long caixa = proxima++;
+                    replay_.start(conn().raw());
+                    const Terminal::Leitura l = t.le(etiqueta(caixa), 10000, r.espacoMs);
+                    const double rp =
+                        replay_.run(std::to_string(caixa), std::to_string(kCaixaReplay));
                     ++lidas;
                     if (i < aquecimento) continue;
                     if (l.tipo == Terminal::Leitura::Gravado) {
                         lat.push_back(l.latencia);
                         idas.push_back(double(l.idas));
+                        if (rp >= 0) replays.push_back(rp);
                     } else {
                         ++outros[l.tipo == Terminal::Leitura::Dialogo ? l.dialogo
                                                                       : "(no answer)"];
@@ -338,6 +424,14 @@ public:
                 result(nome + ".p99", percentile(lat, 99), "ms");
                 result(nome + ".perdidas", double(r.leituras - int(lat.size())), "readings");
                 result(nome + ".idas", percentile(idas, 50), "statements");
+                // The same statements with bare libpq, prepared, on the same
+                // socket, right after each reading.
+                std::printf("replayed with bare libpq, prepared: median %.3f ms for %zu "
+                            "statements (%zu replays); hot path / replay %.2f\n",
+                            percentile(replays, 50), replay_.statements(), replays.size(),
+                            percentile(lat, 50) / std::max(1e-6, percentile(replays, 50)));
+                result(nome + ".replay_libpq", percentile(replays, 50), "ms");
+                result(nome + ".sobre_replay", percentile(lat, 50) / std::max(1e-6, percentile(replays, 50)), "x");
             }
             naLote = antes + lidas;
         }
@@ -618,6 +712,7 @@ private:
     Options o_;
     ClonedDatabase db_;
     std::unique_ptr<Session> sessao_;
+    Replay replay_;
     Clock::time_point fim_{};
 };
 

@@ -142,7 +142,32 @@ PGresult* pipeline(PGconn* conn, bool begin, Entry* prepare, const Entry* prepar
     return answer ? answer : failed(conn);
 }
 
+Recorder g_recorder;  // set by benchmarks only, before any statement runs
+
+void record(PGconn* conn, const std::string& text, bool script, const Bound* b) {
+    Recorded r;
+    r.text = text;
+    r.script = script;
+    if (b)
+        for (int i = 0; i < b->n; ++i) {
+            r.types.push_back(b->types ? b->types[i] : 0);
+            const int format = b->formats ? b->formats[i] : 0;
+            r.formats.push_back(format);
+            if (!b->values[i])
+                r.values.emplace_back();
+            else if (format == 1)
+                r.values.emplace_back(std::string(b->values[i], size_t(b->lengths[i])));
+            else
+                r.values.emplace_back(std::string(b->values[i]));
+        }
+    g_recorder(conn, std::move(r));
+}
+
 }  // namespace
+
+void setRecorder(Recorder recorder) {
+    g_recorder = std::move(recorder);
+}
 
 PGresult* run(PGconn* conn, const std::string& text, const Bound& b, int& trips) {
     Session& s = sessionOf(conn);
@@ -154,6 +179,10 @@ PGresult* run(PGconn* conn, const std::string& text, const Bound& b, int& trips)
         e = &s.texts.emplace(key, Entry{}).first->second;
     if (e) ++e->uses;
     const bool begin = std::exchange(s.beginPending, false);
+    if (g_recorder) {
+        if (begin) record(conn, "BEGIN", true, nullptr);
+        record(conn, text, false, &b);
+    }
     trips = 1;
     if (e && e->prepared) {
         if (begin) return pipeline(conn, true, nullptr, e, text, b);
@@ -189,7 +218,12 @@ PGresult* run(PGconn* conn, const std::string& text, const Bound& b, int& trips)
 PGresult* runScript(PGconn* conn, const std::string& sql, int& trips) {
     Session& s = sessionOf(conn);
     trips = 1;
-    if (std::exchange(s.beginPending, false)) return PQexec(conn, ("BEGIN;\n" + sql).c_str());
+    const bool begin = std::exchange(s.beginPending, false);
+    if (g_recorder) {
+        if (begin) record(conn, "BEGIN", true, nullptr);
+        record(conn, sql, true, nullptr);
+    }
+    if (begin) return PQexec(conn, ("BEGIN;\n" + sql).c_str());
     return PQexec(conn, sql.c_str());
 }
 

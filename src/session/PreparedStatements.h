@@ -7,7 +7,10 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace doca::pq {
 
@@ -43,6 +46,18 @@ void forget(PGconn* conn);
 
 // Statements prepared on this session (for tests and benchmarks).
 int preparedCount(PGconn* conn);
+
+// Every statement as sent, for a benchmark that replays them with bare
+// libpq: a pending BEGIN is recorded as a script of its own.
+struct Recorded {
+    std::string text;
+    bool script = false;
+    std::vector<Oid> types;
+    std::vector<std::optional<std::string>> values;  // none: NULL
+    std::vector<int> formats;
+};
+using Recorder = std::function<void(PGconn*, Recorded&&)>;
+void setRecorder(Recorder recorder);  // an empty one stops recording
 
 }  // namespace detail
 }  // namespace doca::pq
