@@ -1989,6 +1989,18 @@
 <context>
     <name>doca::Database</name>
     <message>
+        <source>Não foi possível restabelecer a conexão com o banco de dados após %1 tentativas. Nada foi gravado. Verifique a rede e o servidor e tente novamente.</source>
+        <translation>The connection to the database could not be restored after %1 attempts. Nothing was recorded. Check the network and the server and try again.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida durante a gravação: não é possível saber se ela foi concluída. Confira os dados antes de repetir a operação.</source>
+        <translation>The connection to the database was lost while recording: it cannot be known whether the recording was completed. Check the data before repeating the operation.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e a operação não foi concluída: nada foi gravado. A conexão será refeita na próxima operação; tente novamente.</source>
+        <translation>The connection to the database was lost and the operation was not completed: nothing was recorded. The connection will be restored on the next operation; try again.</translation>
+    </message>
+    <message>
         <source>Operação Cancelada ...</source>
         <translation>Operation Cancelled ...</translation>
     </message>

@@ -1989,6 +1989,18 @@
 <context>
     <name>doca::Database</name>
     <message>
+        <source>Não foi possível restabelecer a conexão com o banco de dados após %1 tentativas. Nada foi gravado. Verifique a rede e o servidor e tente novamente.</source>
+        <translation>No fue posible restablecer la conexión con la base de datos después de %1 intentos. No se grabó nada. Verifique la red y el servidor e intente nuevamente.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida durante a gravação: não é possível saber se ela foi concluída. Confira os dados antes de repetir a operação.</source>
+        <translation>La conexión con la base de datos se perdió durante la grabación: no es posible saber si se completó. Verifique los datos antes de repetir la operación.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e a operação não foi concluída: nada foi gravado. A conexão será refeita na próxima operação; tente novamente.</source>
+        <translation>La conexión con la base de datos se perdió y la operación no se completó: no se grabó nada. La conexión se restablecerá en la próxima operación; intente nuevamente.</translation>
+    </message>
+    <message>
         <source>Operação Cancelada ...</source>
         <translation>Operación Cancelada ...</translation>
     </message>

@@ -34,6 +34,27 @@ doca::pq::Connection* LibraryConnection() {
 
 namespace {
 
+// A runaway text (a whole document in an error) would take minutes to lay
+// out: the screen shows its start, the technical copy keeps all of it.
+constexpr qsizetype kMostraMaximo = 4000;
+constexpr int kMostraLinhas = 60;
+
+QString Resumo(const QString& texto) {
+    qsizetype corte = texto.size() > kMostraMaximo ? kMostraMaximo : -1;
+    const qsizetype fim = corte < 0 ? texto.size() : corte;
+    int linhas = 0;
+    for (qsizetype i = 0; i < fim; ++i)
+        if (texto[i] == QLatin1Char('\n') && ++linhas == kMostraLinhas) {
+            corte = i;
+            break;
+        }
+    if (corte < 0) return texto;
+    if (corte > 0 && texto[corte - 1].isHighSurrogate()) --corte;
+    QString inicio = texto.left(corte);
+    while (!inicio.isEmpty() && inicio.back().isSpace()) inicio.chop(1);
+    return inicio + QChar(0x2026);  // …
+}
+
 // The screen's own picture: a white card with a navy edge, a title band on
 // top and a light band under it for the button.
 QPixmap Fundo(QSize size) {
@@ -99,7 +120,7 @@ bool TF_Erro::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TF_Erro::MostraMensagem(const QString& texto) {
-    Memo1->setPlainText(texto);
+    Memo1->setPlainText(Resumo(texto));
     QTextCursor c(Memo1->document());
     c.select(QTextCursor::Document);
     QTextBlockFormat centro;
@@ -168,13 +189,10 @@ void TF_Erro::Translate(QObject* sender, const std::exception& e) {
         }
     }
     sMensagemTecnica = tecnica;
-    // A lost connection cannot ask the database for its text, and libpq's
-    // own words mean nothing to the user: say what happened and what to do.
-    const auto* db = dynamic_cast<const doca::pq::DbError*>(&e);
-    if (db && db->connectionLost())
-        MostraMensagem(
-            tr("A conexão com o banco de dados foi perdida. Feche a tela e tente "
-               "novamente."));
+    // libpq's own words on a lost connection mean nothing to the user: say
+    // whether anything was recorded and that the next operation reconnects.
+    if (const QString perdida = doca::MensagemConexaoPerdida(e); !perdida.isEmpty())
+        MostraMensagem(perdida);
     else
         MostraMensagem(MensagemUsuario(mensagem));
 

@@ -1,8 +1,14 @@
 #include "plugin/Library.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QLocale>
+#include <QNetworkAccessManager>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QSerialPort>
+#include <QSoundEffect>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -65,6 +71,22 @@ void CreateGlobalInstances() {
     doca::AbreRecepcaoProduto() = &TF_DevolucaoEntradaFisicaDetalheProduto::Abre;
 }
 
+// The Qt modules that come into the host's process with us (the host links
+// only Widgets) hook themselves to the application object: Qt Multimedia,
+// once a sound has played, is told when the application is destroyed. Were
+// they unloaded with us, the host's QApplication would call into unmapped
+// code at its end. They stay loaded until the process exits.
+void KeepQtModulesLoaded() {
+    const void* modules[] = {&QSoundEffect::staticMetaObject, &QSerialPort::staticMetaObject,
+                             &QNetworkAccessManager::staticMetaObject,
+                             &QPrintDialog::staticMetaObject};
+    for (const void* symbol : modules) {
+        Dl_info info{};
+        if (dladdr(symbol, &info) && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
 void FreeGlobalInstances() {
     doca::AbreRecepcaoProduto() = nullptr;
     FreeInstance(F_PesquisaGlobal);
@@ -93,6 +115,7 @@ LibraryState State() {
 void Initialise() {
     if (initialised) return;
     if (!QApplication::instance()) return;  // the host contract: QApplication first; else at DBSync
+    KeepQtModulesLoaded();
     CreateGlobalInstances();
     initialised = true;
     finalised = false;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "session/pq.h"
 
@@ -31,6 +33,25 @@ struct ConnectionParams {
 // Safe on any thread; throws pq::DbError.
 pq::Connection OpenConnection(const ConnectionParams& params);
 
+// A lost connection that could not be opened again within the policy's tries.
+class ReconnectError : public pq::DbError {
+public:
+    ReconnectError(const QString& reason, int tries)
+        : pq::DbError(reason, pq::kReconnectFailed), tries_(tries) {}
+    int tries() const { return tries_; }
+
+private:
+    int tries_;
+};
+
+// How often a lost connection is opened again before the operator is told;
+// the waits between tries double from FirstWaitMs. Wait is replaceable by tests.
+struct ReconnectPolicy {
+    int Tries = 4;
+    int FirstWaitMs = 250;
+    std::function<void(int ms)> Wait;
+};
+
 class TDatabase {
 public:
     explicit TDatabase(const QString& databaseName);
@@ -47,8 +68,24 @@ public:
     // Runs only when we open a connection ourselves from Params.
     AfterConnectHandler AfterConnect;
 
-    // Attaches a handle owned by someone else (nullptr detaches).
+    // Attaches a handle owned by someone else (nullptr detaches), and notes
+    // its session (role, settings, company, program) to redo after a reconnect.
     void AttachHandle(PGconn* handle);
+
+    // When the server ends the connection (a restart, a terminated backend),
+    // the next statement outside a transaction opens it again: with the same
+    // options, the session noted at attach redone (or, when none could be
+    // noted, the after-connect statements), the workers' idle connections
+    // dropped and the reconnect listeners told. The host's handle is never
+    // closed: the new connection is our own.
+    ReconnectPolicy Reconnect;
+    // Notes the session's state again (after the library changed it).
+    void CaptureSession();
+    // Told after a reconnect, inside the statement that found the connection
+    // dead: a listener must not run statements at once (defer to the event loop).
+    int AddReconnectListener(std::function<void()> listener);
+    void RemoveReconnectListener(int id);
+    int Reconnections() const { return reconnections_; }
     PGconn* Handle() const { return conn_.raw(); }
     bool Connected() const { return conn_.valid(); }
     // The screens' connection; opens one from Params when none is attached.
@@ -68,10 +105,24 @@ public:
     int DatasetCount() const { return int(datasets_.size()); }
 
 private:
+    void install();
+    void Revive(pq::Connection& conn);
+    void RestoreSession(pq::Connection& conn);
+
     QString name_;
     pq::Connection conn_;
     std::map<const void*, std::function<void()>> datasets_;
+    // Setting name and value, the role last; empty when none could be read.
+    std::vector<std::pair<QString, QString>> session_;
+    std::map<int, std::function<void()>> reconnectListeners_;
+    int nextListener_ = 0;
+    int reconnections_ = 0;
 };
+
+// What the operator reads when a statement failed because the connection to
+// the database was lost: whether anything was recorded (nothing, or not
+// known), in the user's language. Empty for any other error.
+QString MensagemConexaoPerdida(const std::exception& e);
 
 // Alias registry, case-insensitive ("Data_Base", "DATA_BASE").
 void RegisterDatabase(TDatabase* db);

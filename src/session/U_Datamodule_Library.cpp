@@ -116,4 +116,5 @@ void TDataModule_Library::SetEmpresa(double empresa) {
         CALL tavro.pkg_tavro__set_empresa(:empresa)
     )SQL",
                                 {{"empresa", empresa}});
+    Database1.CaptureSession();  // a reconnect keeps the new company
 }

@@ -1,5 +1,7 @@
 #include "session/pq.h"
 
+#include <poll.h>
+
 #include <QTime>
 #include <array>
 #include <cctype>
@@ -45,15 +47,77 @@ DbError errorFrom(const PGresult* res, PGconn* conn) {
     return DbError(msg, QStringLiteral("08006"));
 }
 
+// The first word of each statement of a text, upper-cased: comments, blanks
+// and opening brackets skipped; statements split at semicolons outside
+// quotes. Enough to tell reads from writes, which is all it is used for.
+std::vector<std::string> leadingKeywords(std::string_view sql) {
+    std::vector<std::string> words;
+    bool atStart = true;
+    const size_t n = sql.size();
+    for (size_t i = 0; i < n;) {
+        const char c = sql[i];
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const size_t j = sql.find('\n', i);
+            i = j == std::string_view::npos ? n : j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const size_t j = sql.find("*/", i + 2);
+            i = j == std::string_view::npos ? n : j + 2;
+        } else if (c == '\'' || c == '"') {
+            const size_t j = sql.find(c, i + 1);
+            i = j == std::string_view::npos ? n : j + 1;
+            atStart = false;
+        } else if (c == ';') {
+            atStart = true;
+            ++i;
+        } else if (atStart && std::isalpha(static_cast<unsigned char>(c))) {
+            std::string w;
+            while (i < n && isNameChar(sql[i]))
+                w += char(std::toupper(static_cast<unsigned char>(sql[i++])));
+            words.push_back(std::move(w));
+            atStart = false;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(c)) && c != '(') atStart = false;
+            ++i;
+        }
+    }
+    return words;
+}
+
+// Statements that change no data of their own (a SELECT may still call a
+// routine that writes; the statements of this library that do so run
+// inside transactions).
+bool readsOnly(const std::string& w) {
+    static const char* const kReads[] = {"SELECT",  "SHOW",     "VALUES", "TABLE",     "BEGIN",
+                                         "START",   "ROLLBACK", "ABORT",  "SET",       "RESET",
+                                         "DISCARD", "EXPLAIN",  "FETCH",  "SAVEPOINT", "RELEASE"};
+    for (const char* r : kReads)
+        if (w == r) return true;
+    return false;
+}
+
+bool endsTransaction(const std::string& w) {
+    return w == "COMMIT" || w == "END" || w == "PREPARE";
+}
+
+// The server's farewell (a terminated backend, a shutdown) followed by the
+// end of the stream, read on a connection that waits for nothing.
+DbError lostError(PGconn* conn, Committed committed) {
+    QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+    if (msg.isEmpty()) msg = QStringLiteral("server closed the connection unexpectedly");
+    return DbError(msg, QStringLiteral("08006"), {}, committed);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- DbError
 
-DbError::DbError(const QString& primary, const QString& sqlstate, const QString& detail)
+DbError::DbError(const QString& primary, const QString& sqlstate, const QString& detail,
+                 Committed committed)
     : std::runtime_error(primary.toStdString()),
       primary_(primary),
       sqlstate_(sqlstate),
-      detail_(detail) {}
+      detail_(detail),
+      committed_(committed) {}
 
 bool DbError::connectionLost() const {
     return sqlstate_.startsWith(QLatin1String("08")) || sqlstate_ == "57P01";
@@ -373,9 +437,11 @@ Connection Connection::open(const std::string& conninfo) {
     return c;
 }
 
-Connection::Connection(Connection&& o) noexcept : conn_(o.conn_), owned_(o.owned_) {
+Connection::Connection(Connection&& o) noexcept
+    : conn_(o.conn_), owned_(o.owned_), broken_(o.broken_), revive_(std::move(o.revive_)) {
     o.conn_ = nullptr;
     o.owned_ = false;
+    o.broken_ = false;
 }
 
 Connection& Connection::operator=(Connection&& o) noexcept {
@@ -383,8 +449,11 @@ Connection& Connection::operator=(Connection&& o) noexcept {
         reset();
         conn_ = o.conn_;
         owned_ = o.owned_;
+        broken_ = o.broken_;
+        revive_ = std::move(o.revive_);
         o.conn_ = nullptr;
         o.owned_ = false;
+        o.broken_ = false;
     }
     return *this;
 }
@@ -400,6 +469,106 @@ void Connection::reset() {
     }
     conn_ = nullptr;
     owned_ = false;
+    broken_ = false;
+}
+
+bool Connection::alive() {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return false;
+    // Nothing is due on a connection between statements; what arrives is a
+    // notice or the server's farewell, whose end of stream needs a second read.
+    for (int k = 0; k < 4; ++k) {
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        if (p.fd < 0) return false;
+        if (poll(&p, 1, 0) <= 0) return true;
+        if (!PQconsumeInput(conn_)) return false;
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
+    }
+    return PQstatus(conn_) == CONNECTION_OK;
+}
+
+Connection Connection::reopened() const {
+    if (!conn_) throw DbError(QStringLiteral("Database not connected"), kReconnectFailed);
+    std::vector<QByteArray> keys, values;
+    if (PQconninfoOption* opts = PQconninfo(conn_)) {
+        for (PQconninfoOption* o = opts; o->keyword; ++o)
+            if (o->val && *o->val) {
+                keys.emplace_back(o->keyword);
+                values.emplace_back(o->val);
+            }
+        PQconninfoFree(opts);
+    }
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* fresh = PQconnectdbParams(k.data(), v.data(), 0);
+    if (!fresh || PQstatus(fresh) != CONNECTION_OK) {
+        const QString msg = fresh ? QString::fromUtf8(PQerrorMessage(fresh)).trimmed()
+                                  : QStringLiteral("out of memory");
+        if (fresh) PQfinish(fresh);
+        throw DbError(msg, kReconnectFailed);
+    }
+    return adopt(fresh);
+}
+
+void Connection::replaceWith(Connection&& fresh) {
+    Revive keep = std::move(revive_);
+    *this = std::move(fresh);
+    revive_ = std::move(keep);
+}
+
+void Connection::ready() {
+    if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
+    const auto tx = PQtransactionStatus(conn_);
+    if (alive()) return;
+    // Nothing of the coming statement reached the server.
+    if (tx == PQTRANS_INTRANS || tx == PQTRANS_INERROR || tx == PQTRANS_ACTIVE) {
+        broken_ = true;
+        throw lostError(conn_, Committed::No);
+    }
+    if (!revive_) throw lostError(conn_, Committed::No);
+    // A transaction whose BEGIN was not sent yet sent nothing: it begins on
+    // the new connection.
+    const bool beginPending = detail::dropPendingBegin(conn_);
+    revive_(*this);
+    if (beginPending) detail::beginLater(conn_);
+}
+
+bool Connection::endsBrokenTransaction(std::string_view sql) {
+    const auto words = leadingKeywords(sql);
+    const std::string first = words.empty() ? std::string() : words.front();
+    if (first == "ROLLBACK" || first == "ABORT") {
+        broken_ = false;  // the server rolled it back when the connection died
+        return true;
+    }
+    if (endsTransaction(first)) broken_ = false;
+    throw lostError(conn_, Committed::No);
+}
+
+DbError Connection::failure(PGresult* res, PGTransactionStatusType before, std::string_view sql) {
+    DbError err = errorFrom(res, conn_);
+    if (PQstatus(conn_) != CONNECTION_BAD && !err.connectionLost()) return err;
+    const auto words = leadingKeywords(sql);
+    Committed committed = Committed::No;
+    bool ended = false;
+    if (before == PQTRANS_IDLE) {
+        // Autocommit: a write that reached the server may have been committed.
+        for (const auto& w : words)
+            if (!readsOnly(w)) committed = Committed::Unknown;
+    } else {
+        for (const auto& w : words) {
+            if (endsTransaction(w)) committed = Committed::Unknown;
+            if (endsTransaction(w) || w == "ROLLBACK" || w == "ABORT") ended = true;
+        }
+        // The transaction is gone; its owner still has to end it.
+        if (!ended) broken_ = true;
+    }
+    return DbError(err.primary(),
+                   err.sqlstate().isEmpty() ? QStringLiteral("08006") : err.sqlstate(),
+                   err.detail(), committed);
 }
 
 namespace {
@@ -425,6 +594,7 @@ Result Connection::exec(std::string_view sql, const Params& params) {
 
 Result Connection::exec(const NamedStatement& st, const Params& params) {
     if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
+    if (broken_ && endsBrokenTransaction(st.text())) return Result();
     const auto& names = st.names();
     const int n = int(names.size());
     // One allocation-free frame for the usual handful of parameters.
@@ -481,12 +651,16 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
         values[size_t(k)] = texts[size_t(k)].constData();
         lengths[size_t(k)] = int(texts[size_t(k)].size());
     }
+    ready();
+    // A BEGIN still to be sent goes ahead of this statement: it runs in a transaction.
+    const auto before =
+        detail::beginPending(conn_) ? PQTRANS_INTRANS : PQtransactionStatus(conn_);
     int trips = 0;
     PGresult* res = detail::run(conn_, st.text(), {n, types, values, lengths, formats}, trips);
     roundTrips_.fetch_add(quint64(trips), std::memory_order_relaxed);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        DbError err = errorFrom(res, conn_);
+        DbError err = failure(res, before, st.text());
         if (res) PQclear(res);
         throw err;
     }
@@ -495,12 +669,16 @@ Result Connection::exec(const NamedStatement& st, const Params& params) {
 
 void Connection::execScript(std::string_view sql) {
     if (!conn_) throw DbError(QStringLiteral("Database not connected"), QStringLiteral("08003"));
+    if (broken_ && endsBrokenTransaction(sql)) return;
+    ready();
+    const auto before =
+        detail::beginPending(conn_) ? PQTRANS_INTRANS : PQtransactionStatus(conn_);
     int trips = 0;
     PGresult* res = detail::runScript(conn_, std::string(sql), trips);
     roundTrips_.fetch_add(quint64(trips), std::memory_order_relaxed);
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
-        DbError err = errorFrom(res, conn_);
+        DbError err = failure(res, before, sql);
         if (res) PQclear(res);
         throw err;
     }
@@ -509,6 +687,7 @@ void Connection::execScript(std::string_view sql) {
 
 bool Connection::inTransaction() const {
     if (!conn_) return false;
+    if (broken_) return true;
     const auto st = PQtransactionStatus(conn_);
     return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE ||
            detail::beginPending(conn_);
@@ -552,7 +731,11 @@ void Transaction::commit() {
 void Transaction::rollback() {
     done_ = true;
     if (!conn_.valid() || !ends()) return;
+    // A transaction that sent nothing has nothing to roll back.
     if (detail::dropPendingBegin(conn_.raw())) return;
+    // A connection that died outside a transaction of ours has nothing to
+    // roll back; reconnecting only to say ROLLBACK would be a waste.
+    if (PQstatus(conn_.raw()) == CONNECTION_BAD && !conn_.inTransaction()) return;
     conn_.execScript("ROLLBACK");
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,20 +21,31 @@
 
 namespace doca::pq {
 
+// Whether what a failed statement was doing may have reached the database
+// for good. Any error but a lost connection is No; a connection lost while a
+// write was in flight outside a transaction, or while COMMIT was, is Unknown.
+enum class Committed { No, Unknown };
+
 // A database error: the server's primary message and SQLSTATE, kept apart
 // so that the error screen can ask the database for the text to show.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& primary, const QString& sqlstate, const QString& detail = {});
+    DbError(const QString& primary, const QString& sqlstate, const QString& detail = {},
+            Committed committed = Committed::No);
     const QString& primary() const { return primary_; }
     const QString& sqlstate() const { return sqlstate_; }
     const QString& detail() const { return detail_; }
     // Class 08 (connection exception) or a dead connection.
     bool connectionLost() const;
+    Committed committed() const { return committed_; }
 
 private:
     QString primary_, sqlstate_, detail_;
+    Committed committed_ = Committed::No;
 };
+
+// SQLSTATE of a connection that could not be opened again.
+inline constexpr const char kReconnectFailed[] = "08001";
 
 // A statement with ":name" parameters rewritten to "$n". One name used
 // twice is one value; names compare case-insensitively (":Chave" is
@@ -107,6 +119,16 @@ QMetaType metaTypeOf(Oid type);
 QVariant convertValue(Oid type, std::string_view text);
 
 // One connection. Borrowed handles (the host's) are never closed here.
+//
+// A connection the server has ended (a terminated backend, a restart) is
+// noticed before a statement is sent. Outside a transaction the revive hook,
+// when set, may open it again in place (reopened, replaceWith) and the statement goes
+// to the new one: nothing of it had reached the server. Inside a transaction
+// the statement fails, and so does every further one until the transaction's
+// owner ends it: the server rolled it back and a fresh connection must not
+// take its second half in autocommit. A statement that was in flight when the
+// connection died is never sent again; its error tells whether it may have
+// been committed.
 class Connection {
 public:
     Connection() = default;
@@ -128,17 +150,44 @@ public:
     Result exec(const NamedStatement& st, const Params& params);
     // Several statements, no parameters (scripts, SET, CALL without values).
     void execScript(std::string_view sql);
+    // Also true after the connection died inside a transaction that its
+    // owner has not ended yet.
     bool inTransaction() const;
     QString user() const;
+
+    // False when the server has ended the connection; reads what the server
+    // sent meanwhile (its farewell), so an idle connection is told apart.
+    bool alive();
+    // A new connection, owned, with the options of this one (server,
+    // database, user, password); no session state is carried over. Throws
+    // DbError (kReconnectFailed) with libpq's reason.
+    Connection reopened() const;
+    // Puts `fresh` in place of this connection's handle, which is closed when
+    // owned and forgotten when borrowed; the revive hook stays.
+    void replaceWith(Connection&& fresh);
+    // Called before a statement on a dead connection outside a transaction;
+    // it reopens the connection or throws. Kept across reopen, not moves.
+    using Revive = std::function<void(Connection&)>;
+    void setRevive(Revive revive) { revive_ = std::move(revive); }
 
     // Statements sent to a server by this process, all connections: what
     // a benchmark counts as round trips.
     static quint64 roundTrips() { return roundTrips_.load(std::memory_order_relaxed); }
 
 private:
+    // Before a statement: a dead connection is revived or refused.
+    void ready();
+    // After a statement failed: the error, telling a loss in flight.
+    DbError failure(PGresult* res, PGTransactionStatusType before, std::string_view sql);
+    // A statement on a connection whose transaction died: ROLLBACK ends it, anything else fails.
+    bool endsBrokenTransaction(std::string_view sql);
+
     static inline std::atomic<quint64> roundTrips_{0};
     PGconn* conn_ = nullptr;
     bool owned_ = false;
+    // Died with a transaction open that its owner has not ended yet.
+    bool broken_ = false;
+    Revive revive_;
 };
 
 // BEGIN when no transaction is open; otherwise joins the open one and

@@ -69,7 +69,8 @@ TEST_F(ErroTest, MissingReferenceAndDependantsHaveTheirOwnMessages) {
         const char* statement;
         const char* mensagem;
     } casos[] = {
-        {"UPDATE tavro_ven.lote_devolucao SET codigo_motorista = 987654 WHERE id_lote_devolucao = 3",
+        {"UPDATE tavro_ven.lote_devolucao SET codigo_motorista = 987654 WHERE id_lote_devolucao = "
+         "3",
          "Código informado não está cadastrado. Verifique!"},
         {"DELETE FROM tavro_fis.empresa WHERE codigo_empresa = 1",
          "Registro possui dependências e não pode ser alterado ou excluído."},
@@ -138,6 +139,9 @@ TEST_F(ErroTest, ErrorWhileShowingGetsAScreenOfItsOwn) {
 TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
     auto lost = pq::Connection::adopt(db->connect());
     dm->Database1.AttachHandle(lost.raw());
+    dm->Database1.Reconnect.Wait = [](int) {};
+    // The server stays away: the database cannot be asked for the text.
+    test::allowConnections(*db, false);
     doca::test::killBackend(conn.raw(), PQbackendPID(lost.raw()));
 
     TF_Erro f;
@@ -152,6 +156,7 @@ TEST_F(ErroTest, LostConnectionShowsTheOriginalMessage) {
     EXPECT_EQ(dialogs->lastText(), "ORA-20000: CTB_ONLINE");
     EXPECT_TRUE(f.sMensagemTecnica.startsWith("ORA-20000: CTB_ONLINE\n"));
     EXPECT_EQ(dialogs->seen().size(), 2u);
+    test::allowConnections(*db, true);
     dm->Database1.AttachHandle(conn.raw());
 }
 
@@ -172,7 +177,8 @@ TEST_F(ErroTest, LostConnectionSaysSoAndKeepsLibpqsTextForTheCopy) {
     TF_Erro f;
     f.Translate(nullptr, e);
     const QString shown =
-        "A conexão com o banco de dados foi perdida. Feche a tela e tente novamente.";
+        "A conexão com o banco de dados foi perdida e a operação não foi concluída: nada foi "
+        "gravado. A conexão será refeita na próxima operação; tente novamente.";
     EXPECT_EQ(dialogs->lastText(), shown);
     EXPECT_EQ(f.sMensagemTecnica, QString::fromUtf8(e.what()));
     f.Copiarinformaestcnicas1->trigger();
@@ -183,8 +189,34 @@ TEST_F(ErroTest, LostConnectionSaysSoAndKeepsLibpqsTextForTheCopy) {
     dm->siLangDispatcher_Main.SetActiveLanguage(3);
     f.Translate(nullptr, pq::DbError("server closed the connection unexpectedly", "08006"));
     EXPECT_EQ(dialogs->lastText(),
-              "The connection to the database was lost. Close the screen and try again.");
+              "The connection to the database was lost and the operation was not completed: "
+              "nothing was recorded. The connection will be restored on the next operation; try "
+              "again.");
     dm->siLangDispatcher_Main.SetActiveLanguage(1);
+}
+
+// A runaway text: the screen shows its start, the technical copy all of it.
+TEST_F(ErroTest, AHugeMessageShowsItsStartAndTheCopyKeepsAllOfIt) {
+    QStringList linhas;
+    for (int i = 0; i < 5000; ++i) linhas << QString("linha %1 do relatório de erro").arg(i);
+    const QString casos[] = {QString("x").repeated(100 * 1024), linhas.join('\n')};
+    for (const QString& texto : casos) {
+        SCOPED_TRACE(texto.left(20).toStdString());
+        ASSERT_GE(texto.size(), 100 * 1024);
+        TF_Erro f;
+        f.Translate(nullptr, std::runtime_error(texto.toStdString()));
+        const QString shown = dialogs->lastText();
+        EXPECT_EQ(f.Memo1->toPlainText(), shown);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(20).toStdString();
+        EXPECT_GE(shown.size(), 1000);
+        EXPECT_LE(shown.size(), 8 * 1024);
+        EXPECT_TRUE(texto.startsWith(shown.chopped(1)));
+        EXPECT_EQ(f.sMensagemTecnica, texto);
+        f.Copiarinformaestcnicas1->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), "****** Mensagem Exibida ******\n" + shown +
+                                                         "\n\n****** Mensagem Técnica ******\n" +
+                                                         texto);
+    }
 }
 
 TEST_F(ErroTest, CtbOnlineShowsOnlyThisSessionsInconsistenciesAndClearsThem) {

@@ -360,6 +360,9 @@ TEST_F(RecebimentoTest, ALostMainConnectionRaisesItsDatabaseError) {
     // The error screen tells a lost connection by its SQLSTATE, so the
     // notification passes it on instead of turning it into text.
     apontaPara(service.url("ok"));
+    // The server stays away, so the connection cannot be opened again.
+    dm->Database1.Reconnect.Wait = [](int) {};
+    doca::test::allowConnections(*db, false);
     EXPECT_ANY_THROW(sql("select pg_terminate_backend(pg_backend_pid())"));
     try {
         notifica();
@@ -367,6 +370,7 @@ TEST_F(RecebimentoTest, ALostMainConnectionRaisesItsDatabaseError) {
     } catch (const pq::DbError& e) {
         EXPECT_TRUE(e.connectionLost()) << e.sqlstate().toStdString();
     }
+    doca::test::allowConnections(*db, true);
 }
 
 TEST_F(RecebimentoTest, ASuccessSettlesTheEarlierFailureOfTheSameLotAndOperation) {

@@ -2,14 +2,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
 
+#include "devices/Emulators.h"
 #include "support/QtPrinters.h"
 #include "support/TestDb.h"
 
@@ -166,8 +173,9 @@ TEST(Plugin, ListOpenedOnADeadConnectionLeavesNothingBehind) {
     Host host(db);
     host.dbSync(nullptr, host.conn, nullptr);
     PGconn* admin = db.connect();
+    // The server stays away: the library cannot open the connection again.
+    doca::test::allowConnections(db, false);
     doca::test::killBackend(admin, PQbackendPID(host.conn));
-    PQfinish(admin);
 
     for (std::uint8_t modal : {1, 0}) {
         SCOPED_TRACE(modal ? "modal" : "non-modal");
@@ -177,6 +185,8 @@ TEST(Plugin, ListOpenedOnADeadConnectionLeavesNothingBehind) {
         EXPECT_EQ(listScreen(), nullptr);
     }
 
+    doca::test::allowConnections(db, true);
+    PQfinish(admin);
     PQfinish(host.conn);
     host.conn = db.connect("operador");
     execRaw(host.conn, "CALL tavro.pkg_tavro__set_empresa(1)");
@@ -193,6 +203,135 @@ TEST(Plugin, ListOpenedOnADeadConnectionLeavesNothingBehind) {
     QStringList left;
     for (QWidget* w : QApplication::topLevelWidgets()) left << w->objectName();
     EXPECT_EQ(left, QStringList());
+}
+
+// Runs this test program again, filtered to `test`, with DOCA_PLUGIN_CHILD
+// set, and fails when the child dies of a signal or fails.
+void RunInChild(const char* test, const QProcessEnvironment& extra = {}) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DOCA_PLUGIN_CHILD", "1");
+    for (const QString& k : extra.keys()) env.insert(k, extra.value(k));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + test});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (child.exitStatus() == QProcess::CrashExit)
+        ADD_FAILURE() << "the child died of signal " << child.exitCode() << ":\n"
+                      << output.toStdString();
+    else
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+}
+
+// The host's whole road many times in one process: load, DBSync, the list,
+// a lot's header, the receiving screen with a label read from the serial
+// reader, LibExit and unload. Whatever the library started (timers, queued
+// calls, threads, sounds) must be gone with its code, down to the process's
+// exit.
+TEST(Plugin, ReceivingScreenUsedAndUnloadedManyTimesExitsCleanly) {
+    if (!qEnvironmentVariableIsSet("DOCA_PLUGIN_CHILD")) {
+        QTemporaryDir dir;
+        const QString labels = dir.filePath("labels");
+        QFile(labels).open(QIODevice::WriteOnly);
+        doca::test::Emulator leitor("doca-barcode-reader", {"--watch", labels});
+        ASSERT_TRUE(leitor.ok());
+        QProcessEnvironment env;
+        env.insert("ClientName", "DOCA01");
+        env.insert("DOCA_PORT_COM2", leitor.path());
+        env.insert("DOCA_PORT_COM1", dir.filePath("no-scale"));
+        env.insert("DOCA_TEST_LABELS", labels);
+        env.insert("TMPDIR", dir.path());
+        RunInChild("Plugin.ReceivingScreenUsedAndUnloadedManyTimesExitsCleanly", env);
+        return;
+    }
+
+    doca::test::TestDb db;
+    PGconn* admin = db.connect();
+    const auto itens = [&] {
+        return std::stoi(queryValue(
+            admin,
+            "select count(*) from tavro_ven.item_lote_devolucao where id_lote_devolucao = 3"));
+    };
+    const int inicial = itens();
+    int lidas = 0;
+    QStringList todos;  // the messages the screens showed
+    for (int vez = 1; vez <= 6; ++vez) {
+        SCOPED_TRACE(vez);
+        Host host(db);
+        host.dbSync(nullptr, host.conn, nullptr);
+        host.exF(nullptr, 0);
+        QWidget* lista = listScreen();
+        ASSERT_NE(lista, nullptr);
+        auto* grade = lista->findChild<QTableView*>("cxGrid1DBTableView1");
+        ASSERT_NE(grade, nullptr);
+        QModelIndex lote;
+        for (int r = 0; r < grade->model()->rowCount() && !lote.isValid(); ++r)
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                if (grade->model()->index(r, c).data().toString() == "5006")
+                    lote = grade->model()->index(r, 0);
+        ASSERT_TRUE(lote.isValid());
+        grade->setCurrentIndex(lote);
+
+        // Drives the modal screens: the header opens the bulletin item's
+        // receiving, which reads one label; messages are closed.
+        enum { Cabecalho, Recepcao, Lendo, Fim } passo = Cabecalho;
+        const int antes = itens();
+        QElapsedTimer relogio;
+        QStringList vistos;
+        QTimer piloto;
+        QObject::connect(&piloto, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                vistos << box->text();
+                box->close();
+                return;
+            }
+            const QString nome = w->objectName();
+            if (nome == "F_DevolucaoEntradaFisicaDetalhe") {
+                if (passo == Cabecalho) {
+                    passo = Recepcao;
+                    // Out of this slot: a timer does not fire inside its own slot's loop.
+                    if (auto* b = w->findChild<QAbstractButton*>("b_modifica"))
+                        QTimer::singleShot(0, b, &QAbstractButton::click);
+                } else {
+                    w->close();
+                }
+            } else if (nome == "F_DevolucaoEntradaFisicaDetalheProduto") {
+                if (passo == Recepcao) {
+                    passo = Lendo;
+                    if (auto* sif = w->findChild<QLineEdit*>("Edit2")) sif->setText("1234");
+                    QFile f(qEnvironmentVariable("DOCA_TEST_LABELS"));
+                    f.open(QIODevice::Append);
+                    f.write("10000001" + QByteArray::number(vez + 1).rightJustified(3, '0') +
+                            "78912345000140020150326110101\n");
+                    relogio.start();
+                } else if (passo == Lendo && (itens() > antes || relogio.elapsed() > 4000)) {
+                    passo = Fim;
+                    w->close();
+                } else if (passo == Fim) {
+                    w->close();
+                }
+            } else {
+                w->close();
+            }
+        });
+        piloto.start(50);
+        if (auto* b = lista->findChild<QAbstractButton*>("B_Altera")) b->click();
+        piloto.stop();
+        EXPECT_EQ(passo, Fim) << vistos.join(" | ").toStdString();
+        lidas += itens() - antes;
+        todos << vistos;
+        lista->close();
+        host.libExit();
+        dlclose(host.lib);
+        host.lib = nullptr;
+    }
+    // The readings went through the screen: the road was the real one.
+    EXPECT_GT(lidas, 0) << "no reading was recorded: " << todos.join(" | ").toStdString();
+    EXPECT_EQ(itens(), inicial + lidas);
+    PQfinish(admin);
 }
 
 TEST(Plugin, DBSyncErrorsReachTheHost) {

@@ -1,11 +1,14 @@
-// The lot header after the database connection was lost: the operator can
-// always leave, is told that unsaved changes are gone, and the focus is
-// never held in a control whose exit can no longer pass.
+// The lot header after the database connection was lost for good (the
+// server stays away): the operator can always leave, is told that unsaved changes are gone, and the
+// focus is never held in a control whose exit can no longer pass.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 
+#include "TelaProdutoFixture.h"
+#include "core/EventGuard.h"
+#include "framework/U_Erro.h"
 #include "returns/U_DevolucaoEntradaFisica.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
 #include "support/DbTest.h"
@@ -18,6 +21,7 @@ namespace {
 class ConexaoPerdida : public test::DbTest {
 protected:
     void TearDown() override {
+        test::allowConnections(*db, true);
         dm->Database1.AttachHandle(conn.raw());
         lista.reset();
         DbTest::TearDown();
@@ -49,6 +53,7 @@ TEST_F(ConexaoPerdida, TheHeaderCanBeLeft) {
               "CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')"})
             perdida.exec(set);
         dm->Database1.AttachHandle(perdida.raw());
+        dm->Database1.Reconnect.Wait = [](int) {};
         lista = std::make_unique<TF_DevolucaoEntradaFisica>();
         lista->show();
         QApplication::processEvents();
@@ -67,6 +72,8 @@ TEST_F(ConexaoPerdida, TheHeaderCanBeLeft) {
                 d->DBEdit3->setFocus();
                 QTest::keyClicks(d->DBEdit3, "1");
             }
+            // The server stays away: nothing can be saved on a new connection either.
+            test::allowConnections(*db, false);
             test::killBackend(conn.raw(), PQbackendPID(perdida.raw()));
             if (c.grava) d->B_Grava->click();
             dialogs->clear();
@@ -85,12 +92,109 @@ TEST_F(ConexaoPerdida, TheHeaderCanBeLeft) {
         EXPECT_TRUE(fechou);
         EXPECT_EQ(textos.join(" | "), c.mensagem);
         EXPECT_TRUE(foco == nullptr || foco->window() != lista->F_DevolucaoEntradaFisicaDetalhe);
+        test::allowConnections(*db, true);
         dm->Database1.AttachHandle(conn.raw());
         lista.reset();
     }
     EXPECT_EQ(scalar("select coalesce(placa_veiculo, '') from tavro_ven.lote_devolucao where "
                      "id_lote_devolucao = 3"),
               "");
+}
+
+}  // namespace
+
+namespace {
+
+// The receiving screen on a connection of the host's that the server ends
+// (a terminated backend, as a restart does to every session), with the
+// error screen as the library's exception handler.
+class LeituraSemConexao : public test::TelaProduto {
+protected:
+    void SetUp() override {
+        TelaProduto::SetUp();
+        host = pq::Connection::adopt(db->connect());
+        host.execScript(
+            "CALL tavro.set_nls_parameters(); CALL tavro.pkg_tavro__set_empresa(1); "
+            "CALL tavro.pkg_tavro__set_programa('DEVOLUCAOENTRADAFISICA')");
+        dm->Database1.AttachHandle(host.raw());
+        erro = std::make_unique<TF_Erro>();
+        setExceptionHandler([this](const std::exception& e) { erro->Translate(nullptr, e); });
+    }
+    void TearDown() override {
+        setExceptionHandler({});
+        tela.reset();
+        erro.reset();
+        dm->Database1.AttachHandle(conn.raw());
+        TelaProduto::TearDown();
+    }
+    void abre() {
+        abreTela({});
+        tela->Edit2->setText("1234");
+        tela->edtDataAbate->setDate(QDate::currentDate().addDays(-2));
+    }
+    void mata() { test::killBackend(conn.raw(), PQbackendPID(dm->Database1.Handle())); }
+
+    pq::Connection host;
+    std::unique_ptr<TF_Erro> erro;
+};
+
+TEST_F(LeituraSemConexao, TheNextReadingWorksWithoutLeavingTheScreen) {
+    abre();
+    le(etiqueta(caixa(1)));
+    ASSERT_EQ(itens(), "10000001001:19.600L");
+    for (int n = 2; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        mata();
+        le(etiqueta(caixa(n)));
+        EXPECT_EQ(dialogs->texts(), QStringList());
+        dialogs->clear();
+    }
+    EXPECT_EQ(itens(), "10000001001:19.600L,10000001002:19.700L,10000001003:19.800L");
+    EXPECT_EQ(tela->ItensLote().RecordCount(), 4);
+}
+
+TEST_F(LeituraSemConexao, AReadingCutOffSaysWhetherTheBoxWasRecorded) {
+    // The server ends the session while box 2 is written, and while box 3's
+    // transaction commits.
+    conn.execScript(R"(
+        CREATE FUNCTION public.mata() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$
+        BEGIN
+          PERFORM pg_terminate_backend(pg_backend_pid());
+          PERFORM pg_sleep(5);
+          RETURN NEW;
+        END $$;
+        CREATE TRIGGER mata_gravando BEFORE INSERT ON tavro_ven.item_lote_devolucao
+          FOR EACH ROW WHEN (NEW.numero_caixa = 10000001002) EXECUTE FUNCTION public.mata();
+        CREATE CONSTRAINT TRIGGER mata_confirmando AFTER INSERT ON tavro_ven.item_lote_devolucao
+          DEFERRABLE INITIALLY DEFERRED
+          FOR EACH ROW WHEN (NEW.numero_caixa = 10000001003) EXECUTE FUNCTION public.mata();
+    )");
+    abre();
+    const struct {
+        int caixa;
+        QString mensagem;
+    } casos[] = {
+        {2,
+         "A conexão com o banco de dados foi perdida e a operação não foi concluída: nada foi "
+         "gravado. A conexão será refeita na próxima operação; tente novamente.\n\n"
+         "Operação Cancelada ..."},
+        {3,
+         "A conexão com o banco de dados foi perdida durante a gravação: não é possível saber se "
+         "ela foi concluída. Confira os dados antes de repetir a operação."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        dialogs->clear();
+        le(etiqueta(caixa(c.caixa)));
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(itens(), "");
+        // The screen's grid says what the lot holds.
+        EXPECT_EQ(tela->ItensLote().RecordCount(), 1);
+    }
+    dialogs->clear();
+    le(etiqueta(caixa(4)));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    EXPECT_EQ(itens(), "10000001004:19.900L");
 }
 
 }  // namespace

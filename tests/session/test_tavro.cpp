@@ -4,8 +4,8 @@
 
 #include <QSysInfo>
 
-#include "plugin/Library.h"
 #include "core/Error.h"
+#include "plugin/Library.h"
 #include "session/U_TAVRO.h"
 #include "support/DbTest.h"
 
@@ -116,15 +116,21 @@ TEST_F(TavroTest, ProximoSequencialNamesAMissingSequence) {
 }
 
 TEST_F(TavroTest, ProximoSequencialReportsALostConnection) {
+    // The server stays away: the connection cannot be opened again.
+    dm->Database1.Reconnect.Wait = [](int) {};
     PGconn* other = db->connect();
+    doca::test::allowConnections(*db, false);
     doca::test::killBackend(other, PQbackendPID(conn.raw()));
     PQfinish(other);
     try {
         ProximoSequencial("tavro.sq_log_leitura_etiqueta");
-        FAIL() << "no error";
+        ADD_FAILURE() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.connectionLost()) << e.what();
     }
+    // Back again: the next one works on a new connection.
+    doca::test::allowConnections(*db, true);
+    EXPECT_GT(ProximoSequencial("tavro.sq_log_leitura_etiqueta"), 0.0);
 }
 
 TEST_F(TavroTest, BuscaValorAndConfiguracao) {

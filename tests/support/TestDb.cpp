@@ -89,6 +89,18 @@ std::string queryValue(PGconn* conn, const std::string& sql) {
     return v;
 }
 
+void allowConnections(const TestDb& db, bool allow) {
+    PGconn* c = PQconnectdb((db.conninfo() + " dbname=postgres").c_str());
+    try {
+        execRaw(c, "ALTER DATABASE " + db.name() + " WITH ALLOW_CONNECTIONS " +
+                       (allow ? "true" : "false"));
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
+}
+
 void killBackend(PGconn* conn, int pid) {
     const std::string sql = "select pg_terminate_backend(" + std::to_string(pid) + ", 5000)";
     if (queryValue(conn, sql) != "t")

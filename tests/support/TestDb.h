@@ -33,6 +33,10 @@ void execRaw(PGconn* conn, const std::string& sql);
 std::string queryValue(PGconn* conn,
                        const std::string& sql);  // first column of first row, "" for none
 
+// Lets the database accept new connections or refuses them all (a server
+// that stays away), from a connection to another database.
+void allowConnections(const TestDb& db, bool allow);
+
 // Terminates the server process pid from conn (another connection) and
 // waits until it is gone, so that the next statement on the killed
 // connection fails. Throws when it is still alive after 5 s.
