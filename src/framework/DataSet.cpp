@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
@@ -893,8 +894,14 @@ bool TQuery::appendPage(pq::Result r, int limit) {
 bool TQuery::FetchNextPage() {
     if (!morePages_ || !Active()) return false;
     const int limit = nextPage_;
+    QElapsedTimer took;
+    took.start();
     pq::Result r = runPage(lastKey_, {}, limit);
-    nextPage_ = std::max(nextPage_, std::min(nextPage_ * 2, Paging.MaxPageSize));
+    const qint64 ms = took.elapsed();
+    if (ms > Paging.SlowPageMs)
+        nextPage_ = std::max(Paging.PageSize, nextPage_ / 2);
+    else if (ms * 2 < Paging.SlowPageMs)
+        nextPage_ = std::max(nextPage_, std::min(nextPage_ * 2, Paging.MaxPageSize));
     return appendPage(std::move(r), limit);
 }
 

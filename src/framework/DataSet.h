@@ -170,7 +170,10 @@ pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& p
 // never-null output column (keyset: each page starts after the last key
 // read, so a row is never read twice). Open reads the first page; the rest
 // come between events of the query's thread, one page per turn of its event
-// loop, each page twice the size of the one before up to MaxPageSize. Close
+// loop. A page read in less than half of SlowPageMs makes the next one twice
+// its size (up to MaxPageSize), a page slower than SlowPageMs halves it
+// (down to PageSize): the server's plan for a large page can be much
+// slower than for a small one, and no page may freeze the screen. Close
 // and Open stop the reading. Operations that need a row not yet read read it
 // first (Next past the rows read, Last, Locate, Refresh). A statement that
 // orders or limits its own rows (ORDER BY, LIMIT, OFFSET or FETCH outside
@@ -178,6 +181,7 @@ pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& p
 struct TPaging {
     int PageSize = 0;  // rows of the first page; 0 reads everything at Open
     int MaxPageSize = 4000;
+    int SlowPageMs = 40;
     QString KeyField;  // an output column of the statement, as SQL spells it
     bool Descending = true;
 };

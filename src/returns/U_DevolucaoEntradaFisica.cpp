@@ -164,7 +164,7 @@ void TF_DevolucaoEntradaFisica::setUpLotQuery() {
     // rest come in pages behind it, the newest lots first (the key's order,
     // served by the primary key).
     MainTable.Paging.PageSize = 100;
-    MainTable.Paging.MaxPageSize = 4000;
+    MainTable.Paging.MaxPageSize = 1000;
     MainTable.Paging.KeyField = QStringLiteral("ID_LOTE_DEVOLUCAO");
     MainTable.Paging.Descending = true;
     // Wrapped in an outer select so that the filter screen can add its

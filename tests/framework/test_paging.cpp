@@ -33,6 +33,7 @@ protected:
         q->UpdateObject = &upd;
         q->Paging.PageSize = 10;
         q->Paging.MaxPageSize = 40;
+        q->Paging.SlowPageMs = 1000000;  // pages grow whatever the machine's load
         q->Paging.KeyField = "id";
         model = std::make_unique<TDataSetModel>(q.get());
     }
@@ -90,6 +91,16 @@ TEST_F(Paging, FirstPageAtOpenThenEveryRowInKeyOrderOnce) {
     EXPECT_EQ(size(0), 20);
     EXPECT_EQ(size(1), 40);
     EXPECT_EQ(size(2), 40);
+    // A slow page makes the next one smaller.
+    q->Close();
+    q->Paging.SlowPageMs = -1;  // every page is slow
+    inserted.clear();
+    q->Open();
+    drain();
+    ASSERT_GE(inserted.count(), 2);
+    EXPECT_EQ(size(0), 20);
+    EXPECT_EQ(size(1), 10);
+    EXPECT_EQ(ids(), serverIds());
     // The current record stayed where it was.
     EXPECT_EQ(q->RecNo(), 1);
 }
