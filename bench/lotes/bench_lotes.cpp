@@ -1,10 +1,11 @@
-// The returns lot list over 100,000 lots: time to open the screen until
-// the grid shows its rows, time to refresh after a filter change, peak
+// The returns lot list over 100,000 lots: time until the grid paints its
+// first screenful and until every page of lots is in (with the raw libpq
+// statements as the baseline), time to refresh after a filter change, peak
 // memory, and where the time of the largest refresh goes (server plan,
 // libpq, dataset, grid). Wall-clock figures on a shared machine vary;
 // run under callgrind for repeatable instruction counts:
 //   scripts/db load; eval "$(scripts/db env)"
-//   build/bench/lotes/bench_lotes [--lotes N] [--reps N] [--keep] [--db NAME]
+//   build/bench/lotes/bench_lotes [--lotes N] [--reps N] [--keep] [--db NAME] [--paging]
 //   valgrind --tool=callgrind --instr-atstart=no
 //            build/bench/lotes/bench_lotes --db NAME --profile
 #include <libpq-fe.h>
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -110,11 +112,62 @@ pq::Params parametros(TQuery& q) {
     return p;
 }
 
+// A speck over the grid's first cell: children paint after their parent,
+// so its paint tells that the rows under it were painted.
+class PaintMark : public QWidget {
+public:
+    explicit PaintMark(QWidget* viewport) : QWidget(viewport) {
+        setGeometry(0, 0, 2, 2);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        show();
+    }
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (painted) painted();
+    }
+};
+
+// Handles events until the grid paints rows after `since`; ms from since.
+double untilPainted(TF_DevolucaoEntradaFisica& l, const QElapsedTimer& since) {
+    double at = -1;
+    PaintMark mark(l.cxGrid1->view()->viewport());
+    mark.painted = [&] {
+        if (at < 0 && l.cxGrid1->model()->rowCount() > 0) at = ms(since);
+    };
+    l.cxGrid1->view()->viewport()->update();
+    waitFor([&] { return at >= 0; }, 30000);
+    return at;
+}
+
+// Handles events until every page is in; ms from since, and the longest
+// turn of the event loop meanwhile (what a click would wait at most).
+double untilAllIn(TF_DevolucaoEntradaFisica& l, const QElapsedTimer& since, double& longest) {
+    longest = 0;
+    int before = 0, after = 0;
+    while (l.MainTable.Fetching()) {
+        QElapsedTimer turn;
+        const int rows = l.MainTable.RecordCount();
+        turn.start();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        if (ms(turn) > longest) {
+            longest = ms(turn);
+            before = rows;
+            after = l.MainTable.RecordCount();
+        }
+    }
+    if (std::getenv("BENCH_VERBOSE"))
+        std::printf("    longest turn %.1f ms: rows %d -> %d\n", longest, before, after);
+    return ms(since);
+}
+
 struct Options {
     int lotes = 100000;
     int reps = 5;
     bool keep = false;
     bool profile = false;
+    bool pagingOnly = false;
     std::string db;
 };
 
@@ -150,7 +203,93 @@ public:
             qPrintable(conn().exec("select count(*) from tavro_ven.lote_devolucao").text(0, 0)));
     }
 
+    // The first screenful and every page, the default filter and every lot,
+    // against the raw statements run through libpq.
+    void paging() {
+        std::printf("\npaging: first screenful painted, every row in\n");
+        {
+            auto l = abre();  // warm: fonts, styles, plans
+            waitFor([&] { return !l->MainTable.Fetching(); }, 60000);
+        }
+        Samples firstDefault, allDefault, turnDefault;
+        int rowsDefault = 0, pageRows = 0;
+        for (int i = 0; i < o_.reps; ++i) {
+            QElapsedTimer t;
+            t.start();
+            auto l = std::make_unique<TF_DevolucaoEntradaFisica>();
+            l->show();
+            l->activateWindow();
+            pageRows = l->MainTable.RecordCount();
+            firstDefault.add(untilPainted(*l, t), 0);
+            double longest = 0;
+            allDefault.add(untilAllIn(*l, t, longest), 0);
+            turnDefault.add(longest, 0);
+            rowsDefault = l->MainTable.RecordCount();
+        }
+        auto l = abre();
+        clique(l->cbPeriodo);
+        clique(l->cbEncerrados);
+        waitFor([&] { return !l->MainTable.Fetching(); }, 60000);
+        Samples firstAll, allAll, turnAll;
+        int rowsAll = 0;
+        for (int i = 0; i < o_.reps; ++i) {
+            QElapsedTimer t;
+            t.start();
+            l->cbFinalizado->click();  // every lot
+            firstAll.add(untilPainted(*l, t), 0);
+            double longest = 0;
+            allAll.add(untilAllIn(*l, t, longest), 0);
+            turnAll.add(longest, 0);
+            rowsAll = l->MainTable.RecordCount();
+            if (linhasGrid(*l) != rowsAll) std::printf("  grid rows %d != %d\n", linhasGrid(*l), rowsAll);
+            clique(l->cbFinalizado);
+        }
+        clique(l->cbFinalizado);
+        waitFor([&] { return !l->MainTable.Fetching(); }, 60000);
+
+        // Baselines: the whole statement as the list read it before (every
+        // row at once), and the first page alone, through libpq.
+        TQuery& q = l->MainTable;
+        const std::string sql = q.SQL.join('\n').toStdString();
+        const std::string page = "SELECT * FROM (\n" + sql +
+                                 "\n) pagina__ ORDER BY ID_LOTE_DEVOLUCAO DESC LIMIT " +
+                                 std::to_string(q.Paging.PageSize);
+        pq::Params every = parametros(q), padrao = every;
+        const QDate hoje = QDate::currentDate();
+        padrao.set("ENCERRADOS", 0).set("FINALIZADOS", 0).set("FILTRA_PEDIDO", 1);
+        padrao.set("DATA_INICIAL", QDateTime(hoje.addDays(-90), QTime(0, 0)));
+        padrao.set("DATA_FINAL", QDateTime(hoje, QTime(0, 0)));
+        Samples rawAllDefault, rawAll, rawPageDefault, rawPageAll;
+        for (int i = 0; i < o_.reps; ++i) {
+            rawAllDefault.add(timed([&] { conn().exec(sql, padrao); }));
+            rawAll.add(timed([&] { conn().exec(sql, every); }));
+            rawPageDefault.add(timed([&] { conn().exec(page, padrao); }));
+            rawPageAll.add(timed([&] { conn().exec(page, every); }));
+        }
+        std::printf("  rows: default filter %d, every lot %d; first page %d\n", rowsDefault, rowsAll,
+                    pageRows);
+        std::printf("  load %s (/proc/loadavg)\n", load().c_str());
+        result("lotes_first_screen_default_ms", median(firstDefault.v), "ms", 1);
+        result("lotes_all_rows_in_default_ms", median(allDefault.v), "ms", 1);
+        result("lotes_longest_turn_default_ms", median(turnDefault.v), "ms", 1);
+        result("lotes_first_screen_all_ms", median(firstAll.v), "ms", 1);
+        result("lotes_all_rows_in_all_ms", median(allAll.v), "ms", 1);
+        result("lotes_longest_turn_all_ms", median(turnAll.v), "ms", 1);
+        result("baseline_libpq_whole_default_ms", median(rawAllDefault.v), "ms", 1);
+        result("baseline_libpq_whole_all_ms", median(rawAll.v), "ms", 1);
+        result("baseline_libpq_first_page_default_ms", median(rawPageDefault.v), "ms", 1);
+        result("baseline_libpq_first_page_all_ms", median(rawPageAll.v), "ms", 1);
+        std::printf("  load %s (/proc/loadavg)\n", load().c_str());
+        report("first screenful, default filter (min/max)", firstDefault, pageRows);
+        report("every row in, default filter", allDefault, rowsDefault);
+        report("first screenful, every lot", firstAll, pageRows);
+        report("every row in, every lot", allAll, rowsAll);
+        report("longest event-loop turn, every lot", turnAll, rowsAll);
+    }
+
     void run() {
+        paging();
+        if (o_.pagingOnly) return;
         const long rssBase = statusKb("VmRSS"), hwmBase = statusKb("VmHWM");
         std::printf("\nmemory before the screen: RSS %ld KiB, peak %ld KiB\n", rssBase, hwmBase);
 
@@ -313,8 +452,9 @@ int main(int argc, char** argv) {
     Options o;
     for (Args a(argc, argv); a.next();)
         if (!a.number("--lotes", o.lotes) && !a.number("--reps", o.reps, 1) &&
-            !a.text("--db", o.db) && !a.flag("--keep", o.keep) && !a.flag("--profile", o.profile))
-            return a.usage("[--lotes N] [--reps N] [--keep] [--db NAME] [--profile]");
+            !a.text("--db", o.db) && !a.flag("--keep", o.keep) && !a.flag("--profile", o.profile) &&
+            !a.flag("--paging", o.pagingOnly))
+            return a.usage("[--lotes N] [--reps N] [--keep] [--db NAME] [--profile] [--paging]");
     QApplication app(argc, argv);
     try {
         Bench b(o);

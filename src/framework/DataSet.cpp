@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTime>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "core/Error.h"
+#include "core/EventGuard.h"
 #include "core/Formatters.h"
 #include "session/U_TAVRO.h"
 
@@ -131,6 +134,60 @@ bool isEmptyStatement(const QString& sql) {
 
 QString notEditing() {
     return QStringLiteral("Dataset not in edit or insert mode");
+}
+
+// Rows inserted into a paged query get ids from here on, so that the pages
+// read later never meet them.
+constexpr int kFirstInsertedRow = 1 << 30;
+
+// Whether a statement orders or limits its own rows: ORDER BY, LIMIT,
+// OFFSET or FETCH outside parentheses, comments and quotes.
+bool ordenaSuasLinhas(const QString& sql) {
+    const qsizetype n = sql.size();
+    int depth = 0;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('$') && (next == QLatin1Char('$') || next.isLetter())) {
+            qsizetype tagEnd = sql.indexOf(QLatin1Char('$'), i + 1);
+            if (tagEnd < 0) return false;
+            const QString tag = sql.mid(i, tagEnd - i + 1);
+            const qsizetype end = sql.indexOf(tag, tagEnd + 1);
+            i = end < 0 ? n : end + tag.size();
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+            ++i;
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            qsizetype end = i;
+            while (end < n && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_'))) ++end;
+            if (depth == 0) {
+                const QString word = sql.mid(i, end - i).toUpper();
+                if (word == QLatin1String("ORDER") || word == QLatin1String("LIMIT") ||
+                    word == QLatin1String("OFFSET") || word == QLatin1String("FETCH"))
+                    return true;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+QString aspas(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 }  // namespace
@@ -579,6 +636,26 @@ void TQuery::clearRows() {
     blobModified_.clear();
     modified_ = false;
     insertedIndex_ = -1;
+    // Pages of the last open: a page timer still pending finds another generation.
+    more_.clear();
+    morePages_ = false;
+    keyColumn_ = -1;
+    lastKey_.clear();
+    nextPage_ = 0;
+    ++generation_;
+    fetchScheduled_ = false;
+    serverCount_.reset();
+    serverSums_.clear();
+}
+
+pq::Params TQuery::boundParams() const {
+    pq::NamedStatement st(statementText().toStdString());
+    pq::Params p;
+    for (const QString& n : st.names()) {
+        auto it = params_.find(n);
+        p.set(n, it == params_.end() ? QVariant() : it->second.Value());
+    }
+    return p;
 }
 
 void TQuery::Open() {
@@ -597,7 +674,15 @@ void TQuery::Open() {
         auto it = params_.find(n);
         p.set(n, it == params_.end() ? QVariant() : it->second.Value());
     }
-    pq::Result r = Connection().exec(st, p);
+    const bool paged = pagingApplies(sqlText);
+    pq::Result r;
+    if (paged) {
+        openedSql_ = sqlText;
+        openedParams_ = p;
+        r = runPage({}, {}, Paging.PageSize);
+    } else {
+        r = Connection().exec(st, p);
+    }
     clearRows();
     openedSql_ = sqlText;
     result_ = std::move(r);
@@ -629,6 +714,7 @@ void TQuery::Open() {
         f->type_ = pq::metaTypeOf(f->oid_);
         fieldList_.push_back(f);
     }
+    if (paged) startPaging(result_.columnIndex(Paging.KeyField), Paging.PageSize);
     cur_ = 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -646,6 +732,7 @@ void TQuery::Open() {
     }
     fire(AfterOpen);
     if (!rows_.empty()) fire(AfterScroll);
+    scheduleFetch();
 }
 
 void TQuery::Close() {
@@ -681,6 +768,10 @@ void TQuery::ExecSQL() {
 void TQuery::Refresh() {
     if (!Active()) return;
     CheckBrowseMode();
+    if (pagingApplies(statementText())) {
+        refreshPaged();
+        return;
+    }
     const int keep = cur_;
     // The first column is the key in most statements: the record keeps its
     // place by it, else by number.
@@ -721,6 +812,227 @@ void TQuery::Refresh() {
         emit rowsReset();
         emit currentChanged(cur_);
     }
+}
+
+// ------------------------------------------------------------------ paging
+
+bool TQuery::pagingApplies(const QString& sql) const {
+    return Paging.PageSize > 0 && !Paging.KeyField.isEmpty() && !ordenaSuasLinhas(sql);
+}
+
+QVariant TQuery::sourceValue(RowId id, int field) const {
+    if (more_.empty() || id < more_.front().start) return result_.value(id, field);
+    auto it = std::upper_bound(more_.begin(), more_.end(), id,
+                               [](int v, const Page& p) { return v < p.start; });
+    --it;
+    return it->rows.value(id - it->start, field);
+}
+
+pq::Result TQuery::runPage(const QString& after, const QString& downTo, int limit) {
+    // The statement as a table: the filter screen's WHERE and the key's
+    // order apply to its output columns.
+    const QString key = Paging.KeyField;
+    QString text = QStringLiteral("SELECT * FROM (\n") + openedSql_ + QStringLiteral("\n) pagina__");
+    pq::Params p = openedParams_;
+    QStringList where;
+    if (!after.isNull()) {
+        where << key + (Paging.Descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+                     QStringLiteral(":PAGINA__APOS");
+        p.set(QStringLiteral("PAGINA__APOS"), after);
+    }
+    if (!downTo.isNull()) {
+        where << key + (Paging.Descending ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) +
+                     QStringLiteral(":PAGINA__ATE");
+        p.set(QStringLiteral("PAGINA__ATE"), downTo);
+    }
+    if (!where.isEmpty()) text += QStringLiteral("\n WHERE ") + where.join(QStringLiteral(" AND "));
+    text += QStringLiteral("\n ORDER BY ") + key +
+            (Paging.Descending ? QStringLiteral(" DESC") : QString());
+    if (limit > 0) text += QStringLiteral(" LIMIT ") + QString::number(limit);
+    return Connection().exec(pq::NamedStatement(text.toStdString()), p);
+}
+
+// After the first page is in result_.
+void TQuery::startPaging(int keyColumn, int limit) {
+    if (keyColumn < 0) throw Error(QStringLiteral("Field '%1' not found").arg(Paging.KeyField));
+    keyColumn_ = keyColumn;
+    nextId_ = kFirstInsertedRow;
+    nextPage_ = std::max(limit, std::min(limit * 2, Paging.MaxPageSize));
+    morePages_ = sourceRows_ >= limit && sourceRows_ > 0;
+    if (sourceRows_ > 0) {
+        if (result_.isNull(sourceRows_ - 1, keyColumn_)) morePages_ = false;
+        lastKey_ = QString::fromUtf8(QByteArrayView(result_.raw(sourceRows_ - 1, keyColumn_)));
+    }
+}
+
+// A page read after the first: its rows go after every row shown. A page
+// shorter than its limit was the last.
+bool TQuery::appendPage(pq::Result r, int limit) {
+    const int n = r.rows();
+    if (limit > 0 && n < limit) morePages_ = false;
+    if (n == 0) return false;
+    dropKeys();
+    const int first = int(rows_.size());
+    const RowId start = sourceRows_;
+    rows_.reserve(rows_.size() + size_t(n));
+    for (int i = 0; i < n; ++i) rows_.push_back(start + i);
+    if (haveBase_)
+        for (int i = 0; i < n; ++i) baseRows_.push_back(start + i);
+    if (r.isNull(n - 1, keyColumn_)) morePages_ = false;
+    lastKey_ = QString::fromUtf8(QByteArrayView(r.raw(n - 1, keyColumn_)));
+    more_.push_back({start, std::move(r)});
+    sourceRows_ += n;
+    if (rows_.size() == size_t(n)) {
+        // Every row shown before was deleted: the current record is the first read now.
+        cur_ = 0;
+        bof_ = eof_ = false;
+    }
+    if (!disabled_) emit rowsAppended(first, n);
+    return true;
+}
+
+bool TQuery::FetchNextPage() {
+    if (!morePages_ || !Active()) return false;
+    const int limit = nextPage_;
+    QElapsedTimer took;
+    took.start();
+    pq::Result r = runPage(lastKey_, {}, limit);
+    const qint64 ms = took.elapsed();
+    if (ms > Paging.SlowPageMs)
+        nextPage_ = std::max(Paging.PageSize, nextPage_ / 2);
+    else if (ms * 2 < Paging.SlowPageMs)
+        nextPage_ = std::max(nextPage_, std::min(nextPage_ * 2, Paging.MaxPageSize));
+    return appendPage(std::move(r), limit);
+}
+
+void TQuery::FetchAll() {
+    if (!morePages_ || !Active()) return;
+    pq::Result r = runPage(lastKey_, {}, 0);
+    morePages_ = false;
+    appendPage(std::move(r), 0);
+}
+
+void TQuery::fetchUntil(int rows) {
+    while (morePages_ && int(rows_.size()) < rows)
+        if (!FetchNextPage()) break;
+}
+
+void TQuery::scheduleFetch(int delayMs) {
+    if (fetchScheduled_ || !morePages_) return;
+    fetchScheduled_ = true;
+    const quint64 generation = generation_;
+    QTimer::singleShot(delayMs, this, [this, generation] {
+        if (generation != generation_) return;
+        fetchScheduled_ = false;
+        const bool ok = guarded([&] {
+            if (!morePages_ || !Active()) return;
+            // A statement of another screen's failed transaction is refused:
+            // the page waits until that transaction ends.
+            const auto st = PQtransactionStatus(Connection().raw());
+            if (st == PQTRANS_INERROR || st == PQTRANS_ACTIVE) {
+                scheduleFetch(50);
+                return;
+            }
+            FetchNextPage();
+        });
+        if (generation != generation_) return;
+        // A page that failed was reported; the list keeps the rows it has.
+        if (!ok) morePages_ = false;
+        scheduleFetch();
+    });
+}
+
+int TQuery::TotalRecordCount() {
+    if (!morePages_) return RecordCount();
+    if (!serverCount_) {
+        const QString text =
+            QStringLiteral("SELECT count(*) FROM (\n") + openedSql_ + QStringLiteral("\n) pagina__");
+        serverCount_ =
+            Connection().exec(pq::NamedStatement(text.toStdString()), openedParams_).value(0, 0)
+                .toLongLong();
+    }
+    return int(*serverCount_ - sourceRows_ + RecordCount());
+}
+
+double TQuery::TotalSum(int field) {
+    double local = 0;
+    for (int r = 0; r < RecordCount(); ++r) local += ValueAt(r, field).toDouble();
+    if (!morePages_ || field < 0 || field >= FieldCount()) return local;
+    auto it = serverSums_.find(field);
+    if (it == serverSums_.end()) {
+        const TField* f = fieldList_[size_t(field)];
+        const QString text = QStringLiteral("SELECT coalesce(sum(") + aspas(f->ServerName) +
+                             QStringLiteral("), 0) FROM (\n") + openedSql_ +
+                             QStringLiteral("\n) pagina__");
+        const double sum = Connection()
+                               .exec(pq::NamedStatement(text.toStdString()), openedParams_)
+                               .value(0, 0)
+                               .toDouble();
+        it = serverSums_.emplace(field, sum).first;
+    }
+    // The server's sum holds the rows read as they were read; those count as they are now.
+    double read = 0;
+    for (RowId id = 0; id < sourceRows_; ++id) read += sourceValue(id, field).toDouble();
+    return it->second - read + local;
+}
+
+// Refresh of a paged query: the first page again, and in the same go the
+// rows down to the current record when it was on a later page.
+void TQuery::refreshPaged() {
+    const int keep = cur_;
+    QString want;
+    if (!rows_.empty() && keyColumn_ >= 0) {
+        const RowId id = rows_[size_t(cur_)];
+        if (overlay_.count(id) || id >= sourceRows_) {
+            const QVariant v = rowValue(id, keyColumn_);
+            if (!v.isNull()) want = QString::fromUtf8(pq::toParamText(v));
+        } else if (!sourceValue(id, keyColumn_).isNull()) {
+            want = QString::fromUtf8(pq::toParamText(sourceValue(id, keyColumn_)));
+        }
+    }
+    const QString sqlText = statementText();
+    const pq::Params params = boundParams();
+    openedSql_ = sqlText;
+    openedParams_ = params;
+    pq::Result r = runPage({}, {}, Paging.PageSize);
+    if (r.columns() != int(fieldList_.size())) {
+        // A different shape: a full reopen rebuilds the fields.
+        Close();
+        Open();
+        return;
+    }
+    clearRows();
+    openedSql_ = sqlText;
+    openedParams_ = params;
+    result_ = std::move(r);
+    sourceRows_ = result_.rows();
+    rows_.resize(size_t(sourceRows_));
+    for (int i = 0; i < sourceRows_; ++i) rows_[size_t(i)] = i;
+    startPaging(result_.columnIndex(Paging.KeyField), Paging.PageSize);
+    auto find = [&](int from) {
+        for (int i = from; i < sourceRows_; ++i)
+            if (!sourceValue(i, keyColumn_).isNull() &&
+                QString::fromUtf8(pq::toParamText(sourceValue(i, keyColumn_))) == want)
+                return i;
+        return -1;
+    };
+    int at = want.isNull() ? -1 : find(0);
+    if (at < 0 && !want.isNull() && morePages_) {
+        const int from = sourceRows_;
+        pq::Result down = runPage(lastKey_, want, 0);
+        ++disabled_;  // the one reset below tells the grid
+        appendPage(std::move(down), 0);
+        --disabled_;
+        at = find(from);
+    }
+    cur_ = at >= 0 ? at : (rows_.empty() ? 0 : std::min(keep, int(rows_.size()) - 1));
+    bof_ = cur_ == 0;
+    eof_ = rows_.empty();
+    if (!disabled_) {
+        emit rowsReset();
+        emit currentChanged(cur_);
+    }
+    scheduleFetch();
 }
 
 // -------------------------------------------------------------- navigation
@@ -796,6 +1108,7 @@ void TQuery::First() {
 
 void TQuery::Last() {
     if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    FetchAll();
     moveTo(int(rows_.size()) - 1);
     eof_ = true;
     bof_ = rows_.empty();
@@ -811,6 +1124,7 @@ void TQuery::Prior() {
 int TQuery::MoveBy(int distance) {
     if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
     CheckBrowseMode();
+    if (distance > 0 && !eof_) fetchUntil(cur_ + distance + 1);
     fire(BeforeScroll);
     int moved = 0;
     const int n = int(rows_.size());
@@ -836,6 +1150,7 @@ int TQuery::MoveBy(int distance) {
 
 void TQuery::setRecNo(int recNo) {
     if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    fetchUntil(recNo);
     moveTo(recNo - 1);
 }
 
@@ -853,7 +1168,10 @@ bool TQuery::Locate(const QString& fieldNames, const QVariant& values, LocateOpt
     std::vector<TField*> fields;
     for (const QString& n : names) fields.push_back(&FieldByName(n.trimmed()));
     const auto cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < int(rows_.size()); ++r) {
+    // Rows not read yet are read when the rows read hold no match.
+    for (int r = 0;; ++r) {
+        if (r >= int(rows_.size()) && morePages_) FetchAll();
+        if (r >= int(rows_.size())) break;
         bool all = true;
         for (size_t k = 0; k < fields.size() && all; ++k) {
             const QVariant have = ValueAt(r, fields[k]->index_);
@@ -910,7 +1228,7 @@ TField& TQuery::FieldByName(const QString& name) const {
 QVariant TQuery::rowValue(RowId id, int field) const {
     if (field < 0) return {};
     if (auto it = overlay_.find(id); it != overlay_.end()) return it->second.values[size_t(field)];
-    if (id < sourceRows_) return result_.value(id, field);
+    if (id < sourceRows_) return sourceValue(id, field);
     return {};
 }
 
@@ -918,7 +1236,7 @@ QVariant TQuery::oldRowValue(RowId id, int field) const {
     if (field < 0) return {};
     if (auto it = overlay_.find(id); it != overlay_.end() && !it->second.old.empty())
         return it->second.old[size_t(field)];
-    if (id < sourceRows_) return result_.value(id, field);
+    if (id < sourceRows_) return sourceValue(id, field);
     return {};
 }
 
@@ -1204,7 +1522,7 @@ void TQuery::applyOne(RowId id, const Overlay& ov) {
                 if (!ov.old.empty())
                     old = ov.old[size_t(of->index_)];
                 else if (id < sourceRows_)
-                    old = result_.value(id, of->index_);
+                    old = sourceValue(id, of->index_);
                 p.set(name, old);
                 continue;
             }
@@ -1224,7 +1542,7 @@ void TQuery::applyOne(RowId id, const Overlay& ov) {
 
 QVariant TQuery::oldValueOf(RowId id, const Overlay& ov, int field) const {
     if (!ov.old.empty()) return ov.old[size_t(field)];
-    if (id < sourceRows_) return result_.value(id, field);
+    if (id < sourceRows_) return sourceValue(id, field);
     return {};
 }
 

@@ -1,7 +1,8 @@
 // The query object every screen works on: SQL as lines (so that marker
 // comments can be replaced), named parameters, the rows of the last open
 // kept in libpq's own buffer, a current row, an edit buffer, and cached
-// updates applied through an update object.
+// updates applied through an update object. A long list can read its rows
+// a page at a time (TPaging).
 #pragma once
 
 #include <QDateTime>
@@ -165,6 +166,26 @@ public:
 pq::Result LockRow(pq::Connection& conn, const QString& sql, const pq::Params& params,
                    int timeoutMs = 3000);
 
+// Reading a long statement a page at a time, in the order of a unique,
+// never-null output column (keyset: each page starts after the last key
+// read, so a row is never read twice). Open reads the first page; the rest
+// come between events of the query's thread, one page per turn of its event
+// loop. A page read in less than half of SlowPageMs makes the next one twice
+// its size (up to MaxPageSize), a page slower than SlowPageMs halves it
+// (down to PageSize): the server's plan for a large page can be much
+// slower than for a small one, and no page may freeze the screen. Close
+// and Open stop the reading. Operations that need a row not yet read read it
+// first (Next past the rows read, Last, Locate, Refresh). A statement that
+// orders or limits its own rows (ORDER BY, LIMIT, OFFSET or FETCH outside
+// parentheses) is read whole, as without paging.
+struct TPaging {
+    int PageSize = 0;  // rows of the first page; 0 reads everything at Open
+    int MaxPageSize = 4000;
+    int SlowPageMs = 40;
+    QString KeyField;  // an output column of the statement, as SQL spells it
+    bool Descending = true;
+};
+
 class TQuery : public QObject {
     Q_OBJECT
 public:
@@ -205,7 +226,21 @@ public:
     // first of them.
     int MergeRows(const pq::Result& r, const QString& keyField, int index = 0);
 
-    // Navigation; RecNo is 1-based (0 when empty).
+    TPaging Paging;
+    // Pages of this open still to read.
+    bool Fetching() const { return morePages_; }
+    // Reads every row still to come now.
+    void FetchAll();
+    // Reads the next page now; false when there was none.
+    bool FetchNextPage();
+    // Of every row the statement lists, read or not: while pages are still
+    // to come, the server counts and sums what was not read yet (once per
+    // open); the rows read count as they are now, cached changes included.
+    int TotalRecordCount();
+    double TotalSum(int field);
+
+    // Navigation; RecNo is 1-based (0 when empty); RecordCount counts the
+    // rows read so far.
     bool IsEmpty() const { return RecordCount() == 0; }
     int RecordCount() const { return int(rows_.size()); }
     int RecNo() const { return rows_.empty() ? 0 : cur_ + 1; }
@@ -276,6 +311,7 @@ public:
 
 signals:
     void rowsReset();              // opened, closed, reloaded, restored
+    void rowsAppended(int first, int count);  // a page read: rows first.. at the end
     void rowInserted(int row);     // a row appeared at this index
     void rowRemoved(int row);      // the row at this index went away
     void rowChanged(int row);      // values of a row changed
@@ -311,6 +347,19 @@ private:
     void verificaLinha(RowId id, const Overlay& ov);
     void clearRows();
     QString statementText() const;
+    pq::Params boundParams() const;
+    // Paging.
+    QVariant sourceValue(RowId id, int field) const;
+    bool pagingApplies(const QString& sql) const;
+    // The statement of this open wrapped: rows after `after` (none: from
+    // the start), down to and including `downTo` (none: no bound), at most
+    // `limit` (<= 0: all).
+    pq::Result runPage(const QString& after, const QString& downTo, int limit);
+    void startPaging(int keyColumn, int limit);
+    bool appendPage(pq::Result r, int limit);
+    void scheduleFetch(int delayMs = 0);
+    void fetchUntil(int rows);  // until that many rows are read or none are left
+    void refreshPaged();
     // Keys shown, for MergeRows: built once for its key field and kept up
     // by it; any other change of the rows drops it.
     void dropKeys() {
@@ -343,6 +392,22 @@ private:
     bool registered_ = false;
     int keysField_ = -1;
     std::unordered_set<qlonglong> keys_;
+
+    // Pages after the first (result_), each with its first RowId.
+    struct Page {
+        int start;
+        pq::Result rows;
+    };
+    std::vector<Page> more_;
+    pq::Params openedParams_;   // bound at Open: later pages run with the same values
+    bool morePages_ = false;
+    int keyColumn_ = -1;
+    QString lastKey_;           // text of the last key read
+    int nextPage_ = 0;          // size of the next page
+    quint64 generation_ = 0;    // a page timer of an earlier open finds another
+    bool fetchScheduled_ = false;
+    std::optional<qlonglong> serverCount_;
+    std::unordered_map<int, double> serverSums_;  // by field, of every row at the server
 };
 
 // Edits the current record, lets `set` write its fields and posts; on any

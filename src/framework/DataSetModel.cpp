@@ -43,6 +43,15 @@ void TDataSetModel::setDataSet(TQuery* dataset) {
         endInsertRows();
         emit footerChanged();
     }));
+    // A page of a paged query: one insertion for all its rows.
+    links_.push_back(connect(dataset, &TQuery::rowsAppended, this,
+                             [this, reset](int first, int count) {
+                                 if (readingAll_) return;  // the reset under way shows them
+                                 if (mapped()) return reset();
+                                 beginInsertRows({}, first, first + count - 1);
+                                 endInsertRows();
+                                 emit footerChanged();
+                             }));
     links_.push_back(connect(dataset, &TQuery::rowRemoved, this, [this, reset](int row) {
         if (mapped()) return reset();
         // The row is already gone from the query; nothing reads it between
@@ -133,6 +142,7 @@ void TDataSetModel::rebuild() {
 void TDataSetModel::rebuildRows() {
     rowMap_.clear();
     if (!mapped() || !ds_ || !ds_->Active()) return;
+    readAll();
     const auto& all = cols_.empty() ? autoCols_ : cols_;
     const int n = ds_->RecordCount();
     std::vector<std::pair<int, const QStringList*>> active;  // field index, values
@@ -229,10 +239,27 @@ bool TDataSetModel::Filtered() const {
                        [](const QStringList& l) { return !l.isEmpty(); });
 }
 
+void TDataSetModel::readAll() const {
+    // Sorting and filtering here need every row, not the pages read so far.
+    if (!ds_ || !ds_->Fetching()) return;
+    readingAll_ = true;
+    try {
+        ds_->FetchAll();
+    } catch (...) {
+        readingAll_ = false;
+        throw;
+    }
+    readingAll_ = false;
+}
+
 QStringList TDataSetModel::distinctValues(int column) const {
     QStringList out;
     const int fi = fieldIndex(column);
     if (!ds_ || fi < 0) return out;
+    if (ds_->Fetching()) {
+        // Outside a reset: the rows read now come in as an insertion.
+        ds_->FetchAll();
+    }
     QSet<QString> seen;
     for (int r = 0; r < ds_->RecordCount(); ++r) {
         QString t = ds_->TextAt(r, fi);
@@ -250,11 +277,14 @@ QVariant TDataSetModel::footerValue(int column) const {
     const int fi = fieldIndex(column);
     if (!c || c->Footer == FooterKind::None || !ds_ || !ds_->Active()) return {};
     const int n = rowCount();
-    if (c->Footer == FooterKind::Count) return n;
+    // Pages still to come: the server counts and sums the rows not read yet.
+    const bool partial = ds_->Fetching() && !mapped();
+    if (c->Footer == FooterKind::Count) return partial ? ds_->TotalRecordCount() : n;
     if (fi < 0) return {};
     // Sums are kept until the rows or their values change.
     if (footerCache_.size() != visible_.size()) footerCache_.assign(visible_.size(), std::nullopt);
     auto& cached = footerCache_[size_t(column)];
+    if (!cached && partial) cached = ds_->TotalSum(fi);
     if (!cached) {
         double sum = 0;
         for (int m = 0; m < n; ++m) sum += ds_->ValueAt(toDataRow(m), fi).toDouble();

@@ -1,7 +1,8 @@
 // A table model over a TQuery for grids: column definitions, footer sums
 // and counts, a row-colour hook, header clicks, per-column filters and the
 // grid mode switch. It reads every cell through the query; rows are never
-// copied. TDBGrid is a table view over it with a footer line.
+// copied. The pages of a paged query come in as insertions at the end; a
+// sort or filter of its own reads every row first. TDBGrid is a table view over it with a footer line.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -110,6 +111,7 @@ signals:
 private:
     void rebuild();  // recomputes visible columns and the row map
     void rebuildRows();
+    void readAll() const;  // every row of a paged query, inside a reset
     const TGridColumn* col(int section) const;
     int fieldIndex(int section) const;
     bool mapped() const { return !gridMode_ && (Filtered() || (sortCol_ >= 0 && !sortedByQuery_)); }
@@ -125,6 +127,7 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool sortedByQuery_ = false;  // OnSort reordered the query itself
     std::vector<int> rowMap_;     // model row -> data row, when mapped()
+    mutable bool readingAll_ = false;
     std::vector<QMetaObject::Connection> links_;
     mutable std::vector<std::optional<QVariant>> footerCache_;  // by model column
 };

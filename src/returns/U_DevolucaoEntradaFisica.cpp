@@ -160,6 +160,13 @@ SELECT codigo_empresa,
 }
 
 void TF_DevolucaoEntradaFisica::setUpLotQuery() {
+    // Tens of thousands of lots: the first screenful shows at once and the
+    // rest come in pages behind it, the newest lots first (the key's order,
+    // served by the primary key).
+    MainTable.Paging.PageSize = 100;
+    MainTable.Paging.MaxPageSize = 1000;
+    MainTable.Paging.KeyField = QStringLiteral("ID_LOTE_DEVOLUCAO");
+    MainTable.Paging.Descending = true;
     // Wrapped in an outer select so that the filter screen can add its
     // WHERE clause on the output columns.
     MainTable.SQL = LinhasSQL(R"SQL(

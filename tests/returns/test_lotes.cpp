@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 
 #include "ListaLotes.h"
@@ -906,6 +908,129 @@ TEST_F(Cabecalho, TypedCodesOutsideTheirColumnAreRefused) {
                   "Valor informado excede o tamanho do campo.", "'5.01e2' não é um número válido.",
                   "Valor informado excede o tamanho do campo.", "'inf' não é um número válido."}));
     for (const QString& m : motoristas) EXPECT_NE(m, "501");
+}
+
+}  // namespace
+
+namespace {
+
+// More lots than one page of the list: 250 of company 1 besides the demo's,
+// by id modulo 10 open (0-1), receiving closed (2-3) or finished (4-9).
+class ListaLonga : public Lotes {
+protected:
+    void SetUp() override {
+        Lotes::SetUp();
+        sql("insert into tavro_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, data, "
+            "codigo_empresa, operacao) "
+            "select 2000000 + g, localtimestamp(0)::date, 1, 'P' from generate_series(1, 250) g");
+        sql("insert into tavro_ven.lote_devolucao (id_lote_devolucao, data, "
+            "id_boletim_ocorrencia_dev, data_encerramento, data_fim_processo) "
+            "select 100000 + g, localtimestamp(0)::date - g % 60, 2000000 + g, "
+            "case when g % 10 >= 2 then localtimestamp(0) end, "
+            "case when g % 10 >= 4 then localtimestamp(0) end from generate_series(1, 250) g");
+    }
+    // The list shown, without handling events: only its first page is in.
+    TF_DevolucaoEntradaFisica* mostra() {
+        lista = std::make_unique<TF_DevolucaoEntradaFisica>();
+        lista->show();
+        return lista.get();
+    }
+    void todos() {
+        lista->cbEncerrados->click();
+        lista->cbFinalizado->click();
+        lista->cbPeriodo->click();  // unchecked: searches at once
+    }
+    void esperaTodas() {
+        QElapsedTimer t;
+        t.start();
+        while (lista->MainTable.Fetching() && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(lista->MainTable.Fetching());
+    }
+    // The list's rows in their order, and the server's, newest first.
+    QStringList naLista() {
+        QStringList r;
+        for (int i = 0; i < lista->MainTable.RecordCount(); ++i)
+            r << lista->MainTable.ValueAt(i, "ID_LOTE_DEVOLUCAO").toString();
+        return r;
+    }
+    QStringList noServidor(const std::string& where) {
+        QStringList r;
+        pq::Result q = sql(
+            "select l.id_lote_devolucao from tavro_ven.lote_devolucao l join "
+            "tavro_ven.boletim_ocorrencia_dev b using (id_boletim_ocorrencia_dev) where "
+            "b.codigo_empresa = 1 and " +
+            where + " order by 1 desc");
+        for (int i = 0; i < q.rows(); ++i) r << q.text(i, 0);
+        return r;
+    }
+};
+
+TEST_F(ListaLonga, FirstScreenfulThenEveryLotNewestFirst) {
+    auto* l = mostra();
+    todos();
+    EXPECT_EQ(l->MainTable.RecordCount(), 100);
+    EXPECT_EQ(l->cxGrid1->model()->rowCount(), 100);
+    EXPECT_EQ(l->MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger(), 100250);
+    EXPECT_TRUE(l->MainTable.Fetching());
+    esperaTodas();
+    EXPECT_EQ(naLista(), noServidor("true"));  // in order, none doubled or missing
+    EXPECT_EQ(l->cxGrid1->model()->rowCount(), 253);
+    EXPECT_EQ(l->MainTable.RecNo(), 1);
+}
+
+TEST_F(ListaLonga, FiltersAndReopeningMidwayListOnlyTheNewSearch) {
+    auto* l = mostra();
+    todos();
+    ASSERT_TRUE(l->MainTable.Fetching());
+    l->cbFinalizado->click();  // reopens before the other pages came in
+    EXPECT_EQ(l->MainTable.RecordCount(), 100);
+    esperaTodas();
+    EXPECT_EQ(naLista(), noServidor("l.data_fim_processo is null"));
+
+    // The filter screen's WHERE on the list's output columns, read in pages too.
+    TQuery& c = l->Q_Criterio_Filtro2;
+    c.Close();
+    c.Open();
+    c.Append();
+    c.FieldByName("CONECTOR").setValue("E");
+    c.FieldByName("CAMPO").setValue("ID_LOTE_DEVOLUCAO");
+    c.FieldByName("OPERADOR").setValue("MENOR");
+    c.FieldByName("VALOR1").setValue("100240");
+    c.Post();
+    test::whenModal([](QWidget* w) { w->findChild<QToolButton*>("B_OK")->click(); });
+    l->cbFinalizado->click();  // every state again, then filtered before its pages came
+    l->B_Filtro->click();
+    EXPECT_EQ(l->MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger(), 100239);
+    EXPECT_TRUE(l->MainTable.Fetching());
+    esperaTodas();
+    EXPECT_EQ(naLista(), noServidor("l.id_lote_devolucao < 100240"));
+    EXPECT_EQ(l->cxGrid1->model()->rowCount(), 242);
+
+    // "Localiza" keeps the filter and reopens from the first page.
+    l->B_Localiza->click();
+    EXPECT_EQ(l->MainTable.RecordCount(), 100);
+    esperaTodas();
+    EXPECT_EQ(naLista(), noServidor("l.id_lote_devolucao < 100240"));
+}
+
+TEST_F(ListaLonga, RefreshKeepsALotOfALaterPage) {
+    auto* l = mostra();
+    todos();
+    esperaTodas();
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 100012));
+    const int linha = l->MainTable.RecNo();
+    ASSERT_GT(linha, 200);
+    sql("update tavro_ven.lote_devolucao set data_encerramento = null where id_lote_devolucao = "
+        "100012");
+    l->MainTable.Refresh();
+    EXPECT_EQ(l->MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger(), 100012);
+    EXPECT_EQ(l->MainTable.RecNo(), linha);
+    EXPECT_TRUE(l->MainTable.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_EQ(l->cxGrid1->model()->currentRow(), linha - 1);
+    esperaTodas();
+    EXPECT_EQ(naLista(), noServidor("true"));
+    EXPECT_EQ(l->MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger(), 100012);
 }
 
 }  // namespace
