@@ -759,6 +759,8 @@ int main(int argc, char** argv) {
             o.count = std::max(1, std::stoi(next()));
         else if (a == "--dock-count")
             o.dockCount = std::max(0, std::stoi(next()));
+        else if (a == "--palletizing")
+            o.palletizing = std::max(1, std::stoi(next()));
         else if (a == "--sizes") {
             o.sizes.clear();
             for (const QString& s : QString::fromStdString(next()).split(','))
@@ -794,7 +796,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(
                 stderr,
-                "usage: %s [--count N] [--dock-count N] [--sizes 0,1000,10000] [--pallet N] "
+                "usage: %s [--count N] [--dock-count N] [--palletizing N] [--sizes 0,1000,10000] [--pallet N] "
                 "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|paletizar|race]... "
                 "[--keep]\n",
                 argv[0]);

@@ -1,11 +1,14 @@
 #include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
 
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "core/Dialogs.h"
 #include "core/Error.h"
@@ -171,10 +174,21 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     connect(&destinosLote_, &QTimer::timeout, this, guard([this] { AbreDestinoLote(true); }));
     saidaEtiqueta = std::make_shared<KeepLastLabelOutput>();
     SomOk = ArquivoSomOk();
+    // After the connection was opened again, what the lot holds is read
+    // anew: a box whose save was cut off may have been recorded after all.
+    if (contexto_.Base)
+        reconexao_ = contexto_.Base->AddReconnectListener([alvo = QPointer(this)] {
+            if (!alvo) return;
+            QTimer::singleShot(0, alvo, [alvo] {
+                if (alvo && alvo->Q_ItemLoteDevolucao.Active())
+                    guarded([&] { alvo->mostraNovosItens(); });
+            });
+        });
     RetranslateUi();
 }
 
 TF_DevolucaoEntradaFisicaDetalheProduto::~TF_DevolucaoEntradaFisicaDetalheProduto() {
+    if (contexto_.Base && reconexao_ >= 0) contexto_.Base->RemoveReconnectListener(reconexao_);
     fechaDispositivos();
 }
 

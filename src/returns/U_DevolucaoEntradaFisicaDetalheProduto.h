@@ -190,6 +190,7 @@ private:
     QString SomOk;  // the sound played after each recorded item
     bool paraLeituraPallet = false;
     bool focoNaFalha_ = false;  // a refusal took the operator to its field
+    int reconexao_ = -1;        // the reconnect listener
     QString UltimaTag;
     TReaderRFID readerRFID;
     QPointer<TGeraEtiquetaTesteira> v_gera_etiqueta;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "../devices/Emulators.h"
 #include "TelaProdutoFixture.h"
 #include "core/EventGuard.h"
 #include "framework/U_Erro.h"
@@ -195,6 +196,26 @@ TEST_F(LeituraSemConexao, AReadingCutOffSaysWhetherTheBoxWasRecorded) {
     le(etiqueta(caixa(4)));
     EXPECT_EQ(dialogs->texts(), QStringList());
     EXPECT_EQ(itens(), "10000001004:19.900L");
+}
+
+// After the connection is opened again the screen reads what the lot holds:
+// a box recorded when the loss cut its answer off shows up by itself.
+TEST_F(LeituraSemConexao, AfterAReconnectTheGridShowsWhatTheLotHolds) {
+    abre();
+    ASSERT_EQ(tela->ItensLote().RecordCount(), 1);
+    mata();
+    // The box whose commit went through while its answer was lost.
+    sql("INSERT INTO tavro_ven.item_lote_devolucao (id_item_lote_devolucao, id_lote_devolucao, "
+        "id_boletim_ocorrencia_dev_item, sequencial_produto, peso, quantidade, numero_caixa, "
+        "codigo_sif, data_producao, forma_entrada) VALUES (nextval("
+        "'tavro_ven.sq_item_lote_devolucao'), 3, 50061, 3001, 19.7, 1, 10000001002, 1234, "
+        "localtimestamp(0)::date - 20, 'L')");
+    // The next reading is refused (a cancelled box): it records nothing of
+    // its own, yet its statements open the connection again.
+    le(etiqueta(caixa(10)));
+    EXPECT_EQ(dialogs->lastText(), "Esta caixa está cancelada. Não será possível recepcioná-la!");
+    EXPECT_TRUE(test::waitFor([&] { return tela->ItensLote().RecordCount() == 2; }, 3000));
+    EXPECT_EQ(tela->ItensLote().ValueAt(0, "NUMERO_CAIXA").toString(), "10000001002");
 }
 
 }  // namespace
