@@ -289,7 +289,9 @@ public:
         }
         bool ok = true;
         const auto t0 = Clock::now();
+        size_t k = 0;
         for (const auto& st : gravados_) {
+            const auto ti = Clock::now();
             PGresult* r = nullptr;
             if (st.script) {
                 r = PQexec(conn_, st.text == "COMMIT" ? "ROLLBACK" : st.text.c_str());
@@ -319,6 +321,10 @@ public:
                 ok = false;
             }
             PQclear(r);
+            if (porComando_.size() <= k) porComando_.resize(k + 1);
+            porComando_[k].first = st.script ? st.text : st.text.substr(0, 60);
+            porComando_[k].second.push_back(ms(Clock::now() - ti));
+            ++k;
         }
         const double t = ms(Clock::now() - t0);
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
@@ -326,12 +332,24 @@ public:
         return ok ? t : -1;
     }
     size_t statements() const { return statements_; }
+    // The median of each statement of the replays since the last call, in
+    // the order they were sent: where a reading's server time goes.
+    void mostraPorComando() {
+        for (auto& [texto, tempos] : porComando_) {
+            std::string uma = texto;
+            for (char& c : uma)
+                if (c == '\n') c = ' ';
+            std::printf("    %.3f ms  %s\n", percentile(tempos, 50), uma.c_str());
+        }
+        porComando_.clear();
+    }
 
 private:
     PGconn* conn_ = nullptr;
     std::vector<pq::detail::Recorded> gravados_;
     std::map<std::string, std::string> nomes_;
     size_t statements_ = 0;
+    std::vector<std::pair<std::string, std::vector<double>>> porComando_;
 };
 
 class Bench {
@@ -366,7 +384,10 @@ public:
                     "localtimestamp(0)::date - 15 - g % 30, 'L' FROM generate_series(CAST(:A AS "
                     "int), CAST(:B AS int)) g",
                     {{"A", naLote + 1}, {"B", tamanho}});
+                // The items' box records too (a trigger writes them), as the
+                // server's own analyse would after so many rows.
                 conn().exec("ANALYZE tavro_ven.item_lote_devolucao");
+                conn().exec("ANALYZE tavro_pcp.lote_entrada");
                 naLote = tamanho;
             }
             const int antes = conn()
@@ -430,6 +451,7 @@ public:
                             "statements (%zu replays); hot path / replay %.2f\n",
                             percentile(replays, 50), replay_.statements(), replays.size(),
                             percentile(lat, 50) / std::max(1e-6, percentile(replays, 50)));
+                replay_.mostraPorComando();
                 result(nome + ".replay_libpq", percentile(replays, 50), "ms");
                 result(nome + ".sobre_replay", percentile(lat, 50) / std::max(1e-6, percentile(replays, 50)), "x");
             }

@@ -86,17 +86,20 @@ SELECT l.codigo_sif, l.data_producao, l.data_abate, l.data_validade, l.numero_ca
 // One round trip for a reading's box: whether the lot's order shipped it
 // (asked only when :confere is 1; true otherwise), and the box as a box of
 // this bulletin (its columns null, `encontrada` too, when it is not one).
+// The box's records are found first, by their number: a plan made once for
+// every number must not walk the lot's records instead.
 const pq::NamedStatement kSqlCaixaLida(R"SQL(
-WITH pedido AS (
+WITH caixa AS MATERIALIZED (
+  SELECT * FROM tavro_pcp.lote_entrada WHERE numero_caixa = :numero_caixa),
+pedido AS (
   SELECT CASE WHEN :confere = 1 THEN EXISTS (
            SELECT 1
-             FROM tavro_pcp.lote_entrada l
+             FROM caixa l
              JOIN tavro_ven.item_pedido_lote il ON il.id_item_pedido_lote = l.id_item_pedido_lote
              JOIN tavro_ven.item_pedido i ON i.sequencial_item_pedido = il.sequencial_item_pedido
              JOIN tavro_ven.pedido p ON p.sequencial_pedido = i.sequencial_pedido
              JOIN tavro_ven.produto pr ON pr.sequencial_produto = l.sequencial_produto
-            WHERE l.numero_caixa = :numero_caixa
-              AND p.situacao = 'F'
+            WHERE p.situacao = 'F'
               AND (COALESCE(:sequencial_item_pedido, 0) = 0
                    OR i.sequencial_item_pedido = :sequencial_item_pedido)
               AND (COALESCE(:sequencial_pedido, 0) = 0 OR p.sequencial_pedido = :sequencial_pedido))
@@ -116,13 +119,12 @@ SELECT 1 AS encontrada, le.numero_caixa, ipl.peso, le.data_validade, le.quantida
            AND COALESCE(x.cancelado, 0) = 0 AND COALESCE(x.expedido, 0) = 0
          LIMIT 1) AS caixa_nao_expedida,
        pr.codigo_produto, pr.dias_validade
-  FROM tavro_ven.produto pr, tavro_pcp.lote_entrada le, tavro_ven.item_pedido_lote ipl,
+  FROM tavro_ven.produto pr, caixa le, tavro_ven.item_pedido_lote ipl,
        tavro_ven.boletim_ocorrencia_dev_item ibo, tavro_ven.lote_devolucao l
  WHERE le.sequencial_produto = pr.sequencial_produto
    AND l.id_boletim_ocorrencia_dev = ibo.id_boletim_ocorrencia_dev
    AND ibo.sequencial_item_pedido = ipl.sequencial_item_pedido
    AND le.id_item_pedido_lote = ipl.id_item_pedido_lote
-   AND le.numero_caixa = :numero_caixa
    AND l.id_lote_devolucao = :id_lote_devolucao) c ON true
 )SQL");
 
