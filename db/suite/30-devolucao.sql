@@ -208,6 +208,8 @@ CREATE TABLE tavro_ven.item_lote_devolucao (
   id_pallet                       bigint,
   id_lote_entrada                 bigint
 );
-CREATE INDEX item_lote_devolucao_lote ON tavro_ven.item_lote_devolucao (id_lote_devolucao);
+-- The lot's items in key order: the items above a key are a range of it.
+CREATE INDEX item_lote_devolucao_lote
+  ON tavro_ven.item_lote_devolucao (id_lote_devolucao, id_item_lote_devolucao);
 CREATE INDEX item_lote_devolucao_bo_item
   ON tavro_ven.item_lote_devolucao (id_boletim_ocorrencia_dev_item);

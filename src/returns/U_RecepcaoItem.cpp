@@ -1566,14 +1566,22 @@ QString TRecepcaoItem::SqlItens(bool novos) {
                                  : QStringLiteral(R"SQL(
        SUM(I.PESO) OVER () AS TOTAL_PESO,
        SUM(I.QUANTIDADE) OVER () AS TOTAL_QUANTIDADE,)SQL");
-    const QString chaves = novos ? QStringLiteral(R"SQL(
-   AND I.ID_ITEM_LOTE_DEVOLUCAO IN (
-       SELECT N.ID_ITEM_LOTE_DEVOLUCAO
-         FROM tavro_ven.item_lote_devolucao N
-        WHERE N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO
-       UNION
-       SELECT unnest(string_to_array(:PROPRIOS, ',')::bigint[])))SQL")
-                                 : QString();
+    // The new items: those above the highest one shown (a range of the
+    // lot's index, whatever plan a prepared statement settles on) and this
+    // screen's own below it (a number drawn before another terminal's may
+    // commit after it), each found by its key; never a walk of the lot.
+    const QString origem = novos ? QStringLiteral(R"SQL((
+       SELECT N.* FROM tavro_ven.item_lote_devolucao N
+        WHERE N.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO
+          AND N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO
+       UNION ALL
+       SELECT N.* FROM tavro_ven.item_lote_devolucao N
+        WHERE N.ID_ITEM_LOTE_DEVOLUCAO = ANY(string_to_array(:PROPRIOS, ',')::bigint[])
+          AND N.ID_ITEM_LOTE_DEVOLUCAO <= :ULTIMO
+          AND N.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) I)SQL")
+                                 : QStringLiteral("tavro_ven.item_lote_devolucao I");
+    const QString lote =
+        novos ? QStringLiteral("TRUE") : QStringLiteral("I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO");
     return QStringLiteral(
                R"SQL(SELECT /*PRG# 8353*/ I.ID_ITEM_LOTE_DEVOLUCAO, I.ID_LOTE_DEVOLUCAO, I.ID_BOLETIM_OCORRENCIA_DEV_ITEM,
        I.SEQUENCIAL_PRODUTO, I.PESO, I.NUMERO_CAIXA, I.CODIGO_SIF, I.DATA_PRODUCAO,
@@ -1588,18 +1596,18 @@ QString TRecepcaoItem::SqlItens(bool novos) {
        M.DESCRICAO AS DESC_MOTIVO_DEVOLUCAO_VENDA,%1
        D.CODIGO_DESTINO, D.DESCRICAO AS DESC_DESTINO,
        A.NOME AS DESCRICAO_ALMOXARIFADO
-  FROM tavro_ven.item_lote_devolucao I
+  FROM %2
   JOIN tavro_ven.produto P ON P.sequencial_produto = I.sequencial_produto
   LEFT JOIN tavro_ven.motivo_devolucao_venda M
     ON M.codigo_motivo_devolucao_venda = I.codigo_motivo_devolucao_venda
   LEFT JOIN tavro_ven.destino_recepcao_produto D
     ON I.id_destino_devolucao = D.id_destino_recepcao_produto
   LEFT JOIN tavro_mat.almoxarifado A ON A.codigo_almoxarifado = I.codigo_almoxarifado
- WHERE I.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO%2
+ WHERE %3
    AND (COALESCE(I.ID_BOLETIM_OCORRENCIA_DEV_ITEM, 0) = :ID_BOLETIM_OCORRENCIA_DEV_ITEM
         OR :ID_BOLETIM_OCORRENCIA_DEV_ITEM = 0)
  ORDER BY I.ID_ITEM_LOTE_DEVOLUCAO DESC)SQL")
-        .arg(totais, chaves);
+        .arg(totais, origem, lote);
 }
 
 pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idLote,
