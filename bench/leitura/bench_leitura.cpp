@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -827,6 +829,9 @@ int main(int argc, char** argv) {
     }
     quietOffscreenNotes();
     QApplication app(argc, argv);
+    // The screen's remembered choices stay out of the measurement: none to start.
+    QTemporaryDir ajustes;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
     // Dialogs are answered and kept, never shown.
     Dialogs::setResponder([](const DialogRecord& r) {
         g_dialogos.push_back(r.text);

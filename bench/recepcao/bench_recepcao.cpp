@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTableView>
@@ -384,6 +386,9 @@ int main(int argc, char** argv) {
     }
     quietOffscreenNotes();
     QApplication app(argc, argv);
+    // The screen's remembered choices stay out of the measurement: none to start.
+    QTemporaryDir ajustes;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
     try {
         Bench b(o);
         b.prepare();

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QTimer>
 
 #include "core/Dialogs.h"
@@ -18,6 +19,7 @@
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_ImpressaoEtiquetas.h"
 #include "returns/U_SelecionarBalanca.h"
+#include "session/U_Datamodule_Library.h"
 
 using namespace doca;
 
@@ -40,7 +42,7 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     setObjectName(QStringLiteral("F_DevolucaoEntradaFisicaDetalheProduto"));
     setWindowFlag(Qt::Dialog);
     setupUi(ClientArea);
-    resize(918, 667);
+    resize(1280, 720);
     // The tool bar shows its buttons through their actions.
     for (QAction* a : ToolBar1->actions())
         if (ToolBar1->widgetForAction(a) == B_Novo || ToolBar1->widgetForAction(a) == B_Grava)
@@ -65,6 +67,18 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     for (QToolButton* b : {SpeedProduto, SpeedButton1, btnAlmoxarifado, b_Psqidioma})
         b->setIcon(Glyph(QStyle::SP_FileDialogContentsView));
     b_exclui->setIcon(Glyph(QStyle::SP_TrashIcon));
+    painel_ = std::make_unique<TPainelLeitura>(pnlBanner, lblBanner, lblBannerDetalhe);
+    painel_->setSomErro(ArquivoSom(QStringLiteral("Erro.wav"), QStringLiteral("Sons/Erro")));
+    connect(btnDesfazer, &QPushButton::clicked, this, guard([this] { Desfazer(); }));
+    {
+        auto* desfazer = new QAction(this);
+        desfazer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        desfazer->setShortcutContext(Qt::WindowShortcut);
+        addAction(desfazer);
+        connect(desfazer, &QAction::triggered, this, guard([this] { Desfazer(); }));
+    }
+    // The product's description is cut rather than pushing the form wider.
+    DESC_PRODUTO->setSizePolicy(QSizePolicy::Ignored, DESC_PRODUTO->sizePolicy().verticalPolicy());
 
     modos.addButton(rbEtiqueta, 0);
     modos.addButton(rbBalanca, 1);
@@ -73,6 +87,14 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
         if (marcado) cxRadioGroup1PropertiesChange();
     }));
     connect(&modos, &QButtonGroup::idClicked, this, guard([this](int) { cxRadioGroup1Click(); }));
+    connect(&modos, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado) salvaEscolhas();
+    });
+    for (QCheckBox* c : {cbImprimeEtq, cbPaletizar})
+        connect(c, &QCheckBox::toggled, this, [this] { salvaEscolhas(); });
+    for (QComboBox* c : {cbPortaImpressora, cmbPortaEtqPallet})
+        connect(c, &QComboBox::currentTextChanged, this, [this] { salvaEscolhas(); });
+    connect(edtIdioma, &QLineEdit::editingFinished, this, [this] { salvaEscolhas(); });
 
     cbPortaImpressora->addItems(PortasImpressoraPallet(QString()));
     cmbPortaEtqPallet->addItems(PortasImpressoraPallet(QString()));
@@ -216,20 +238,21 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     btnVisualizar->setText(tr("Visualizar"));
     btnVisualizar->setToolTip(tr("Visualizar a última etiqueta impressa"));
     ConfirmaPeso2->setText(tr("Confirma Peso"));
-    TGridColumn peso(tr("Peso"), "PESO", 56, ",0.000");
+    TGridColumn peso(tr("Peso"), "PESO", 66, ",0.000");
     peso.Footer = FooterKind::Sum;
     peso.FooterFormat = "0.000";
-    TGridColumn qtde(tr("Qtde"), "QUANTIDADE", 51);
+    TGridColumn qtde(tr("Qtde"), "QUANTIDADE", 46);
     qtde.Footer = FooterKind::Sum;
     TGridColumn destino(tr("Destino"), "DESC_DESTINO", 200);
     destino.ReadOnly = false;
     cxGrid1->model()->setColumns({
-        TGridColumn(tr("Código"), "ID_ITEM_LOTE_DEVOLUCAO", 65),
-        TGridColumn(tr("Produto"), "CODIGO_PRODUTO", 67),
-        TGridColumn(tr("Descrição"), "DESC_PRODUTO", 165),
+        TGridColumn(tr("Código"), "ID_ITEM_LOTE_DEVOLUCAO", 60),
+        TGridColumn(tr("Produto"), "CODIGO_PRODUTO", 60),
+        TGridColumn(tr("Descrição"), "DESC_PRODUTO", 190),
         peso,
         qtde,
-        TGridColumn(tr("No. Caixa"), "NUMERO_CAIXA", 81),
+        TGridColumn(tr("No. Caixa"), "NUMERO_CAIXA",
+                    cxGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 12),
         TGridColumn(tr("SIF"), "CODIGO_SIF", 44),
         TGridColumn(tr("Produção"), "DESCRICAO_DATA_PRODUCAO", 79, "dd/mm/yyyy"),
         TGridColumn(tr("Forma Entrada"), "DESC_FORMA_ENTRADA", 110),
@@ -237,6 +260,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     });
     const QString modo = ModoAtual();
     GroupBox2->setTitle(modo == "B" ? tr("Pesagens") : modo == "M" ? tr("Itens") : tr("Etiquetas"));
+    if (painel_ && painel_->estado() == TPainelLeitura::Estado::Aguardando) mostraAguardando();
+    atualizaProgresso();
+    // New texts of another length: every nested layout measures again.
+    for (QLayout* l : ClientArea->findChildren<QLayout*>()) l->invalidate();
 }
 
 // ---------------------------------------------------------------- datasets
@@ -353,6 +380,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     pnlPallet->setVisible(cbPaletizar->isChecked());
     campoLeitor_->Permite(recepcao_.PermissaoCodigoBarrasManual());
     AbreDestinoLote();
+    if (aberto) restauraEscolhas();
+    ultimoGravado_ = 0;
+    btnDesfazer->setEnabled(false);
+    mostraAguardando();
+    atualizaProgresso();
 }
 
 // The terminal's scale, reader and RFID antenna, as its parameters say.
@@ -508,6 +540,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         NumEdit2->SetValue(peso);
         NumEdit3->SetValue(qtde);
     }
+    atualizaProgresso();
+    if (painel_->estado() == TPainelLeitura::Estado::Aguardando) mostraAguardando();
     AbreDestinoLote();
     modoAnterior_ = modo;
     guarded([this] { cbPaletizarClick(); });
@@ -751,6 +785,98 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::fechaDispositivos() {
     if (ComPortLeitor) FechaPortaDispositivo(ComPortLeitor);
     if (ssClient && terminal_utiliza_rfid) AtivaSocketRFID(ssClient, false);
     if (ssClient) ssClient->abort();
+}
+
+// ---------------------------------------------------------------- choices
+
+namespace {
+// One file for the dock's choices, a group per terminal: terminals that share
+// a login keep their own printer ports and modes.
+std::unique_ptr<QSettings> escolhasTerminal(const QString& terminal) {
+    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("doca"), QStringLiteral("recepcao"));
+    s->beginGroup(terminal.isEmpty() ? QStringLiteral("_") : terminal);
+    return s;
+}
+}  // namespace
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::salvaEscolhas() {
+    if (restaurando_ || !isVisible()) return;
+    const auto ajustes = escolhasTerminal(nomeTerminal);
+    QSettings& s = *ajustes;
+    s.setValue("modo", ModoAtual());
+    s.setValue("imprimir", cbImprimeEtq->isChecked());
+    s.setValue("paletizar", cbPaletizar->isChecked());
+    s.setValue("portaImpressora", cbPortaImpressora->currentText());
+    s.setValue("portaPallet", cmbPortaEtqPallet->currentText());
+    s.setValue("idioma", edtIdioma->text().trimmed());
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::restauraEscolhas() {
+    const auto ajustes = escolhasTerminal(nomeTerminal);
+    QSettings& s = *ajustes;
+    if (s.childKeys().isEmpty()) return;
+    restaurando_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{restaurando_};
+    auto porta = [&](QComboBox* c, const char* chave) {
+        const int i = c->findText(s.value(chave).toString());
+        if (i >= 0) c->setCurrentIndex(i);
+    };
+    porta(cbPortaImpressora, "portaImpressora");
+    porta(cmbPortaEtqPallet, "portaPallet");
+    const QString idioma = s.value("idioma").toString();
+    if (!idioma.isEmpty() && edtIdioma->isEnabled()) {
+        edtIdioma->setText(idioma);
+        guarded([this] { edtIdiomaExit(); });
+    }
+    // A product without a barcode is weighed whatever was chosen last.
+    const QString modo = s.value("modo").toString();
+    if ((modo == "L" || modo == "B" || modo == "M") && modo != ModoAtual() &&
+        itemBoletim("PRODUTO_SEM_COD_BARRA").toInt() != 1)
+        guarded([&] { SelecionaModo(modo); });
+    if (cbImprimeEtq->isEnabled() && s.contains("imprimir")) {
+        cbImprimeEtq->setChecked(s.value("imprimir").toBool());
+        guarded([this] { cbImprimeEtqClick(); });
+    }
+    if (s.value("paletizar").toBool() && !cbPaletizar->isChecked() && cbPaletizar->isEnabled()) {
+        cbPaletizar->setChecked(true);
+        guarded([this] { cbPaletizarClick(); });
+    }
+}
+
+// ---------------------------------------------------------------- banner and progress
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::mostraAguardando() {
+    const QString modo = ModoAtual();
+    painel_->aguardando(modo == "B"   ? tr("Coloque a caixa na balança")
+                        : modo == "M" ? tr("Informe a caixa")
+                                      : tr("Leia a etiqueta da caixa"));
+}
+
+QLocale TF_DevolucaoEntradaFisicaDetalheProduto::localeIdioma() const {
+    return TsiLangDispatcher::LanguageLocale(
+        DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage() : 1);
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::atualizaProgresso() {
+    if (!painel_) return;
+    const double esperadoKg = itemBoletim("PESO").toDouble();
+    const double esperadas = itemBoletim("QUANTIDADE").toDouble();
+    const double kg = NumEdit2->Value(), caixas = NumEdit3->Value();
+    const QLocale l = localeIdioma();
+    QString texto = tr("%1 de %2 caixas  ·  %3 de %4 kg")
+                        .arg(l.toString(caixas, 'f', 0), l.toString(esperadas, 'f', 0),
+                             l.toString(kg, 'f', 3), l.toString(esperadoKg, 'f', 3));
+    const bool acima = (esperadas > 0 && caixas > esperadas) || (esperadoKg > 0 && kg > esperadoKg);
+    if (acima) texto += QStringLiteral("  ·  ") + tr("acima do esperado");
+    lblProgresso->setText(texto);
+    lblProgresso->setStyleSheet(
+        QStringLiteral("font-size: 13pt; font-weight: bold; color: %1")
+            .arg(acima ? TPainelLeitura::kVermelho.name() : QStringLiteral("palette(text)")));
+    lblProgresso->setProperty("acima", acima);
 }
 
 // ---------------------------------------------------------------- sound

@@ -26,6 +26,7 @@
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "pallets/U_FramePaletizar.h"
 #include "returns/U_CapturaBalanca.h"
+#include "returns/U_PainelLeitura.h"
 #include "returns/U_RecepcaoItem.h"
 #include "ui_U_DevolucaoEntradaFisicaDetalheProduto.h"
 
@@ -47,6 +48,9 @@ public:
     QAction* ConfirmaPeso2 = nullptr;
 
     // What tests and benchmarks look at.
+    doca::TPainelLeitura& Painel() { return *painel_; }
+    qlonglong UltimoGravado() const { return ultimoGravado_; }
+    int linhaDoItemPublica(qlonglong id) const { return linhaDoItem(id); }
     doca::TQuery& ItensLote() { return Q_ItemLoteDevolucao; }
     doca::TQuery& Destinos() { return Q_Destino; }
     doca::TRecepcaoItem& Recepcao() { return recepcao_; }
@@ -133,6 +137,13 @@ public:
 
     // Item removal and filters.
     void B_ExcluiClick();
+    // Removes the last item this terminal recorded, asking once with its box named.
+    void Desfazer();
+    // The bulletin item's boxes and kg received against those expected.
+    void atualizaProgresso();
+    // The operator's choices on this terminal, kept between openings.
+    void salvaEscolhas();
+    void restauraEscolhas();
     void HabilitaFiltrosGrid(bool Ativar);
     void AtivarFiltros1Click();
 
@@ -156,6 +167,16 @@ private:
     // reading the whole lot again.
     void mostraNovosItens();
     void falhaLeitura(const doca::TFalhaLeitura& f);
+    // What the banner says while nothing was read yet, for the mode.
+    void mostraAguardando();
+    // The grid's row of an item, -1 when it is not shown.
+    int linhaDoItem(qlonglong id) const;
+    void mostraGravado(const doca::TItemGravado& g);
+    // Numbers as the chosen language writes them.
+    QLocale localeIdioma() const;
+    QString descreveItemAtual() const;
+    // Removes the grid's current item after `pergunta` was answered yes.
+    void excluiItemAtual(const QString& pergunta);
     void trataLeitura(const QString& leitura);
     // The pallet frame's button for F3, F7 or F8; none for other keys.
     QAbstractButton* botaoPallet(int key) const;
@@ -203,6 +224,10 @@ private:
     doca::TCaixaDigitada caixaDigitada_;
     doca::TSom PlayerOK;
     QTimer destinosLote_;
+    std::unique_ptr<doca::TPainelLeitura> painel_;
+    QString leituraAtual_;       // the reading being handled, for a refusal's banner
+    qlonglong ultimoGravado_ = 0;  // the last item this screen recorded
+    bool restaurando_ = false;
     QString modoAnterior_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;

@@ -132,6 +132,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::trataLeitura(const QString& pacote
     const QString leitura = pacote.trimmed();
     if (leitura.isEmpty()) return;
     focoNaFalha_ = false;
+    leituraAtual_ = leitura;
     recepcao_.GravaLogLeitura(leitura, nomeTerminal);
     if (!cxGrid1->model()->GridMode()) HabilitaFiltrosGrid(false);
     const TEscolhasRecepcao e = escolhas();
@@ -144,6 +145,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::trataLeitura(const QString& pacote
     } catch (const TFalhaLeitura& f) {
         falhaLeitura(f);
     }
+    leituraAtual_.clear();
     RetomaLeituraPorta();
     setaFocoAposLeitura();
 }
@@ -193,6 +195,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::falhaLeitura(const TFalhaLeitura& 
     const MsgDlgType tipo =
         f.tipo == TFalhaLeitura::Tipo::Advertencia ? MsgDlgType::Warning : MsgDlgType::Error;
     if (!f.message().isEmpty()) {
+        // On screen before the message opens, and still there after it closes.
+        painel_->recusado(f.message(), leituraAtual_);
         if (!f.titulo.isEmpty())
             Dialogs::messageBox(f.message(), f.titulo, tipo);
         else

@@ -87,7 +87,37 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
         NumEdit3->SetValue(NumEdit3->Value() + g.quantidade);
         TocaSomConfirmacao();
         mostraNovosItens();
+        mostraGravado(g);
     });
+}
+
+int TF_DevolucaoEntradaFisicaDetalheProduto::linhaDoItem(qlonglong id) const {
+    if (!Q_ItemLoteDevolucao.Active()) return -1;
+    // A new item is merged at the top: look there first.
+    const int n = Q_ItemLoteDevolucao.RecordCount();
+    for (int i = 0; i < n; ++i)
+        if (Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong() == id) return i;
+    return -1;
+}
+
+// The banner and progress after an item went in; Undo now takes it back.
+void TF_DevolucaoEntradaFisicaDetalheProduto::mostraGravado(const TItemGravado& g) {
+    ultimoGravado_ = qlonglong(g.id);
+    btnDesfazer->setEnabled(b_exclui->isEnabled());
+    const int linha = linhaDoItem(ultimoGravado_);
+    QString caixa = g.numeroCaixa, produto;
+    if (linha >= 0) {
+        caixa = recepcao_.FormataCaixa(Q_ItemLoteDevolucao.ValueAt(linha, "NUMERO_CAIXA"));
+        produto = Q_ItemLoteDevolucao.ValueAt(linha, "CODIGO_PRODUTO").toString() + " - " +
+                  Q_ItemLoteDevolucao.ValueAt(linha, "DESC_PRODUTO").toString();
+    }
+    painel_->gravado(caixa.isEmpty() ? QString() : tr("Caixa %1").arg(caixa), produto,
+                     localeIdioma().toString(g.peso, 'f', 3) + " kg");
+    if (g.palletCheioEncerrado > 0)
+        painel_->acrescenta(tr("Pallet %1 encerrado").arg(qlonglong(g.palletCheioEncerrado)));
+    if (g.palletEncerrado)
+        painel_->acrescenta(tr("Pallet %1 encerrado").arg(qlonglong(g.idPallet)));
+    atualizaProgresso();
 }
 
 // ---------------------------------------------------------------- weighing
@@ -141,10 +171,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
             }
             NumEdit4->SetValue(0);
             ProcessaCodigoBarras(leitura, e);
-            if (cbPesoAutomatico->isChecked())
-                IniciarPesagem();
-            else if (PodeFocar(NumEdit1))
-                NumEdit1->setFocus();
+            if (cbPesoAutomatico->isChecked()) IniciarPesagem();
+            // Where the next box goes: its number when typed, else the confirmation.
+            if (PodeFocar(Edit1) && Edit1->isEnabled())
+                Edit1->setFocus();
+            else if (PodeFocar(B_Pesagem))
+                B_Pesagem->setFocus();
         }
     }
     if (prix) {
@@ -305,10 +337,41 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AtivarFiltros1Click() {
 void TF_DevolucaoEntradaFisicaDetalheProduto::B_ExcluiClick() {
     if (!b_exclui->isEnabled()) return;
     if (!Q_ItemLoteDevolucao.Active() || Q_ItemLoteDevolucao.IsEmpty()) return;
-    if (Dialogs::messageDlg(tr("Deseja excluir registro?"), MsgDlgType::Confirmation,
-                            MsgDlgButtons::YesNo) != ModalResult::Yes)
+    excluiItemAtual(tr("Deseja excluir registro?") + "\n" + descreveItemAtual());
+}
+
+// "Caixa 10000001001 · 1001 - PICANHA ... · 19,600 kg" of the grid's current row.
+QString TF_DevolucaoEntradaFisicaDetalheProduto::descreveItemAtual() const {
+    QStringList partes;
+    const QVariant caixa = Q_ItemLoteDevolucao.FieldByName("NUMERO_CAIXA").Value();
+    if (!caixa.isNull()) partes << tr("Caixa %1").arg(recepcao_.FormataCaixa(caixa));
+    partes << Q_ItemLoteDevolucao.FieldByName("CODIGO_PRODUTO").Value().toString() + " - " +
+                  Q_ItemLoteDevolucao.FieldByName("DESC_PRODUTO").Value().toString();
+    partes << localeIdioma().toString(Q_ItemLoteDevolucao.FieldByName("PESO").AsFloat(), 'f', 3) + " kg";
+    return partes.join(QStringLiteral("  ·  "));
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::Desfazer() {
+    if (!ultimoGravado_ || !b_exclui->isEnabled() || !btnDesfazer->isEnabled()) return;
+    const int linha = linhaDoItem(ultimoGravado_);
+    if (linha < 0) {
+        // Removed meanwhile (from the grid, or by another terminal's refresh).
+        ultimoGravado_ = 0;
+        btnDesfazer->setEnabled(false);
+        return;
+    }
+    Q_ItemLoteDevolucao.setRecNo(linha + 1);
+    excluiItemAtual(tr("Desfazer a última leitura?") + "\n" + descreveItemAtual());
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::excluiItemAtual(const QString& pergunta) {
+    if (Dialogs::messageDlg(pergunta, MsgDlgType::Confirmation, MsgDlgButtons::YesNo) !=
+        ModalResult::Yes)
         return;
     const QVariant idItem = Q_ItemLoteDevolucao.FieldByName("ID_ITEM_LOTE_DEVOLUCAO").Value();
+    const QString descricao = descreveItemAtual();
+    const double peso = Q_ItemLoteDevolucao.FieldByName("PESO").AsFloat();
+    const double quantidade = Q_ItemLoteDevolucao.FieldByName("QUANTIDADE").AsFloat();
     TExclusaoItem exclusao;
     try {
         exclusao =
@@ -330,6 +393,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_ExcluiClick() {
     // The row leaves the grid as it left the lot.
     Q_ItemLoteDevolucao.Delete();
     Q_ItemLoteDevolucao.CommitUpdates();
+    NumEdit2->SetValue(NumEdit2->Value() - peso);
+    NumEdit3->SetValue(NumEdit3->Value() - quantidade);
+    if (idItem.toLongLong() == ultimoGravado_) {
+        ultimoGravado_ = 0;
+        btnDesfazer->setEnabled(false);
+    }
+    painel_->aviso(tr("Excluído: %1").arg(descricao));
+    atualizaProgresso();
     habilitaAlmoxarifado();
     AtualizaPalletsDoItem();
 }

@@ -17,6 +17,17 @@ TsiLangDispatcher::~TsiLangDispatcher() {
     removeTranslators();
 }
 
+QLocale TsiLangDispatcher::LanguageLocale(int language) {
+    switch (language) {
+        case 2:
+            return QLocale(QLocale::Spanish, QLocale::Spain);
+        case 3:
+            return QLocale(QLocale::English, QLocale::UnitedStates);
+        default:
+            return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
 QString TsiLangDispatcher::LanguageName(int language) {
     switch (language) {
         case 2:

@@ -2,6 +2,7 @@
 // (alias "Data_Base") and the language dispatcher of every screen.
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QSettings>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     int ActiveLanguage() const { return active_; }
     void SetActiveLanguage(int language);
     static QString LanguageName(int language);  // "Portuguese", "Spanish", "English"
+    // How numbers and dates read in a language: pt_BR, es_ES or en_US.
+    static QLocale LanguageLocale(int language);
 
 signals:
     void languageChanged(int language);

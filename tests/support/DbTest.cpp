@@ -1,8 +1,16 @@
 #include "support/DbTest.h"
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace doca::test {
 
 void DbTest::SetUp() {
+    // The dock's per-terminal choices: each test starts with none.
+    static QTemporaryDir ajustes;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
+    QDir(ajustes.path()).removeRecursively();
+    QDir().mkpath(ajustes.path());
     db = std::make_unique<TestDb>();
     conn = pq::Connection::adopt(db->connect());
     conn.exec("CALL tavro.set_nls_parameters()");

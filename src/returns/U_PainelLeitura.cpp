@@ -1,0 +1,72 @@
+#include "returns/U_PainelLeitura.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace doca {
+
+const QColor TPainelLeitura::kVerde(0x1b, 0x7f, 0x2a);
+const QColor TPainelLeitura::kVermelho(0xb0, 0x1c, 0x1c);
+const QColor TPainelLeitura::kAmbar(0xb8, 0x6e, 0x00);
+const QColor TPainelLeitura::kNeutro(0x3c, 0x46, 0x50);
+
+TPainelLeitura::TPainelLeitura(QFrame* painel, QLabel* titulo, QLabel* detalhe)
+    : painel_(painel), titulo_(titulo), detalhe_(detalhe) {
+    pinta(Estado::Aguardando, kNeutro, QString(), QString());
+}
+
+void TPainelLeitura::pinta(Estado estado, const QColor& fundo, const QString& titulo,
+                           const QString& detalhe) {
+    estado_ = estado;
+    cor_ = fundo;
+    // White on a dark fill: readable in a cold room's light, and the colour
+    // alone tells the result when the text is too far to read.
+    painel_->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 4px; }"
+                                          " QLabel { color: white; }")
+                               .arg(painel_->objectName(), fundo.name()));
+    titulo_->setText(titulo);
+    detalhe_->setText(detalhe);
+    detalhe_->setVisible(!detalhe.isEmpty());
+}
+
+void TPainelLeitura::aguardando(const QString& texto) {
+    pinta(Estado::Aguardando, kNeutro, texto, QString());
+}
+
+void TPainelLeitura::gravado(const QString& caixa, const QString& produto, const QString& peso) {
+    QStringList partes;
+    if (!caixa.isEmpty()) partes << caixa;
+    if (!peso.isEmpty()) partes << peso;
+    pinta(Estado::Gravado, kVerde, QStringLiteral("OK  ") + partes.join(QStringLiteral("  ·  ")),
+          produto);
+}
+
+void TPainelLeitura::recusado(const QString& motivo, const QString& lido) {
+    QString texto = motivo.trimmed();
+    texto.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    pinta(Estado::Recusado, kVermelho, texto,
+          lido.isEmpty() ? QString() : tr("Lido: %1").arg(lido));
+    ++sonsErro_;
+    som_.Toca(somErro_);
+}
+
+void TPainelLeitura::aviso(const QString& texto) {
+    pinta(Estado::Aviso, kAmbar, texto, titulo_->text());
+}
+
+void TPainelLeitura::acrescenta(const QString& linha) {
+    const QString atual = detalhe_->text();
+    detalhe_->setText(atual.isEmpty() ? linha : atual + QLatin1Char('\n') + linha);
+    detalhe_->setVisible(true);
+}
+
+QString TPainelLeitura::titulo() const {
+    return titulo_->text();
+}
+
+QString TPainelLeitura::detalhe() const {
+    return detalhe_->text();
+}
+
+}  // namespace doca

@@ -1,0 +1,215 @@
+// The receiving screen as an operator at the dock sees it: it fits the
+// display in every mode, the last reading is told in a banner, the last
+// reading can be undone, the terminal's choices come back, and the focus
+// returns to where the next reading goes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include "TelaProdutoFixture.h"
+#include "core/EventGuard.h"
+#include "returns/U_DevolucaoEntradaFisicaDetalheProduto.h"
+#include "session/U_Datamodule_Library.h"
+
+using namespace doca;
+
+namespace {
+
+class TelaDoca : public test::TelaProduto {
+protected:
+    TF_DevolucaoEntradaFisicaDetalheProduto* abre() {
+        abreTela({});
+        tela->Edit2->setText("1234");
+        tela->edtDataAbate->setDate(QDate::currentDate().addDays(-2));
+        return tela.get();
+    }
+    // n items of the bulletin item in lot 3, as if read before.
+    void itensAnteriores(int n) {
+        sql("insert into tavro_ven.item_lote_devolucao (id_item_lote_devolucao, "
+            "id_lote_devolucao, id_boletim_ocorrencia_dev_item, sequencial_produto, peso, "
+            "quantidade, numero_caixa, codigo_sif, forma_entrada, data_producao) "
+            "select nextval('tavro_ven.sq_item_lote_devolucao') + 100, 3, 50061, "
+            "sequencial_produto, 19.6 + g / 10.0, 1, 20000001000 + g, 1234, 'L', "
+            "data_producao from tavro_ven.item_lote_devolucao, generate_series(1, " +
+            std::to_string(n) + ") g where id_item_lote_devolucao = 3");
+    }
+    // Lays the window out at a display's size, as a window manager would.
+    void naTela(QSize tamanho) {
+        tela->resize(tamanho.boundedTo(QSize(16777215, 16777215)));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    int linhasVisiveis() {
+        QTableView* v = tela->cxGrid1->view();
+        return v->viewport()->height() / v->verticalHeader()->defaultSectionSize();
+    }
+};
+
+// Every mode, with and without palletizing, fits a 1280x720 display below its
+// title bar; at 1366x768 the grid shows at least 12 items and whole box numbers.
+TEST_F(TelaDoca, FitsTheDisplayInEveryMode) {
+    qputenv("ClientName", "DOCA02");
+    itensAnteriores(30);
+    auto* t = abre();
+    const QSize util(1280, 720 - 40);
+    for (const char* modo : {"L", "B", "M"})
+        for (bool paletizar : {false, true}) {
+            guarded([&] { t->SelecionaModo(modo); });
+            t->cbPaletizar->setChecked(paletizar);
+            guarded([&] { t->cbPaletizarClick(); });
+            naTela(util);
+            const QSize minimo = t->minimumSizeHint();
+            EXPECT_LE(minimo.width(), util.width()) << modo << paletizar;
+            EXPECT_LE(minimo.height(), util.height()) << modo << paletizar;
+            EXPECT_EQ(t->size(), util) << modo << paletizar;
+        }
+    guarded([&] { t->SelecionaModo("L"); });
+    t->cbPaletizar->setChecked(false);
+    guarded([&] { t->cbPaletizarClick(); });
+    naTela(QSize(1366, 768 - 40));
+    EXPECT_GE(linhasVisiveis(), 12);
+    // The whole box number fits its column.
+    const int coluna = t->cxGrid1->model()->columnOf("NUMERO_CAIXA");
+    ASSERT_GE(coluna, 0);
+    const QString numero = t->cxGrid1->model()->data(t->cxGrid1->model()->index(0, coluna)).toString();
+    EXPECT_EQ(numero, "20000001030");
+    EXPECT_GT(t->cxGrid1->view()->columnWidth(coluna),
+              t->cxGrid1->view()->fontMetrics().horizontalAdvance(numero));
+}
+
+// A good reading turns the banner green with its box and weight; a refused one
+// turns it red with the reason and what was read, and sounds the error.
+TEST_F(TelaDoca, BannerTellsEachReading) {
+    auto* t = abre();
+    EXPECT_EQ(t->Painel().estado(), TPainelLeitura::Estado::Aguardando);
+    le(etiqueta(caixa(1)));
+    EXPECT_EQ(t->Painel().estado(), TPainelLeitura::Estado::Gravado);
+    EXPECT_EQ(t->Painel().cor(), TPainelLeitura::kVerde);
+    EXPECT_TRUE(t->Painel().titulo().contains("10000001001")) << t->Painel().titulo().toStdString();
+    EXPECT_TRUE(t->Painel().titulo().contains("19,600 kg")) << t->Painel().titulo().toStdString();
+    EXPECT_TRUE(t->Painel().detalhe().contains("1001 - ")) << t->Painel().detalhe().toStdString();
+    EXPECT_EQ(t->Painel().sonsErro(), 0);
+
+    le(etiqueta(caixa(1)));  // read again
+    EXPECT_EQ(t->Painel().estado(), TPainelLeitura::Estado::Recusado);
+    EXPECT_EQ(t->Painel().cor(), TPainelLeitura::kVermelho);
+    EXPECT_EQ(t->Painel().titulo(), "Esta caixa já foi lida. Não será possível recepcioná-la!");
+    EXPECT_EQ(t->Painel().detalhe(), "Lido: " + etiqueta(caixa(1)));
+    EXPECT_EQ(t->Painel().sonsErro(), 1);
+    // The Part's message was raised as well.
+    EXPECT_EQ(dialogs->lastText(), "Esta caixa já foi lida. Não será possível recepcioná-la!");
+    // The next good reading shows green again.
+    le(etiqueta(caixa(2)));
+    EXPECT_EQ(t->Painel().estado(), TPainelLeitura::Estado::Gravado);
+    EXPECT_TRUE(t->Painel().titulo().contains("10000001002"));
+}
+
+// Progress against the bulletin item: 10 boxes, 200 kg expected.
+TEST_F(TelaDoca, ProgressFlagsOverReceipt) {
+    auto* t = abre();
+    le(etiqueta(caixa(1)));
+    const QString depois = t->lblProgresso->text();
+    EXPECT_TRUE(depois.contains(" de 10 caixas")) << depois.toStdString();
+    EXPECT_TRUE(depois.contains(" de 200,000 kg")) << depois.toStdString();
+    EXPECT_FALSE(t->lblProgresso->property("acima").toBool());
+    itensAnteriores(12);
+    tela.reset();
+    t = abre();
+    EXPECT_TRUE(t->lblProgresso->property("acima").toBool());
+    EXPECT_TRUE(t->lblProgresso->text().contains("acima do esperado"));
+}
+
+// Undo takes back this terminal's last item through the removal rules, asking
+// once with the box named; it is then off until the next item.
+TEST_F(TelaDoca, UndoRemovesTheLastItemRecordedHere) {
+    auto* t = abre();
+    EXPECT_FALSE(t->btnDesfazer->isEnabled());
+    le(etiqueta(caixa(1)));
+    le(etiqueta(caixa(2)));
+    ASSERT_EQ(itens("numero_caixa::text"), "10000001001,10000001002");
+    dialogs->clear();
+    // The grid's focus on another row must not change what is undone.
+    t->ItensLote().Last();
+    t->btnDesfazer->click();
+    ASSERT_EQ(dialogs->seen().size(), 1u) << dialogs->texts().join("|").toStdString();
+    EXPECT_TRUE(dialogs->lastText().startsWith("Desfazer a última leitura?\nCaixa 10000001002"))
+        << dialogs->lastText().toStdString();
+    EXPECT_EQ(itens("numero_caixa::text"), "10000001001");
+    EXPECT_EQ(t->ItensLote().RecordCount(), 2);  // the demo's item and box 1
+    EXPECT_FALSE(t->btnDesfazer->isEnabled());
+    EXPECT_TRUE(t->Painel().titulo().contains("10000001002"));
+    // Answered no: nothing removed.
+    le(etiqueta(caixa(3)));
+    dialogs->answer(ModalResult::No);
+    QTest::keyClick(t, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(itens("numero_caixa::text"), "10000001001,10000001003");
+    EXPECT_TRUE(t->btnDesfazer->isEnabled());
+}
+
+// Removal from the grid names the box under the Part's question.
+TEST_F(TelaDoca, RemovalNamesTheBox) {
+    auto* t = abre();
+    le(etiqueta(caixa(4)));
+    t->ItensLote().First();
+    dialogs->clear();
+    guarded([&] { t->B_ExcluiClick(); });
+    ASSERT_FALSE(dialogs->seen().empty());
+    EXPECT_TRUE(dialogs->seen().front().text.startsWith("Deseja excluir registro?\nCaixa 10000001004"))
+        << dialogs->seen().front().text.toStdString();
+}
+
+// The choices of a terminal come back when the screen opens there again, and
+// only there.
+TEST_F(TelaDoca, ChoicesComeBackPerTerminal) {
+    qputenv("ClientName", "DOCA02");
+    auto* t = abre();
+    guarded([&] { t->SelecionaModo("M"); });
+    t->close();
+    tela.reset();
+    t = abre();
+    EXPECT_EQ(t->ModoAtual(), "M");
+    t->close();
+    tela.reset();
+    qputenv("ClientName", "TESTE");
+    t = abre();
+    EXPECT_EQ(t->ModoAtual(), "L");
+}
+
+TEST_F(TelaDoca, Fotos) {
+    const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+    if (pasta.isEmpty()) GTEST_SKIP() << "DOCA_SCREENSHOTS not set";
+    qputenv("ClientName", "DOCA02");
+    itensAnteriores(30);
+    auto* t = abre();
+    const char* nomes[] = {"", "pt", "es", "en"};
+    auto fotos = [&](const QString& nome) {
+        for (QSize tam : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+            naTela(tam - QSize(0, 40));
+            for (int idioma : {1, 2, 3}) {
+                dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
+                naTela(tam - QSize(0, 40));
+                t->grab().save(QString("%1/%2-%3x%4-%5.png")
+                                   .arg(pasta, nome)
+                                   .arg(tam.width())
+                                   .arg(tam.height())
+                                   .arg(nomes[idioma]));
+            }
+            dm->siLangDispatcher_Main.SetActiveLanguage(1);
+        }
+    };
+    le(etiqueta(caixa(1)));
+    fotos("etiqueta");
+    le(etiqueta(caixa(1)));
+    fotos("recusa");
+    t->cbPaletizar->setChecked(true);
+    guarded([&] { t->cbPaletizarClick(); });
+    le(etiqueta(caixa(2)));
+    fotos("paletizar");
+    t->cbPaletizar->setChecked(false);
+    guarded([&] { t->cbPaletizarClick(); });
+    guarded([&] { t->SelecionaModo("B"); });
+    fotos("balanca");
+}
+
+}  // namespace
