@@ -223,6 +223,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // before the library is loaded
     QApplication::setApplicationName("suite-host");
+    QApplication::setOrganizationName("doca");  // settings in ~/.config/doca/suite-host.conf
     QCommandLineParser cl;
     cl.addHelpOption();
     cl.addOptions({{"db", "libpq connection string of the suite database", "conninfo"},

@@ -143,6 +143,15 @@ TEST_F(Package, FilesAndFieldsAreWhereDebianWantsThem) {
     EXPECT_EQ(carriers, QStringList());
 }
 
+// Errors and warnings fail a package; the informational tags left are
+// explained in the README.
+TEST_F(Package, LintianFindsNoErrorOrWarning) {
+    if (QStandardPaths::findExecutable("lintian").isEmpty())
+        GTEST_SKIP() << "lintian is missing (Debian package lintian)";
+    const Ended l = run("lintian", QStringList{"--fail-on", "error,warning"} + debs_);
+    EXPECT_EQ(l.code, 0) << show(l);
+}
+
 // The unpacked host loads the unpacked plug-in by itself (no --library),
 // opens the lot list, and a label read through the unpacked reader emulator
 // records an item; the plug-in took its sound from the unpacked data and
