@@ -1,27 +1,19 @@
 #include "framework/Som.h"
 
-#include <dlfcn.h>
-
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include "core/DataFiles.h"
 
 namespace doca {
 
 QString ArquivoSom(const QString& nome, const QString& ajuste) {
     const QString dado = QSettings().value(ajuste).toString();
     if (!dado.isEmpty()) return dado;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ArquivoSom), &info) && info.dli_fname) {
-        const QString aoLado = QFileInfo(QString::fromLocal8Bit(info.dli_fname))
-                                   .absoluteDir()
-                                   .filePath(QStringLiteral("../share/doca/") + nome);
-        if (QFileInfo::exists(aoLado)) return QFileInfo(aoLado).absoluteFilePath();
-    }
-    return QStringLiteral(DOCA_SHARE_DIR "/doca/") + nome;
+    return DataFile(nome);
 }
 
 TSom::TSom() = default;

@@ -11,7 +11,7 @@ class QSoundEffect;
 namespace doca {
 
 // A sound file of the library's data: the one the setting `ajuste` names
-// when given, else `nome` in share/doca beside the library, else the build's.
+// when given, else `nome` in the data folder (core/DataFiles.h), else "".
 QString ArquivoSom(const QString& nome, const QString& ajuste);
 
 class TSom {

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QUrl>
@@ -30,13 +28,7 @@ void TF_MensagemPadrao::changeEvent(QEvent* event) {
 }
 
 QString TF_MensagemPadrao::ArquivoSomErro() {
-    // Installed beside the library first, else the source tree's copy.
-    if (QCoreApplication::instance()) {
-        const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                      .filePath(QStringLiteral("../share/doca/Erro.wav"));
-        if (QFileInfo::exists(installed)) return QFileInfo(installed).absoluteFilePath();
-    }
-    return QStringLiteral(DOCA_SHARE_DIR "/doca/Erro.wav");
+    return doca::ArquivoSom(QStringLiteral("Erro.wav"), QStringLiteral("Sons/Erro"));
 }
 
 void TF_MensagemPadrao::showEvent(QShowEvent* event) {

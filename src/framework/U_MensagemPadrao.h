@@ -30,7 +30,8 @@ public:
     void FormShow();
     void TocaSomErro();
 
-    // The error sound installed with the library.
+    // The error sound: the setting "Sons/Erro" when given, else Erro.wav of
+    // the library's data.
     static QString ArquivoSomErro();
 
 protected:

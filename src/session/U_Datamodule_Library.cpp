@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "core/DataFiles.h"
+
 TDataModule_Library* DataModule_Library = nullptr;
 
 // ------------------------------------------------------- TsiLangDispatcher
@@ -64,6 +66,8 @@ void TsiLangDispatcher::installTranslators(int language) {
         if (t->load(QStringLiteral(":/i18n/doca_%1.qm").arg(code))) {
             QCoreApplication::installTranslator(t.get());
             ours_ = std::move(t);
+        } else {
+            qCWarning(lcDocaData, "doca_%s.qm is missing from the library", qPrintable(code));
         }
     }
     // Qt's own texts (dialog buttons, key names, validator messages) are
@@ -71,10 +75,15 @@ void TsiLangDispatcher::installTranslators(int language) {
     if (language != 3) {
         const QLocale locale(language == 2 ? QStringLiteral("es") : QStringLiteral("pt_BR"));
         auto qt = std::make_unique<QTranslator>();
-        if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir)) {
+            qCInfo(lcDocaData, "Qt's texts: %s", qPrintable(qt->filePath()));
             QCoreApplication::installTranslator(qt.get());
             qtBase_ = std::move(qt);
+        } else {
+            // Debian ships them in qt6-translations-l10n.
+            qCWarning(lcDocaData, "Qt's texts for %s not found in %s", qPrintable(locale.name()),
+                      qPrintable(dir));
         }
     }
 }
