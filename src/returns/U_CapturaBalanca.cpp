@@ -52,6 +52,8 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
             });
     reconexao_.setInterval(2000);
     connect(&reconexao_, &QTimer::timeout, this, guard([this] { reconectaBalanca(); }));
+    validade_.setSingleShot(true);
+    connect(&validade_, &QTimer::timeout, this, guard([this] { leituraVelha(); }));
 }
 
 TCapturaBalanca::~TCapturaBalanca() {
@@ -67,7 +69,16 @@ void TCapturaBalanca::DefineModelo(bool possui, const TModeloBalanca& modelo, in
 }
 
 void TCapturaBalanca::LigaBalancaSerial(QSerialPort* porta) {
-    if (ComPortBalanca && ComPortBalanca != porta) FechaPortaDispositivo(ComPortBalanca);
+    if (ComPortBalanca && ComPortBalanca != porta) {
+        FechaPortaDispositivo(ComPortBalanca);
+        ComPortBalanca->disconnect(this);
+    }
+    if (porta && porta != ComPortBalanca)
+        connect(porta, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+            // The scale was unplugged: no weight is shown from then on.
+            if (e != QSerialPort::ResourceError || p_.balancaComunicacao != "S") return;
+            QTimer::singleShot(0, this, guard([this] { portaSerialPerdida(); }));
+        });
     ComPortBalanca = porta;
     ComDataPacketBalanca.resetBuffer();
     ComDataPacketBalanca.setDevice(porta);
@@ -149,6 +160,7 @@ void TCapturaBalanca::FinalizarPesagem() {
 
 void TCapturaBalanca::FechaDispositivos() {
     reconexao_.stop();
+    validade_.stop();
     fila_.clear();
     if (FListaDeBalanca)
         for (QObject* d : *FListaDeBalanca)
@@ -165,9 +177,19 @@ void TCapturaBalanca::balancaDesconectada() {
     balancaConectada = false;
     std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
     if (p_.balancaComunicacao != "I") return;
+    informaEstado(EstadoPeso::SemBalanca, 0, 0);
     tela_.desconectada();
     tela_.habilitaConfirmacao(prix());
     if (tela_.modoBalanca() && !reconexao_.isActive()) reconexao_.start();
+}
+
+void TCapturaBalanca::portaSerialPerdida() {
+    if (ComPortBalanca && ComPortBalanca->isOpen()) ComPortBalanca->close();
+    fila_.clear();
+    ComDataPacketBalanca.resetBuffer();
+    informaEstado(EstadoPeso::SemBalanca, 0, 0);
+    tela_.desconectada();
+    tela_.habilitaConfirmacao(prix());
 }
 
 void TCapturaBalanca::reconectaBalanca() {
@@ -186,9 +208,9 @@ void TCapturaBalanca::ComDataPacketBalancaPacket(const QString& pacote) {
 }
 
 void TCapturaBalanca::ssClientBalancaRead() {
-    const QString texto = devices::bytesToText(ssClientBalanca->readAll());
+    const QByteArray bytes = ssClientBalanca->readAll();
     if (!balancaConectada) return;
-    enfileiraLeitura(texto, false);
+    enfileiraLeitura(devices::bytesToText(bytes), false);
 }
 
 void TCapturaBalanca::enfileiraLeitura(const QString& leitura, bool serial) {
@@ -221,11 +243,15 @@ void TCapturaBalanca::processaProxima() {
 void TCapturaBalanca::aplicaLeitura(const QString& leitura, bool serial) {
     if (tela_.registrando()) return;
     if (!serial && !balancaConectada) return;
+    // The answer to a request is recorded only when this very reading was
+    // stable, positive and fresh; a refused reading records nothing.
+    const quint64 antes = leituras_;
     if (p_.TipoRotinaBalanca == "G")
         LeituraGenerica(leitura);
     else
         LeituraFixa(leitura);
-    if (serial && prix()) tela_.confirma(true);
+    if (serial && prix() && leituras_ != antes && estado_ == EstadoPeso::Estavel)
+        tela_.confirma(true);
 }
 
 void TCapturaBalanca::LeituraFixa(const QString& vString) {
@@ -236,9 +262,17 @@ void TCapturaBalanca::LeituraFixa(const QString& vString) {
     if (G <= peso_minimo) NovaPesagem = true;
     const double N = G - tela_.tara();
     tela_.mostraPeso(G, N);
+    const bool estavel = !r.CaracterEstab.isEmpty() && r.CaracterEstab == caracterEstavel_;
+    const EstadoPeso e = ClassificaPeso(estavel, false, false, N);
+    informaEstado(e, G, N);
+    // Only a stable, positive, fresh net is offered for recording.
+    if (e != EstadoPeso::Estavel) {
+        tela_.habilitaConfirmacao(prix());
+        return;
+    }
     tela_.ofereceLiquido(N);
-    if (NovaPesagem && !r.CaracterEstab.isEmpty() && r.CaracterEstab == caracterEstavel_) {
-        tela_.habilitaConfirmacao(N != 0 || prix());
+    if (NovaPesagem) {
+        tela_.habilitaConfirmacao(true);
         if (tela_.automatico()) FinalizarPesagem();
     } else {
         tela_.habilitaConfirmacao(prix());
@@ -252,25 +286,20 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
         const double G = double(objBalanca.Peso());
         const double N = G - tela_.tara();
         tela_.mostraPeso(G, N);
-        if (objBalanca.PesoEstavel()) {
-            if (!NovaPesagem && G <= peso_minimo) {
-                NovaPesagem = true;
-                tela_.habilitaConfirmacao(prix());
-            }
-            if (G <= 0) {
-                tela_.mostraPeso(G, N);
-            } else if (NovaPesagem) {
-                tela_.habilitaConfirmacao(true);
-                tela_.ofereceLiquido(N);
-                if (tela_.automatico()) {
-                    NovaPesagem = false;
-                    guarded([this] { tela_.confirma(false); });
-                }
-            } else {
-                tela_.habilitaConfirmacao(prix());
+        const bool estavel = objBalanca.PesoEstavel();
+        const EstadoPeso e = ClassificaPeso(estavel, false, false, N);
+        informaEstado(e, G, N);
+        // The scale was emptied: the next load is a new weighing.
+        if (!NovaPesagem && G <= peso_minimo) NovaPesagem = true;
+        if (e == EstadoPeso::Estavel && G > 0 && NovaPesagem) {
+            tela_.habilitaConfirmacao(true);
+            tela_.ofereceLiquido(N);
+            if (tela_.automatico()) {
+                NovaPesagem = false;
+                guarded([this] { tela_.confirma(false); });
             }
         } else {
-            if (!NovaPesagem && G <= peso_minimo) NovaPesagem = true;
+            // Moving, empty, negative or already weighed: nothing to offer.
             tela_.habilitaConfirmacao(prix());
         }
     } catch (const Abort&) {
@@ -280,6 +309,41 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
             trTela("Erro na Rotina de Pesagem Genérica. Erro:%1").arg(QString::fromUtf8(e.what())),
             MsgDlgType::Error, MsgDlgButtons::Ok);
     }
+}
+
+// ---------------------------------------------------------------- weight states
+
+EstadoPeso ClassificaPeso(bool estavel, bool sobrecarga, bool negativo, double liquido) {
+    if (sobrecarga) return EstadoPeso::Sobrecarga;
+    if (!estavel) return EstadoPeso::EmMovimento;
+    // Half a gram either way is the scale's zero.
+    if (negativo || liquido < -0.0005) return EstadoPeso::Negativo;
+    if (liquido <= 0.0005) return EstadoPeso::Zero;
+    return EstadoPeso::Estavel;
+}
+
+int TCapturaBalanca::validadeLeitura() const {
+    const int espera = p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0);
+    return std::max(espera, 0) + (p_.IntervaloPeso > 0 ? p_.IntervaloPeso : 2000);
+}
+
+void TCapturaBalanca::informaEstado(EstadoPeso estado, double bruto, double liquido) {
+    estado_ = estado;
+    ++leituras_;
+    ultimoBruto_ = bruto;
+    ultimoLiquido_ = liquido;
+    if (estado == EstadoPeso::SemBalanca || estado == EstadoPeso::Velho)
+        validade_.stop();
+    else
+        validade_.start(validadeLeitura());
+    if (tela_.estadoPeso) tela_.estadoPeso(estado, bruto, liquido);
+}
+
+void TCapturaBalanca::leituraVelha() {
+    if (estado_ == EstadoPeso::SemBalanca || estado_ == EstadoPeso::Velho) return;
+    informaEstado(EstadoPeso::Velho, ultimoBruto_, ultimoLiquido_);
+    // The weight offered before is no longer the scale's.
+    if (tela_.modoBalanca()) tela_.habilitaConfirmacao(prix());
 }
 
 // ---------------------------------------------------------------- scale list

@@ -22,6 +22,9 @@
 
 namespace doca {
 
+// What the scale's last reading means for recording.
+enum class EstadoPeso { SemBalanca, Estavel, EmMovimento, Negativo, Zero, Sobrecarga, Velho };
+
 // What the capture asks of the screen, and tells it.
 struct TTelaPesagem {
     std::function<bool()> modoBalanca;  // "Balança" is the mode
@@ -36,6 +39,10 @@ struct TTelaPesagem {
     // Confirms the weight shown: `pedido` when the scale answered a request.
     std::function<void(bool pedido)> confirma;
     std::function<void()> desconectada;
+    // Every reading, a lost scale and a reading grown old: what the weight
+    // means for recording (Negativo and Zero are about the net after tare).
+    // May be empty.
+    std::function<void(EstadoPeso estado, double bruto, double liquido)> estadoPeso;
 };
 
 class TCapturaBalanca : public QObject {
@@ -91,6 +98,13 @@ private:
     void LeituraFixa(const QString& vString);
     void LeituraGenerica(const QString& vString);
     void FinalizarPesagem();
+    // Tells the screen what the reading means; a fresh reading restarts the
+    // clock that makes it old.
+    void informaEstado(EstadoPeso estado, double bruto, double liquido);
+    void leituraVelha();
+    void portaSerialPerdida();
+    // How long a reading stays fresh.
+    int validadeLeitura() const;
     bool prix() const { return p_.protocoloBalancaPrix == 1; }
 
     TParametrizacaoPeriferico& p_;
@@ -115,6 +129,14 @@ private:
     std::deque<Leitura> fila_;
     bool processando_ = false;
     QTimer reconexao_;
+    // Fires when no reading came within the freshness interval.
+    QTimer validade_;
+    EstadoPeso estado_ = EstadoPeso::SemBalanca;
+    quint64 leituras_ = 0;  // states told, to know whether a reading told one
+    double ultimoBruto_ = 0, ultimoLiquido_ = 0;
 };
+
+// The state of one reading: overload first, then motion, then the net.
+EstadoPeso ClassificaPeso(bool estavel, bool sobrecarga, bool negativo, double liquido);
 
 }  // namespace doca

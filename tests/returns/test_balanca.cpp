@@ -347,3 +347,74 @@ TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capture alone, with a screen of lambdas that writes down what it is
+// told: the states of each reading and what is offered for recording.
+struct TelaGravada {
+    std::vector<EstadoPeso> estados;
+    std::vector<double> oferecidos;
+    bool habilitada = false;
+    int confirmacoes = 0;
+    double tara = 0;
+    bool automatico = false;
+    TTelaPesagem tela() {
+        TTelaPesagem t;
+        t.modoBalanca = [] { return true; };
+        t.visivel = [] { return true; };
+        t.automatico = [this] { return automatico; };
+        t.registrando = [] { return false; };
+        t.tara = [this] { return tara; };
+        t.mostraPeso = [](double, double) {};
+        t.ofereceLiquido = [this](double n) { oferecidos.push_back(n); };
+        t.habilitaConfirmacao = [this](bool s) { habilitada = s; };
+        t.confirmacaoHabilitada = [this] { return habilitada; };
+        t.confirma = [this](bool) { ++confirmacoes; };
+        t.desconectada = [] {};
+        t.estadoPeso = [this](EstadoPeso e, double, double) { estados.push_back(e); };
+        return t;
+    }
+};
+
+TEST(EstadosPeso, OnlyAStablePositiveFreshNetIsOffered) {
+    TParametrizacaoPeriferico p;
+    p.TipoRotinaBalanca = "G";
+    p.PosicoesInicioEstab = 2;
+    p.CaracterEstab = "S";
+    p.PosicoesInicioPeso = 3;
+    p.TamanhoString = 6;
+    p.NumeroDecimais = 3;
+    p.UtilizaEstabilizacaoBalanca = 1;
+    p.IntervaloPeso = 150;
+    TelaGravada g;
+    TCapturaBalanca c(p, g.tela());
+    c.DefineModelo(true, {}, 0, "S");
+    c.ConfiguraBalancaGenerica();
+    c.NovaPesagem = true;
+    const QChar stx(2), etx(3);
+    auto le = [&](const char* quadro, double tara = 0) {
+        g.tara = tara;
+        const size_t antes = g.estados.size();
+        c.ComDataPacketBalancaPacket(QString(stx) + quadro + etx);
+        return test::waitFor([&] { return g.estados.size() > antes; }, 2000) ? g.estados.back()
+                                                                             : EstadoPeso::Velho;
+    };
+    EXPECT_EQ(le("M004000"), EstadoPeso::EmMovimento);
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_EQ(le("S000500", 0.8), EstadoPeso::Negativo);
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_EQ(le("S000800", 0.8), EstadoPeso::Zero);
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_TRUE(g.oferecidos.empty());
+    EXPECT_EQ(le("S005000", 0.8), EstadoPeso::Estavel);
+    EXPECT_TRUE(g.habilitada);
+    ASSERT_EQ(g.oferecidos.size(), 1u);
+    EXPECT_NEAR(g.oferecidos[0], 4.2, 1e-9);
+    // No reading within the interval: the weight is old and no longer offered.
+    EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == EstadoPeso::Velho; }, 2000));
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_EQ(g.confirmacoes, 0);
+}
+
+}  // namespace
