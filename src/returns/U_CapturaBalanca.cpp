@@ -54,6 +54,54 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
     connect(&reconexao_, &QTimer::timeout, this, guard([this] { reconectaBalanca(); }));
     validade_.setSingleShot(true);
     connect(&validade_, &QTimer::timeout, this, guard([this] { leituraVelha(); }));
+    connect(&pedido_, &QTimer::timeout, this, guard([this] { pedePesoPreset(); }));
+    silencio_.setSingleShot(true);
+    connect(&silencio_, &QTimer::timeout, this, guard([this] {
+                if (!montador_) return;
+                if (auto q = montador_->silencio())
+                    enfileiraLeitura(QString::fromLatin1(*q), p_.balancaComunicacao != "I");
+            }));
+}
+
+void TCapturaBalanca::DefinePreset(std::optional<TModeloPreset> modelo) {
+    preset_ = std::move(modelo);
+    montador_ = preset_ ? std::make_unique<TMontadorQuadros>(*preset_) : nullptr;
+}
+
+// A scale read by its model takes its bytes itself; the packet splitter of
+// the generic reading is left unbound.
+void TCapturaBalanca::ligaPreset() {
+    if (leituraSerialPreset_) disconnect(leituraSerialPreset_);
+    pedido_.stop();
+    silencio_.stop();
+    if (!preset_) {
+        ComDataPacketBalanca.setDevice(ComPortBalanca);
+        return;
+    }
+    ComDataPacketBalanca.setDevice(nullptr);
+    if (p_.balancaComunicacao == "S" && ComPortBalanca) {
+        AplicaFramingModelo(ComPortBalanca, *preset_);
+        QSerialPort* porta = ComPortBalanca;
+        leituraSerialPreset_ = connect(porta, &QSerialPort::readyRead, this, guard([this, porta] {
+                                           recebePreset(porta->readAll(), true);
+                                       }));
+    }
+}
+
+void TCapturaBalanca::recebePreset(const QByteArray& bytes, bool serial) {
+    if (!montador_ || bytes.isEmpty()) return;
+    for (const QByteArray& q : montador_->alimenta(bytes))
+        enfileiraLeitura(QString::fromLatin1(q), serial);
+    if (preset_->silencioMs > 0 && montador_->pendentes() > 0)
+        silencio_.start(preset_->silencioMs);
+}
+
+void TCapturaBalanca::pedePesoPreset() {
+    if (!preset_ || !preset_->porPedido() || !tela_.modoBalanca()) return;
+    if (p_.balancaComunicacao == "S" && ComPortBalanca && ComPortBalanca->isOpen())
+        ComPortBalanca->write(preset_->comando);
+    else if (p_.balancaComunicacao == "I" && balancaConectada)
+        ssClientBalanca->write(preset_->comando);
 }
 
 TCapturaBalanca::~TCapturaBalanca() {
@@ -97,6 +145,8 @@ void TCapturaBalanca::ConfiguraBalancaGenerica() {
 
 void TCapturaBalanca::SetarConfiguracaoBalanca() {
     fila_.clear();
+    if (const qlonglong item = p_.id_parametro_balanca_item.toLongLong(); item != 0)
+        DefinePreset(CarregaModeloDaBalanca(item));
     if (p_.balancaComunicacao == "S") {
         // A network scale chosen before is left.
         reconexao_.stop();
@@ -114,6 +164,7 @@ void TCapturaBalanca::SetarConfiguracaoBalanca() {
     ComDataPacketBalanca.setStartString(p_.CaracterInicio ? QString(QChar(p_.CaracterInicio))
                                                           : QString());
     ComDataPacketBalanca.setStopString(p_.CaracterFim ? QString(QChar(p_.CaracterFim)) : QString());
+    ligaPreset();
 }
 
 void TCapturaBalanca::AtivaBalanca(bool Ativar) {
@@ -131,6 +182,7 @@ void TCapturaBalanca::AtivaBalanca(bool Ativar) {
         }
         ComPortBalanca->clear();
         ComDataPacketBalanca.resetBuffer();
+        if (montador_) montador_->limpa();
     } else if (p_.balancaComunicacao == "I") {
         if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
             ssClientBalanca->connectToHost(p_.balancaIP, quint16(p_.balancaIpPorta));
@@ -140,6 +192,10 @@ void TCapturaBalanca::AtivaBalanca(bool Ativar) {
             throw Error(trTela("Não foi possível abrir a porta de comunicação: %1")
                             .arg(p_.balancaIP + ":" + QString::number(quint16(p_.balancaIpPorta))));
         }
+    }
+    if (preset_ && preset_->porPedido()) {
+        pedido_.start(preset_->intervaloMs);
+        pedePesoPreset();
     }
 }
 
@@ -161,6 +217,8 @@ void TCapturaBalanca::FinalizarPesagem() {
 void TCapturaBalanca::FechaDispositivos() {
     reconexao_.stop();
     validade_.stop();
+    pedido_.stop();
+    silencio_.stop();
     fila_.clear();
     if (FListaDeBalanca)
         for (QObject* d : *FListaDeBalanca)
@@ -210,6 +268,7 @@ void TCapturaBalanca::ComDataPacketBalancaPacket(const QString& pacote) {
 void TCapturaBalanca::ssClientBalancaRead() {
     const QByteArray bytes = ssClientBalanca->readAll();
     if (!balancaConectada) return;
+    if (preset_) return recebePreset(bytes, false);
     enfileiraLeitura(devices::bytesToText(bytes), false);
 }
 
@@ -231,7 +290,8 @@ void TCapturaBalanca::processaProxima() {
     processando_ = true;
     const Leitura l = fila_.front();
     fila_.pop_front();
-    const int espera = p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0);
+    const int espera =
+        preset_ ? 0 : (p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0));
     // The configured wait runs on a timer: the screen keeps painting, and
     // no other reading starts until this one is done.
     QTimer::singleShot(std::max(espera, 0), this, [this, l] {
@@ -246,6 +306,8 @@ void TCapturaBalanca::aplicaLeitura(const QString& leitura, bool serial) {
     // The answer to a request is recorded only when this very reading was
     // stable, positive and fresh; a refused reading records nothing.
     const quint64 antes = leituras_;
+    if (preset_)
+        return LeituraPreset(leitura);
     if (p_.TipoRotinaBalanca == "G")
         LeituraGenerica(leitura);
     else
@@ -311,6 +373,33 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
     }
 }
 
+void TCapturaBalanca::LeituraPreset(const QString& quadro) {
+    if (!tela_.modoBalanca()) return;
+    const TLeituraPreset r = LeQuadro(*preset_, quadro.toLatin1());
+    // Not this model's frame, or the scale refused the request: nothing changes.
+    if (!r.valida || r.erro) return;
+    const double G = r.temPeso ? r.peso : 0;
+    const double N = G - tela_.tara();
+    if (r.temPeso) {
+        tela_.mostraPeso(G, N);
+        if (G <= peso_minimo) NovaPesagem = true;
+    }
+    EstadoPeso e = ClassificaPeso(r.estavel, r.sobrecarga, r.negativo, N);
+    // A status without a weight is never a weight to record.
+    if (!r.temPeso && e == EstadoPeso::Estavel) e = EstadoPeso::EmMovimento;
+    informaEstado(e, G, N);
+    if (e == EstadoPeso::Estavel && NovaPesagem) {
+        tela_.habilitaConfirmacao(true);
+        tela_.ofereceLiquido(N);
+        if (tela_.automatico()) {
+            NovaPesagem = false;
+            guarded([this] { tela_.confirma(false); });
+        }
+    } else {
+        tela_.habilitaConfirmacao(false);
+    }
+}
+
 // ---------------------------------------------------------------- weight states
 
 EstadoPeso ClassificaPeso(bool estavel, bool sobrecarga, bool negativo, double liquido) {
@@ -323,6 +412,7 @@ EstadoPeso ClassificaPeso(bool estavel, bool sobrecarga, bool negativo, double l
 }
 
 int TCapturaBalanca::validadeLeitura() const {
+    if (preset_) return preset_->validadeMs;
     const int espera = p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0);
     return std::max(espera, 0) + (p_.IntervaloPeso > 0 ? p_.IntervaloPeso : 2000);
 }

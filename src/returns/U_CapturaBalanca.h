@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "devices/ModelosBalanca.h"
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
 #include "devices/U_RotinaBalanca.h"
@@ -58,6 +59,12 @@ public:
                       const QString& caracterEstavel);
     bool PossuiParametroBalanca() const { return possui_; }
 
+    // The scale's model from the model table, when its item names one; it
+    // is loaded again by SetarConfiguracaoBalanca for the current item
+    // (an item key of 0 keeps the one given here).
+    void DefinePreset(std::optional<TModeloPreset> modelo);
+    const std::optional<TModeloPreset>& Preset() const { return preset_; }
+
     void ConfiguraBalancaGenerica();
     void SetarConfiguracaoBalanca();
     // Opens the scale of the "Balança" mode.
@@ -97,6 +104,11 @@ private:
     void aplicaLeitura(const QString& leitura, bool serial);
     void LeituraFixa(const QString& vString);
     void LeituraGenerica(const QString& vString);
+    void LeituraPreset(const QString& quadro);
+    // Bytes of a scale read by its model: cut into frames and queued.
+    void recebePreset(const QByteArray& bytes, bool serial);
+    void ligaPreset();
+    void pedePesoPreset();
     void FinalizarPesagem();
     // Tells the screen what the reading means; a fresh reading restarts the
     // clock that makes it old.
@@ -129,6 +141,11 @@ private:
     std::deque<Leitura> fila_;
     bool processando_ = false;
     QTimer reconexao_;
+    std::optional<TModeloPreset> preset_;
+    std::unique_ptr<TMontadorQuadros> montador_;
+    QMetaObject::Connection leituraSerialPreset_;
+    QTimer pedido_;    // asks a request-driven model for each weight
+    QTimer silencio_;  // ends a frame of a model without an end delimiter
     // Fires when no reading came within the freshness interval.
     QTimer validade_;
     EstadoPeso estado_ = EstadoPeso::SemBalanca;
