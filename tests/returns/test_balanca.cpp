@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <thread>
 
 #include "../devices/Emulators.h"
@@ -415,6 +416,90 @@ TEST(EstadosPeso, OnlyAStablePositiveFreshNetIsOffered) {
     EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == EstadoPeso::Velho; }, 2000));
     EXPECT_FALSE(g.habilitada);
     EXPECT_EQ(g.confirmacoes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A scale read by its model, on the emulator's pseudo-terminal: live
+// states, a silent scale grows old, a lost one shows no weight at once.
+TEST(EstadosPeso, PresetScaleOffersOnlyStableWeightsAndLosesThemWhenSilentOrGone) {
+    test::TempDirGuard tmp;
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = "S";
+    p.PortaComunicacao = "COM7";
+    p.BitsSegundos = 9600;
+    p.BitsDados = 8;
+    p.BitsParada = 1;
+    for (const char* modelo : {"TOLEDO_PRIX", "TOLEDO_P03"}) {
+        SCOPED_TRACE(modelo);
+        auto emulador = std::make_unique<test::Emulator>(
+            "doca-scale",
+            QStringList{"--model", QString(modelo).toLower().replace('_', '-'), "--weights",
+                        "6.000", "--moving", "2", "--stable", "1000", "--interval", "40"});
+        ASSERT_TRUE(emulador->ok());
+        devices::setPortOverride("COM7", emulador->path());
+        TelaGravada g;
+        g.tara = 1.0;
+        TCapturaBalanca c(p, g.tela());
+        c.DefinePreset(*PresetPadrao(modelo));
+        c.SetarConfiguracaoBalanca();
+        c.AtivaBalanca(true);
+        c.NovaPesagem = true;
+        ASSERT_TRUE(c.PortaBalanca()->isOpen());
+        ASSERT_TRUE(test::waitFor([&] { return !g.oferecidos.empty(); }, 5000));
+        EXPECT_NEAR(g.oferecidos.back(), 5.0, 1e-9);
+        EXPECT_TRUE(g.habilitada);
+        // Every state told before the first offer was a moving one.
+        const auto primeiro = std::find(g.estados.begin(), g.estados.end(), EstadoPeso::Estavel);
+        EXPECT_TRUE(std::all_of(g.estados.begin(), primeiro,
+                                [](EstadoPeso e) { return e == EstadoPeso::EmMovimento; }));
+        EXPECT_NE(primeiro, g.estados.begin());
+        // The scale goes away. One that is asked fails the request and is
+        // lost at once; one that only talks falls silent, and its last
+        // weight is old after the model's interval.
+        const EstadoPeso perdida = PresetPadrao(modelo)->porPedido() ? EstadoPeso::SemBalanca
+                                                                     : EstadoPeso::Velho;
+        emulador.reset();
+        EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == perdida; }, 3000))
+            << int(g.estados.back());
+        EXPECT_FALSE(g.habilitada);
+        devices::clearPortOverrides();
+    }
+}
+
+TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
+    test::Emulator scale("doca-scale",
+                         {"--model", "filizola", "--weights", "5.000,7.250", "--moving", "2",
+                          "--stable", "6", "--empty", "3"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    sql("insert into tavro_doca.balanca_modelo values (1, 'FILIZOLA')");
+    auto* t = abre();
+    t->Edit2->setText("1234");
+    t->edtDataAbate->setDate(QDate::currentDate().addDays(-1));
+    t->cbPesoAutomatico->setChecked(true);
+    t->SelecionaModo("B");
+    ASSERT_TRUE(t->PortaBalanca() && t->PortaBalanca()->isOpen());
+    // The capture asks with ENQ. As with any scale under automatic
+    // weighing, the first load is not armed (the scale was not seen empty
+    // before it); 7.250 and then 5.000 again are recorded once each, less
+    // the product's tare (0.850).
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+            return scalar("select count(*) from tavro_ven.item_lote_devolucao where "
+                          "id_lote_devolucao = 3 and forma_entrada = 'B'") == "2";
+        },
+        15000));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    const QString pesos =
+        scalar("select string_agg(peso::text, ',' order by id_item_lote_devolucao) from "
+               "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and forma_entrada = 'B'");
+    EXPECT_EQ(pesos, "6.400,4.150");
+    t->close();
+    devices::clearPortOverrides();
 }
 
 }  // namespace
