@@ -73,6 +73,10 @@ protected:
         // The scales alone: no serial reader nor antenna to report missing.
         sql("update tavro_pcp.parametro_balanca set tipo_leitor = 'L', utiliza_rfid = 0 "
             "where estacao = 'DOCA01'");
+        // DOCA01's two own scales only: the demo's scales of each model are
+        // left out of the port numbering these tests follow.
+        sql("delete from tavro_pcp.parametro_balanca_item where id_parametro_balanca_item "
+            "between 5 and 12");
     }
     // DOCA01 gets a third scale on the serial port of the first.
     void portaCompartilhada() {
