@@ -507,3 +507,40 @@ TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Balancas, SelectionShowsTheScalesModelDetectsItAndKeepsTheChoice) {
+    test::Emulator scale("doca-scale",
+                         {"--tcp", "0", "--model", "alfa", "--state", "stable", "--weights", "2.5"});
+    ASSERT_TRUE(scale.ok());
+    sql("update tavro_pcp.parametro_balanca_item set ip_porta = " + std::to_string(scale.port()) +
+        " where id_parametro_balanca_item = 2");
+    sql("insert into tavro_doca.balanca_modelo values (1, 'TOLEDO_PRIX')");
+    TF_SelecionarBalanca s;
+    s.setarParametros(1, "DOCA01", 1);
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "TOLEDO_PRIX");
+    EXPECT_EQ(s.cmbModelo->currentText(), "Toledo Prix (ENQ)");
+    // The network scale has no model: the terminal's own parameters.
+    s.cmbBalanca->setKeyValue(2);
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "");
+    s.btnDetectar->click();
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "ALFA");
+    EXPECT_EQ(s.lblDeteccao->text(), "Modelo detectado: Alfa Instrumentos");
+    s.spSelecionar->click();
+    EXPECT_TRUE(s.bbalancaSelecionada);
+    EXPECT_EQ(scalar("select codigo_modelo from tavro_doca.balanca_modelo where "
+                     "id_parametro_balanca_item = 2"),
+              "ALFA");
+
+    // Back to the terminal's parameters for the first scale.
+    TF_SelecionarBalanca t;
+    t.setarParametros(1, "DOCA01", 1);
+    t.cmbModelo->setCurrentIndex(0);
+    t.spSelecionar->click();
+    EXPECT_EQ(scalar("select count(*) from tavro_doca.balanca_modelo where "
+                     "id_parametro_balanca_item = 1"),
+              "0");
+}
+
+}  // namespace
