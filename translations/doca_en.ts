@@ -1648,6 +1648,34 @@
         <source>Fechar a tela</source>
         <translation>Close the screen</translation>
     </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>&amp;Detectar</source>
+        <translation>&amp;Detect</translation>
+    </message>
+    <message>
+        <source>Detectar o modelo da balança</source>
+        <translation>Detect the scale's model</translation>
+    </message>
+    <message>
+        <source>Parâmetros do terminal</source>
+        <translation>Terminal's parameters</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação: %1</source>
+        <translation>Could not open the communication port: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo de balança respondeu.</source>
+        <translation>No scale model answered.</translation>
+    </message>
+    <message>
+        <source>Modelo detectado: %1</source>
+        <translation>Model detected: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_VisualizaEtiqueta</name>

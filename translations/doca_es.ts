@@ -1648,6 +1648,34 @@
         <source>Fechar a tela</source>
         <translation>Cerrar la pantalla</translation>
     </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>&amp;Detectar</source>
+        <translation>&amp;Detectar</translation>
+    </message>
+    <message>
+        <source>Detectar o modelo da balança</source>
+        <translation>Detectar el modelo de la balanza</translation>
+    </message>
+    <message>
+        <source>Parâmetros do terminal</source>
+        <translation>Parámetros del terminal</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir a porta de comunicação: %1</source>
+        <translation>No fue posible abrir el puerto de comunicación: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo de balança respondeu.</source>
+        <translation>Ningún modelo de balanza respondió.</translation>
+    </message>
+    <message>
+        <source>Modelo detectado: %1</source>
+        <translation>Modelo detectado: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_VisualizaEtiqueta</name>

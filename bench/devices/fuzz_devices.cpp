@@ -1,11 +1,14 @@
-// libFuzzer target: the generic scale reading, frame assembly and the
-// packet splitter must take any bytes without crashing, hanging or growing
-// without bound. Built and run by fuzz.sh only.
+// libFuzzer target: the generic scale reading, frame assembly, the packet
+// splitter and every scale model's frame cutting and reading must take any
+// bytes without crashing, hanging or growing without bound. Built and run
+// by fuzz.sh only.
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "devices/ModelosBalanca.h"
 #include "devices/PacketSplitter.h"
 #include "devices/U_RotinaBalanca.h"
 
@@ -38,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      [&](const QString& p) { b.processarString(p); });
 
     const QByteArray stream(reinterpret_cast<const char*>(data + 8), qsizetype(size - 8));
+    // One scale model, chosen by the configuration, over the same stream.
+    const auto& modelos = doca::PresetsPadrao();
+    const doca::TModeloPreset& modelo = modelos[c[7] % modelos.size()];
+    doca::TMontadorQuadros montador(modelo);
+    auto leQuadro = [&](const QByteArray& q) {
+        const doca::TLeituraPreset l = doca::LeQuadro(modelo, q);
+        if (l.temPeso && !std::isfinite(l.peso)) abort();
+        if (l.temPeso && !l.valida) abort();
+    };
     // Reads of varying length, as a port delivers them.
     qsizetype at = 0, step = 1;
     while (at < stream.size()) {
@@ -47,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         b.geraStringLeitura(QString::fromLatin1(read));
         if (b.StringSerial().size() > 200 + 64 + read.size()) abort();
         if (s.buffered() > 4096 + read.size()) abort();
+        for (const QByteArray& q : montador.alimenta(read)) leQuadro(q);
+        if (montador.pendentes() > 1024 + read.size()) abort();
+        if (read.size() == 1 && read[0] == '\x7f')
+            if (auto resto = montador.silencio()) leQuadro(*resto);
+        // Every model reads every read as one whole frame too.
+        for (const auto& m : modelos) (void)doca::LeQuadro(m, read);
+        double v = 0;
+        (void)doca::LeNumeroPeso(read, int(c[4] % 12) - 4, &v);
         at += step;
         step = step % 13 + 1;
     }

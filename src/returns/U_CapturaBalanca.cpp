@@ -52,6 +52,56 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
             });
     reconexao_.setInterval(2000);
     connect(&reconexao_, &QTimer::timeout, this, guard([this] { reconectaBalanca(); }));
+    validade_.setSingleShot(true);
+    connect(&validade_, &QTimer::timeout, this, guard([this] { leituraVelha(); }));
+    connect(&pedido_, &QTimer::timeout, this, guard([this] { pedePesoPreset(); }));
+    silencio_.setSingleShot(true);
+    connect(&silencio_, &QTimer::timeout, this, guard([this] {
+                if (!montador_) return;
+                if (auto q = montador_->silencio())
+                    enfileiraLeitura(QString::fromLatin1(*q), p_.balancaComunicacao != "I");
+            }));
+}
+
+void TCapturaBalanca::DefinePreset(std::optional<TModeloPreset> modelo) {
+    preset_ = std::move(modelo);
+    montador_ = preset_ ? std::make_unique<TMontadorQuadros>(*preset_) : nullptr;
+}
+
+// A scale read by its model takes its bytes itself; the packet splitter of
+// the generic reading is left unbound.
+void TCapturaBalanca::ligaPreset() {
+    if (leituraSerialPreset_) disconnect(leituraSerialPreset_);
+    pedido_.stop();
+    silencio_.stop();
+    if (!preset_) {
+        ComDataPacketBalanca.setDevice(ComPortBalanca);
+        return;
+    }
+    ComDataPacketBalanca.setDevice(nullptr);
+    if (p_.balancaComunicacao == "S" && ComPortBalanca) {
+        AplicaFramingModelo(ComPortBalanca, *preset_);
+        QSerialPort* porta = ComPortBalanca;
+        leituraSerialPreset_ = connect(porta, &QSerialPort::readyRead, this, guard([this, porta] {
+                                           recebePreset(porta->readAll(), true);
+                                       }));
+    }
+}
+
+void TCapturaBalanca::recebePreset(const QByteArray& bytes, bool serial) {
+    if (!montador_ || bytes.isEmpty()) return;
+    for (const QByteArray& q : montador_->alimenta(bytes))
+        enfileiraLeitura(QString::fromLatin1(q), serial);
+    if (preset_->silencioMs > 0 && montador_->pendentes() > 0)
+        silencio_.start(preset_->silencioMs);
+}
+
+void TCapturaBalanca::pedePesoPreset() {
+    if (!preset_ || !preset_->porPedido() || !tela_.modoBalanca()) return;
+    if (p_.balancaComunicacao == "S" && ComPortBalanca && ComPortBalanca->isOpen())
+        ComPortBalanca->write(preset_->comando);
+    else if (p_.balancaComunicacao == "I" && balancaConectada)
+        ssClientBalanca->write(preset_->comando);
 }
 
 TCapturaBalanca::~TCapturaBalanca() {
@@ -67,7 +117,16 @@ void TCapturaBalanca::DefineModelo(bool possui, const TModeloBalanca& modelo, in
 }
 
 void TCapturaBalanca::LigaBalancaSerial(QSerialPort* porta) {
-    if (ComPortBalanca && ComPortBalanca != porta) FechaPortaDispositivo(ComPortBalanca);
+    if (ComPortBalanca && ComPortBalanca != porta) {
+        FechaPortaDispositivo(ComPortBalanca);
+        ComPortBalanca->disconnect(this);
+    }
+    if (porta && porta != ComPortBalanca)
+        connect(porta, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+            // The scale was unplugged: no weight is shown from then on.
+            if (e != QSerialPort::ResourceError || p_.balancaComunicacao != "S") return;
+            QTimer::singleShot(0, this, guard([this] { portaSerialPerdida(); }));
+        });
     ComPortBalanca = porta;
     ComDataPacketBalanca.resetBuffer();
     ComDataPacketBalanca.setDevice(porta);
@@ -86,6 +145,8 @@ void TCapturaBalanca::ConfiguraBalancaGenerica() {
 
 void TCapturaBalanca::SetarConfiguracaoBalanca() {
     fila_.clear();
+    if (const qlonglong item = p_.id_parametro_balanca_item.toLongLong(); item != 0)
+        DefinePreset(CarregaModeloDaBalanca(item));
     if (p_.balancaComunicacao == "S") {
         // A network scale chosen before is left.
         reconexao_.stop();
@@ -103,6 +164,7 @@ void TCapturaBalanca::SetarConfiguracaoBalanca() {
     ComDataPacketBalanca.setStartString(p_.CaracterInicio ? QString(QChar(p_.CaracterInicio))
                                                           : QString());
     ComDataPacketBalanca.setStopString(p_.CaracterFim ? QString(QChar(p_.CaracterFim)) : QString());
+    ligaPreset();
 }
 
 void TCapturaBalanca::AtivaBalanca(bool Ativar) {
@@ -120,6 +182,7 @@ void TCapturaBalanca::AtivaBalanca(bool Ativar) {
         }
         ComPortBalanca->clear();
         ComDataPacketBalanca.resetBuffer();
+        if (montador_) montador_->limpa();
     } else if (p_.balancaComunicacao == "I") {
         if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
             ssClientBalanca->connectToHost(p_.balancaIP, quint16(p_.balancaIpPorta));
@@ -129,6 +192,10 @@ void TCapturaBalanca::AtivaBalanca(bool Ativar) {
             throw Error(trTela("Não foi possível abrir a porta de comunicação: %1")
                             .arg(p_.balancaIP + ":" + QString::number(quint16(p_.balancaIpPorta))));
         }
+    }
+    if (preset_ && preset_->porPedido()) {
+        pedido_.start(preset_->intervaloMs);
+        pedePesoPreset();
     }
 }
 
@@ -149,6 +216,9 @@ void TCapturaBalanca::FinalizarPesagem() {
 
 void TCapturaBalanca::FechaDispositivos() {
     reconexao_.stop();
+    validade_.stop();
+    pedido_.stop();
+    silencio_.stop();
     fila_.clear();
     if (FListaDeBalanca)
         for (QObject* d : *FListaDeBalanca)
@@ -165,9 +235,19 @@ void TCapturaBalanca::balancaDesconectada() {
     balancaConectada = false;
     std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
     if (p_.balancaComunicacao != "I") return;
+    informaEstado(EstadoPeso::SemBalanca, 0, 0);
     tela_.desconectada();
     tela_.habilitaConfirmacao(prix());
     if (tela_.modoBalanca() && !reconexao_.isActive()) reconexao_.start();
+}
+
+void TCapturaBalanca::portaSerialPerdida() {
+    if (ComPortBalanca && ComPortBalanca->isOpen()) ComPortBalanca->close();
+    fila_.clear();
+    ComDataPacketBalanca.resetBuffer();
+    informaEstado(EstadoPeso::SemBalanca, 0, 0);
+    tela_.desconectada();
+    tela_.habilitaConfirmacao(prix());
 }
 
 void TCapturaBalanca::reconectaBalanca() {
@@ -186,9 +266,10 @@ void TCapturaBalanca::ComDataPacketBalancaPacket(const QString& pacote) {
 }
 
 void TCapturaBalanca::ssClientBalancaRead() {
-    const QString texto = devices::bytesToText(ssClientBalanca->readAll());
+    const QByteArray bytes = ssClientBalanca->readAll();
     if (!balancaConectada) return;
-    enfileiraLeitura(texto, false);
+    if (preset_) return recebePreset(bytes, false);
+    enfileiraLeitura(devices::bytesToText(bytes), false);
 }
 
 void TCapturaBalanca::enfileiraLeitura(const QString& leitura, bool serial) {
@@ -209,7 +290,8 @@ void TCapturaBalanca::processaProxima() {
     processando_ = true;
     const Leitura l = fila_.front();
     fila_.pop_front();
-    const int espera = p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0);
+    const int espera =
+        preset_ ? 0 : (p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0));
     // The configured wait runs on a timer: the screen keeps painting, and
     // no other reading starts until this one is done.
     QTimer::singleShot(std::max(espera, 0), this, [this, l] {
@@ -221,11 +303,17 @@ void TCapturaBalanca::processaProxima() {
 void TCapturaBalanca::aplicaLeitura(const QString& leitura, bool serial) {
     if (tela_.registrando()) return;
     if (!serial && !balancaConectada) return;
+    // The answer to a request is recorded only when this very reading was
+    // stable, positive and fresh; a refused reading records nothing.
+    const quint64 antes = leituras_;
+    if (preset_)
+        return LeituraPreset(leitura);
     if (p_.TipoRotinaBalanca == "G")
         LeituraGenerica(leitura);
     else
         LeituraFixa(leitura);
-    if (serial && prix()) tela_.confirma(true);
+    if (serial && prix() && leituras_ != antes && estado_ == EstadoPeso::Estavel)
+        tela_.confirma(true);
 }
 
 void TCapturaBalanca::LeituraFixa(const QString& vString) {
@@ -236,9 +324,17 @@ void TCapturaBalanca::LeituraFixa(const QString& vString) {
     if (G <= peso_minimo) NovaPesagem = true;
     const double N = G - tela_.tara();
     tela_.mostraPeso(G, N);
+    const bool estavel = !r.CaracterEstab.isEmpty() && r.CaracterEstab == caracterEstavel_;
+    const EstadoPeso e = ClassificaPeso(estavel, false, false, N);
+    informaEstado(e, G, N);
+    // Only a stable, positive, fresh net is offered for recording.
+    if (e != EstadoPeso::Estavel) {
+        tela_.habilitaConfirmacao(prix());
+        return;
+    }
     tela_.ofereceLiquido(N);
-    if (NovaPesagem && !r.CaracterEstab.isEmpty() && r.CaracterEstab == caracterEstavel_) {
-        tela_.habilitaConfirmacao(N != 0 || prix());
+    if (NovaPesagem) {
+        tela_.habilitaConfirmacao(true);
         if (tela_.automatico()) FinalizarPesagem();
     } else {
         tela_.habilitaConfirmacao(prix());
@@ -252,25 +348,20 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
         const double G = double(objBalanca.Peso());
         const double N = G - tela_.tara();
         tela_.mostraPeso(G, N);
-        if (objBalanca.PesoEstavel()) {
-            if (!NovaPesagem && G <= peso_minimo) {
-                NovaPesagem = true;
-                tela_.habilitaConfirmacao(prix());
-            }
-            if (G <= 0) {
-                tela_.mostraPeso(G, N);
-            } else if (NovaPesagem) {
-                tela_.habilitaConfirmacao(true);
-                tela_.ofereceLiquido(N);
-                if (tela_.automatico()) {
-                    NovaPesagem = false;
-                    guarded([this] { tela_.confirma(false); });
-                }
-            } else {
-                tela_.habilitaConfirmacao(prix());
+        const bool estavel = objBalanca.PesoEstavel();
+        const EstadoPeso e = ClassificaPeso(estavel, false, false, N);
+        informaEstado(e, G, N);
+        // The scale was emptied: the next load is a new weighing.
+        if (!NovaPesagem && G <= peso_minimo) NovaPesagem = true;
+        if (e == EstadoPeso::Estavel && G > 0 && NovaPesagem) {
+            tela_.habilitaConfirmacao(true);
+            tela_.ofereceLiquido(N);
+            if (tela_.automatico()) {
+                NovaPesagem = false;
+                guarded([this] { tela_.confirma(false); });
             }
         } else {
-            if (!NovaPesagem && G <= peso_minimo) NovaPesagem = true;
+            // Moving, empty, negative or already weighed: nothing to offer.
             tela_.habilitaConfirmacao(prix());
         }
     } catch (const Abort&) {
@@ -280,6 +371,69 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
             trTela("Erro na Rotina de Pesagem Genérica. Erro:%1").arg(QString::fromUtf8(e.what())),
             MsgDlgType::Error, MsgDlgButtons::Ok);
     }
+}
+
+void TCapturaBalanca::LeituraPreset(const QString& quadro) {
+    if (!tela_.modoBalanca()) return;
+    const TLeituraPreset r = LeQuadro(*preset_, quadro.toLatin1());
+    // Not this model's frame, or the scale refused the request: nothing changes.
+    if (!r.valida || r.erro) return;
+    const double G = r.temPeso ? r.peso : 0;
+    const double N = G - tela_.tara();
+    if (r.temPeso) {
+        tela_.mostraPeso(G, N);
+        if (G <= peso_minimo) NovaPesagem = true;
+    }
+    EstadoPeso e = ClassificaPeso(r.estavel, r.sobrecarga, r.negativo, N);
+    // A status without a weight is never a weight to record.
+    if (!r.temPeso && e == EstadoPeso::Estavel) e = EstadoPeso::EmMovimento;
+    informaEstado(e, G, N);
+    if (e == EstadoPeso::Estavel && NovaPesagem) {
+        tela_.habilitaConfirmacao(true);
+        tela_.ofereceLiquido(N);
+        if (tela_.automatico()) {
+            NovaPesagem = false;
+            guarded([this] { tela_.confirma(false); });
+        }
+    } else {
+        tela_.habilitaConfirmacao(false);
+    }
+}
+
+// ---------------------------------------------------------------- weight states
+
+EstadoPeso ClassificaPeso(bool estavel, bool sobrecarga, bool negativo, double liquido) {
+    if (sobrecarga) return EstadoPeso::Sobrecarga;
+    if (!estavel) return EstadoPeso::EmMovimento;
+    // Half a gram either way is the scale's zero.
+    if (negativo || liquido < -0.0005) return EstadoPeso::Negativo;
+    if (liquido <= 0.0005) return EstadoPeso::Zero;
+    return EstadoPeso::Estavel;
+}
+
+int TCapturaBalanca::validadeLeitura() const {
+    if (preset_) return preset_->validadeMs;
+    const int espera = p_.TipoRotinaBalanca == "G" ? p_.TempoEspera : (possui_ ? espera_ : 0);
+    return std::max(espera, 0) + (p_.IntervaloPeso > 0 ? p_.IntervaloPeso : 2000);
+}
+
+void TCapturaBalanca::informaEstado(EstadoPeso estado, double bruto, double liquido) {
+    estado_ = estado;
+    ++leituras_;
+    ultimoBruto_ = bruto;
+    ultimoLiquido_ = liquido;
+    if (estado == EstadoPeso::SemBalanca || estado == EstadoPeso::Velho)
+        validade_.stop();
+    else
+        validade_.start(validadeLeitura());
+    if (tela_.estadoPeso) tela_.estadoPeso(estado, bruto, liquido);
+}
+
+void TCapturaBalanca::leituraVelha() {
+    if (estado_ == EstadoPeso::SemBalanca || estado_ == EstadoPeso::Velho) return;
+    informaEstado(EstadoPeso::Velho, ultimoBruto_, ultimoLiquido_);
+    // The weight offered before is no longer the scale's.
+    if (tela_.modoBalanca()) tela_.habilitaConfirmacao(prix());
 }
 
 // ---------------------------------------------------------------- scale list

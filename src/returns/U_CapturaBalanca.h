@@ -15,12 +15,16 @@
 #include <memory>
 #include <vector>
 
+#include "devices/ModelosBalanca.h"
 #include "devices/PacketSplitter.h"
 #include "devices/Rotinas.h"
 #include "devices/U_RotinaBalanca.h"
 #include "returns/U_PesagemBalanca.h"
 
 namespace doca {
+
+// What the scale's last reading means for recording.
+enum class EstadoPeso { SemBalanca, Estavel, EmMovimento, Negativo, Zero, Sobrecarga, Velho };
 
 // What the capture asks of the screen, and tells it.
 struct TTelaPesagem {
@@ -36,6 +40,10 @@ struct TTelaPesagem {
     // Confirms the weight shown: `pedido` when the scale answered a request.
     std::function<void(bool pedido)> confirma;
     std::function<void()> desconectada;
+    // Every reading, a lost scale and a reading grown old: what the weight
+    // means for recording (Negativo and Zero are about the net after tare).
+    // May be empty.
+    std::function<void(EstadoPeso estado, double bruto, double liquido)> estadoPeso;
 };
 
 class TCapturaBalanca : public QObject {
@@ -50,6 +58,12 @@ public:
     void DefineModelo(bool possui, const TModeloBalanca& modelo, int espera,
                       const QString& caracterEstavel);
     bool PossuiParametroBalanca() const { return possui_; }
+
+    // The scale's model from the model table, when its item names one; it
+    // is loaded again by SetarConfiguracaoBalanca for the current item
+    // (an item key of 0 keeps the one given here).
+    void DefinePreset(std::optional<TModeloPreset> modelo);
+    const std::optional<TModeloPreset>& Preset() const { return preset_; }
 
     void ConfiguraBalancaGenerica();
     void SetarConfiguracaoBalanca();
@@ -90,7 +104,19 @@ private:
     void aplicaLeitura(const QString& leitura, bool serial);
     void LeituraFixa(const QString& vString);
     void LeituraGenerica(const QString& vString);
+    void LeituraPreset(const QString& quadro);
+    // Bytes of a scale read by its model: cut into frames and queued.
+    void recebePreset(const QByteArray& bytes, bool serial);
+    void ligaPreset();
+    void pedePesoPreset();
     void FinalizarPesagem();
+    // Tells the screen what the reading means; a fresh reading restarts the
+    // clock that makes it old.
+    void informaEstado(EstadoPeso estado, double bruto, double liquido);
+    void leituraVelha();
+    void portaSerialPerdida();
+    // How long a reading stays fresh.
+    int validadeLeitura() const;
     bool prix() const { return p_.protocoloBalancaPrix == 1; }
 
     TParametrizacaoPeriferico& p_;
@@ -115,6 +141,19 @@ private:
     std::deque<Leitura> fila_;
     bool processando_ = false;
     QTimer reconexao_;
+    std::optional<TModeloPreset> preset_;
+    std::unique_ptr<TMontadorQuadros> montador_;
+    QMetaObject::Connection leituraSerialPreset_;
+    QTimer pedido_;    // asks a request-driven model for each weight
+    QTimer silencio_;  // ends a frame of a model without an end delimiter
+    // Fires when no reading came within the freshness interval.
+    QTimer validade_;
+    EstadoPeso estado_ = EstadoPeso::SemBalanca;
+    quint64 leituras_ = 0;  // states told, to know whether a reading told one
+    double ultimoBruto_ = 0, ultimoLiquido_ = 0;
 };
+
+// The state of one reading: overload first, then motion, then the net.
+EstadoPeso ClassificaPeso(bool estavel, bool sobrecarga, bool negativo, double liquido);
 
 }  // namespace doca

@@ -102,9 +102,14 @@ SELECT PB.descricao_balanca AS DESCRICAO_BALANCA,
        PB.id_parametro_balanca AS ID_PARAMETRO_BALANCA,
        B.id_balanca AS ID_BALANCA,
        TMP.indice AS INDICE,
-       PB.padrao AS PADRAO
+       PB.padrao AS PADRAO,
+       PB.comunicacao AS COMUNICACAO,
+       PB.ip AS IP,
+       PB.ip_porta AS IP_PORTA,
+       BM.codigo_modelo AS CODIGO_MODELO
   FROM tavro_pcp.parametro_balanca_item PB
   JOIN tavro_pcp.balanca B ON B.id_balanca = PB.id_balanca
+  LEFT JOIN tavro_doca.balanca_modelo BM ON BM.id_parametro_balanca_item = PB.id_parametro_balanca_item
   JOIN tavro_pcp.parametro_balanca P ON P.id_parametro_balanca = PB.id_parametro_balanca
   JOIN (SELECT (row_number() OVER (ORDER BY porta_balanca) - 1) AS indice, porta_balanca
           FROM (SELECT DISTINCT COALESCE(I.porta, I.ip || COALESCE(':' || I.ip_porta::text, '')) AS porta_balanca

@@ -41,7 +41,9 @@ TLeituraModelo LeModelo(const TModeloBalanca& m, const QString& s);
 // smallest scale item of each: columns INDICE, PORTA_BALANCA,
 // ID_PARAMETRO_BALANCA_ITEM. Parameters :CODIGO_EMPRESA, :NOME_ESTACAO.
 extern const char* const kSqlPortasBalanca;
-// The terminal's scales, default first, each with the INDICE of its port.
+// The terminal's scales, default first, each with the INDICE of its port,
+// how it is reached (COMUNICACAO, PORTA, IP, IP_PORTA) and the CODIGO_MODELO
+// of its scale model (null: the terminal's own parameters).
 extern const char* const kSqlBalancasTerminal;
 
 // Makes a scale item its terminal's only default, in one transaction that

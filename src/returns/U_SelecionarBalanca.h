@@ -1,5 +1,6 @@
 // "Balanças": picks one of the terminal's scales for the receiving screen
-// and makes it the terminal's default for the next time.
+// and makes it the terminal's default for the next time; shows the scale's
+// model, which may be chosen from the model table or detected.
 #pragma once
 
 #include "devices/Rotinas.h"
@@ -20,6 +21,9 @@ public:
                          qlonglong idParametroBalancaItem);
     void spSelecionarClick();
     void spCancelarClick();
+    // Tries every scale model on the chosen scale's port and picks the one
+    // that answers.
+    void btnDetectarClick();
 
     // What the caller reads once the screen closed.
     int iindiceBalancaSeleciona = 0;
@@ -30,6 +34,8 @@ protected:
     void RetranslateUi() override;
 
 private:
+    // The model of the scale chosen in the list.
+    void mostraModelo();
     int icodigoEmpresa = 0;
     QString snomeEstacao;
     qlonglong iidParametroBalancaItem = 0;

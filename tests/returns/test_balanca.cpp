@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <thread>
 
 #include "../devices/Emulators.h"
@@ -72,6 +73,10 @@ protected:
         // The scales alone: no serial reader nor antenna to report missing.
         sql("update tavro_pcp.parametro_balanca set tipo_leitor = 'L', utiliza_rfid = 0 "
             "where estacao = 'DOCA01'");
+        // DOCA01's two own scales only: the demo's scales of each model are
+        // left out of the port numbering these tests follow.
+        sql("delete from tavro_pcp.parametro_balanca_item where id_parametro_balanca_item "
+            "between 5 and 12");
     }
     // DOCA01 gets a third scale on the serial port of the first.
     void portaCompartilhada() {
@@ -344,6 +349,198 @@ TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
     EXPECT_TRUE(tela->Recepcao().Preparada());
     EXPECT_EQ(tela->Label24->text(), "Balança não conectada");
     EXPECT_FALSE(tela->B_Pesagem->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The capture alone, with a screen of lambdas that writes down what it is
+// told: the states of each reading and what is offered for recording.
+struct TelaGravada {
+    std::vector<EstadoPeso> estados;
+    std::vector<double> oferecidos;
+    bool habilitada = false;
+    int confirmacoes = 0;
+    double tara = 0;
+    bool automatico = false;
+    TTelaPesagem tela() {
+        TTelaPesagem t;
+        t.modoBalanca = [] { return true; };
+        t.visivel = [] { return true; };
+        t.automatico = [this] { return automatico; };
+        t.registrando = [] { return false; };
+        t.tara = [this] { return tara; };
+        t.mostraPeso = [](double, double) {};
+        t.ofereceLiquido = [this](double n) { oferecidos.push_back(n); };
+        t.habilitaConfirmacao = [this](bool s) { habilitada = s; };
+        t.confirmacaoHabilitada = [this] { return habilitada; };
+        t.confirma = [this](bool) { ++confirmacoes; };
+        t.desconectada = [] {};
+        t.estadoPeso = [this](EstadoPeso e, double, double) { estados.push_back(e); };
+        return t;
+    }
+};
+
+TEST(EstadosPeso, OnlyAStablePositiveFreshNetIsOffered) {
+    TParametrizacaoPeriferico p;
+    p.TipoRotinaBalanca = "G";
+    p.PosicoesInicioEstab = 2;
+    p.CaracterEstab = "S";
+    p.PosicoesInicioPeso = 3;
+    p.TamanhoString = 6;
+    p.NumeroDecimais = 3;
+    p.UtilizaEstabilizacaoBalanca = 1;
+    p.IntervaloPeso = 150;
+    TelaGravada g;
+    TCapturaBalanca c(p, g.tela());
+    c.DefineModelo(true, {}, 0, "S");
+    c.ConfiguraBalancaGenerica();
+    c.NovaPesagem = true;
+    const QChar stx(2), etx(3);
+    auto le = [&](const char* quadro, double tara = 0) {
+        g.tara = tara;
+        const size_t antes = g.estados.size();
+        c.ComDataPacketBalancaPacket(QString(stx) + quadro + etx);
+        return test::waitFor([&] { return g.estados.size() > antes; }, 2000) ? g.estados.back()
+                                                                             : EstadoPeso::Velho;
+    };
+    EXPECT_EQ(le("M004000"), EstadoPeso::EmMovimento);
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_EQ(le("S000500", 0.8), EstadoPeso::Negativo);
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_EQ(le("S000800", 0.8), EstadoPeso::Zero);
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_TRUE(g.oferecidos.empty());
+    EXPECT_EQ(le("S005000", 0.8), EstadoPeso::Estavel);
+    EXPECT_TRUE(g.habilitada);
+    ASSERT_EQ(g.oferecidos.size(), 1u);
+    EXPECT_NEAR(g.oferecidos[0], 4.2, 1e-9);
+    // No reading within the interval: the weight is old and no longer offered.
+    EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == EstadoPeso::Velho; }, 2000));
+    EXPECT_FALSE(g.habilitada);
+    EXPECT_EQ(g.confirmacoes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A scale read by its model, on the emulator's pseudo-terminal: live
+// states, a silent scale grows old, a lost one shows no weight at once.
+TEST(EstadosPeso, PresetScaleOffersOnlyStableWeightsAndLosesThemWhenSilentOrGone) {
+    test::TempDirGuard tmp;
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = "S";
+    p.PortaComunicacao = "COM7";
+    p.BitsSegundos = 9600;
+    p.BitsDados = 8;
+    p.BitsParada = 1;
+    for (const char* modelo : {"TOLEDO_PRIX", "TOLEDO_P03"}) {
+        SCOPED_TRACE(modelo);
+        auto emulador = std::make_unique<test::Emulator>(
+            "doca-scale",
+            QStringList{"--model", QString(modelo).toLower().replace('_', '-'), "--weights",
+                        "6.000", "--moving", "2", "--stable", "1000", "--interval", "40"});
+        ASSERT_TRUE(emulador->ok());
+        devices::setPortOverride("COM7", emulador->path());
+        TelaGravada g;
+        g.tara = 1.0;
+        TCapturaBalanca c(p, g.tela());
+        c.DefinePreset(*PresetPadrao(modelo));
+        c.SetarConfiguracaoBalanca();
+        c.AtivaBalanca(true);
+        c.NovaPesagem = true;
+        ASSERT_TRUE(c.PortaBalanca()->isOpen());
+        ASSERT_TRUE(test::waitFor([&] { return !g.oferecidos.empty(); }, 5000));
+        EXPECT_NEAR(g.oferecidos.back(), 5.0, 1e-9);
+        EXPECT_TRUE(g.habilitada);
+        // Every state told before the first offer was a moving one.
+        const auto primeiro = std::find(g.estados.begin(), g.estados.end(), EstadoPeso::Estavel);
+        EXPECT_TRUE(std::all_of(g.estados.begin(), primeiro,
+                                [](EstadoPeso e) { return e == EstadoPeso::EmMovimento; }));
+        EXPECT_NE(primeiro, g.estados.begin());
+        // The scale goes away. One that is asked fails the request and is
+        // lost at once; one that only talks falls silent, and its last
+        // weight is old after the model's interval.
+        const EstadoPeso perdida = PresetPadrao(modelo)->porPedido() ? EstadoPeso::SemBalanca
+                                                                     : EstadoPeso::Velho;
+        emulador.reset();
+        EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == perdida; }, 3000))
+            << int(g.estados.back());
+        EXPECT_FALSE(g.habilitada);
+        devices::clearPortOverrides();
+    }
+}
+
+TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
+    test::Emulator scale("doca-scale",
+                         {"--model", "filizola", "--weights", "5.000,7.250", "--moving", "2",
+                          "--stable", "6", "--empty", "3"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    sql("insert into tavro_doca.balanca_modelo values (1, 'FILIZOLA')");
+    auto* t = abre();
+    t->Edit2->setText("1234");
+    t->edtDataAbate->setDate(QDate::currentDate().addDays(-1));
+    t->cbPesoAutomatico->setChecked(true);
+    t->SelecionaModo("B");
+    ASSERT_TRUE(t->PortaBalanca() && t->PortaBalanca()->isOpen());
+    // The capture asks with ENQ. As with any scale under automatic
+    // weighing, the first load is not armed (the scale was not seen empty
+    // before it); 7.250 and then 5.000 again are recorded once each, less
+    // the product's tare (0.850).
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+            return scalar("select count(*) from tavro_ven.item_lote_devolucao where "
+                          "id_lote_devolucao = 3 and forma_entrada = 'B'") == "2";
+        },
+        15000));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    const QString pesos =
+        scalar("select string_agg(peso::text, ',' order by id_item_lote_devolucao) from "
+               "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and forma_entrada = 'B'");
+    EXPECT_EQ(pesos, "6.400,4.150");
+    t->close();
+    devices::clearPortOverrides();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, SelectionShowsTheScalesModelDetectsItAndKeepsTheChoice) {
+    test::Emulator scale("doca-scale",
+                         {"--tcp", "0", "--model", "alfa", "--state", "stable", "--weights", "2.5"});
+    ASSERT_TRUE(scale.ok());
+    sql("update tavro_pcp.parametro_balanca_item set ip_porta = " + std::to_string(scale.port()) +
+        " where id_parametro_balanca_item = 2");
+    sql("insert into tavro_doca.balanca_modelo values (1, 'TOLEDO_PRIX')");
+    TF_SelecionarBalanca s;
+    s.setarParametros(1, "DOCA01", 1);
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "TOLEDO_PRIX");
+    EXPECT_EQ(s.cmbModelo->currentText(), "Toledo Prix (ENQ)");
+    // The network scale has no model: the terminal's own parameters.
+    s.cmbBalanca->setKeyValue(2);
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "");
+    s.btnDetectar->click();
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "ALFA");
+    EXPECT_EQ(s.lblDeteccao->text(), "Modelo detectado: Alfa Instrumentos");
+    s.spSelecionar->click();
+    EXPECT_TRUE(s.bbalancaSelecionada);
+    EXPECT_EQ(scalar("select codigo_modelo from tavro_doca.balanca_modelo where "
+                     "id_parametro_balanca_item = 2"),
+              "ALFA");
+
+    // Back to the terminal's parameters for the first scale.
+    TF_SelecionarBalanca t;
+    t.setarParametros(1, "DOCA01", 1);
+    t.cmbModelo->setCurrentIndex(0);
+    t.spSelecionar->click();
+    EXPECT_EQ(scalar("select count(*) from tavro_doca.balanca_modelo where "
+                     "id_parametro_balanca_item = 1"),
+              "0");
 }
 
 }  // namespace
