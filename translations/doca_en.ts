@@ -1085,6 +1085,74 @@
         <source>Leituras demais de uma vez: %1 leitura(s) não foram processadas. Leia essas caixas novamente.</source>
         <translation>Too many readings at once: %1 reading(s) were not processed. Read those boxes again.</translation>
     </message>
+    <message>
+        <source>Coloque a caixa na balança</source>
+        <translation>Put the box on the scale</translation>
+    </message>
+    <message>
+        <source>Informe a caixa</source>
+        <translation>Enter the box</translation>
+    </message>
+    <message>
+        <source>Leia a etiqueta da caixa</source>
+        <translation>Read the box label</translation>
+    </message>
+    <message>
+        <source>%1 de %2 caixas  ·  %3 de %4 kg</source>
+        <translation>%1 of %2 boxes  ·  %3 of %4 kg</translation>
+    </message>
+    <message>
+        <source>acima do esperado</source>
+        <translation>over the expected</translation>
+    </message>
+    <message>
+        <source>Caixa %1</source>
+        <translation>Box %1</translation>
+    </message>
+    <message>
+        <source>Pallet %1 encerrado</source>
+        <translation>Pallet %1 closed</translation>
+    </message>
+    <message>
+        <source>Desfazer a última leitura?</source>
+        <translation>Undo the last reading?</translation>
+    </message>
+    <message>
+        <source>Excluído: %1</source>
+        <translation>Removed: %1</translation>
+    </message>
+    <message>
+        <source>Peso estável</source>
+        <translation>Stable weight</translation>
+    </message>
+    <message>
+        <source>Peso em movimento</source>
+        <translation>Weight in motion</translation>
+    </message>
+    <message>
+        <source>Peso líquido negativo</source>
+        <translation>Negative net weight</translation>
+    </message>
+    <message>
+        <source>Balança sem peso</source>
+        <translation>Scale empty</translation>
+    </message>
+    <message>
+        <source>Balança em sobrecarga</source>
+        <translation>Scale overloaded</translation>
+    </message>
+    <message>
+        <source>Sem leitura recente da balança</source>
+        <translation>No recent reading from the scale</translation>
+    </message>
+    <message>
+        <source>Desfazer (Ctrl+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Exclui o último item gravado neste terminal</source>
+        <translation>Removes the last item recorded on this terminal</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>
@@ -2235,6 +2303,13 @@
     <message>
         <source>Fechar a tela</source>
         <translation>Close the screen</translation>
+    </message>
+</context>
+<context>
+    <name>TPainelLeitura</name>
+    <message>
+        <source>Lido: %1</source>
+        <translation>Read: %1</translation>
     </message>
 </context>
 </TS>

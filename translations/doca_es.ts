@@ -1085,6 +1085,74 @@
         <source>Leituras demais de uma vez: %1 leitura(s) não foram processadas. Leia essas caixas novamente.</source>
         <translation>Demasiadas lecturas a la vez: %1 lectura(s) no fueron procesadas. Lea esas cajas nuevamente.</translation>
     </message>
+    <message>
+        <source>Coloque a caixa na balança</source>
+        <translation>Coloque la caja en la balanza</translation>
+    </message>
+    <message>
+        <source>Informe a caixa</source>
+        <translation>Informe la caja</translation>
+    </message>
+    <message>
+        <source>Leia a etiqueta da caixa</source>
+        <translation>Lea la etiqueta de la caja</translation>
+    </message>
+    <message>
+        <source>%1 de %2 caixas  ·  %3 de %4 kg</source>
+        <translation>%1 de %2 cajas  ·  %3 de %4 kg</translation>
+    </message>
+    <message>
+        <source>acima do esperado</source>
+        <translation>por encima de lo esperado</translation>
+    </message>
+    <message>
+        <source>Caixa %1</source>
+        <translation>Caja %1</translation>
+    </message>
+    <message>
+        <source>Pallet %1 encerrado</source>
+        <translation>Pallet %1 cerrado</translation>
+    </message>
+    <message>
+        <source>Desfazer a última leitura?</source>
+        <translation>¿Deshacer la última lectura?</translation>
+    </message>
+    <message>
+        <source>Excluído: %1</source>
+        <translation>Eliminado: %1</translation>
+    </message>
+    <message>
+        <source>Peso estável</source>
+        <translation>Peso estable</translation>
+    </message>
+    <message>
+        <source>Peso em movimento</source>
+        <translation>Peso en movimiento</translation>
+    </message>
+    <message>
+        <source>Peso líquido negativo</source>
+        <translation>Peso neto negativo</translation>
+    </message>
+    <message>
+        <source>Balança sem peso</source>
+        <translation>Balanza sin peso</translation>
+    </message>
+    <message>
+        <source>Balança em sobrecarga</source>
+        <translation>Balanza en sobrecarga</translation>
+    </message>
+    <message>
+        <source>Sem leitura recente da balança</source>
+        <translation>Sin lectura reciente de la balanza</translation>
+    </message>
+    <message>
+        <source>Desfazer (Ctrl+Z)</source>
+        <translation>Deshacer (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Exclui o último item gravado neste terminal</source>
+        <translation>Elimina el último ítem grabado en este terminal</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>
@@ -2235,6 +2303,13 @@
     <message>
         <source>Fechar a tela</source>
         <translation>Cerrar la pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TPainelLeitura</name>
+    <message>
+        <source>Lido: %1</source>
+        <translation>Leído: %1</translation>
     </message>
 </context>
 </TS>

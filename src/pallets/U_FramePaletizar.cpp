@@ -245,6 +245,13 @@ void TF_FramePaletizar::btnEtiquetaPalletClick() {
 }
 
 void TF_FramePaletizar::btnEnderecarPalletClick() {
+    if (EmprestaLeitor) EmprestaLeitor(true);
+    struct Devolve {
+        const std::function<void(bool)>& f;
+        ~Devolve() {
+            if (f) f(false);
+        }
+    } devolve{EmprestaLeitor};
     pallets::AbreEnderecamentoPallet(this);
 }
 

@@ -3,6 +3,8 @@
 // closing, labelling and addressing a pallet.
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -43,6 +45,9 @@ public:
 
     void btnEncerrarPalletClick();
     void btnEnderecarPalletClick();
+    // Called with true before the addressing screen opens and false after it
+    // closed: the owner lends it the reader's port meanwhile.
+    std::function<void(bool)> EmprestaLeitor;
     void btnEtiquetaPalletClick();
     void Q_PalletAfterScroll();
 

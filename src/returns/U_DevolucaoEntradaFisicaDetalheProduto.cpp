@@ -67,6 +67,11 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     for (QToolButton* b : {SpeedProduto, SpeedButton1, btnAlmoxarifado, b_Psqidioma})
         b->setIcon(Glyph(QStyle::SP_FileDialogContentsView));
     b_exclui->setIcon(Glyph(QStyle::SP_TrashIcon));
+    // The net's place keeps its width whatever it shows.
+    Label24->setMinimumWidth(
+        QFontMetrics(QFont(font().family(), 28, QFont::Bold)).horizontalAdvance("-0000,000") + 8);
+    Label24->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mostraEstadoPeso(EstadoPeso::SemBalanca, 0, 0);
     painel_ = std::make_unique<TPainelLeitura>(pnlBanner, lblBanner, lblBannerDetalhe);
     painel_->setSomErro(ArquivoSom(QStringLiteral("Erro.wav"), QStringLiteral("Sons/Erro")));
     connect(btnDesfazer, &QPushButton::clicked, this, guard([this] { Desfazer(); }));
@@ -107,6 +112,17 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     for (QPushButton* b :
          {F_FramePaletizar1->btnEncerrarPallet, F_FramePaletizar1->btnEtiquetaPallet})
         connect(b, &QPushButton::clicked, this, guard([this] { AtualizaPalletsDoItem(); }));
+    // F7's addressing reads pallet labels on this terminal's reader: the port
+    // is handed over while it is open instead of both asking for it.
+    F_FramePaletizar1->EmprestaLeitor = [this](bool emprestar) {
+        if (!ComPortLeitor || parametroPeriferico.TipoLeitor != "S") return;
+        if (emprestar) {
+            leitorEmprestado_ = ComPortLeitor->isOpen();
+            if (leitorEmprestado_) FechaPortaDispositivo(ComPortLeitor);
+        } else if (std::exchange(leitorEmprestado_, false)) {
+            guarded([this] { SetarConfiguracaoLeitor(); });
+        }
+    };
     for (TNumEdit* n : {NumEdit1, NumEdit2, NumEdit4}) n->SetDecimals(3);
     for (TNumEdit* n : {NumEdit3, NumEdit5}) n->SetDecimals(0);
     edtIdioma->setValidator(
@@ -322,6 +338,13 @@ QVariant TF_DevolucaoEntradaFisicaDetalheProduto::lote(const QString& campo) con
 // ---------------------------------------------------------------- showing
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
+    // What opening sets up is not the operator's choice: nothing is saved
+    // until the last choices were restored.
+    restaurando_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{restaurando_};
     TF_DetailGrid5::FormShow();
     cxGrid1->model()->setGridMode(true);
 
@@ -816,11 +839,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::restauraEscolhas() {
     const auto ajustes = escolhasTerminal(nomeTerminal);
     QSettings& s = *ajustes;
     if (s.childKeys().isEmpty()) return;
-    restaurando_ = true;
-    struct Fim {
-        bool& b;
-        ~Fim() { b = false; }
-    } fim{restaurando_};
     auto porta = [&](QComboBox* c, const char* chave) {
         const int i = c->findText(s.value(chave).toString());
         if (i >= 0) c->setCurrentIndex(i);
@@ -905,15 +923,71 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDispositivos() {
         B_PesagemClick(pedido ? static_cast<QObject*>(balanca_) : B_Pesagem);
     };
     t.desconectada = [this] {
-        Label22->setText("-");
-        Label24->setText(tr("Balança não conectada"));
+        mostraEstadoPeso(EstadoPeso::SemBalanca, 0, 0);
         NumEdit4->SetValue(0);
+    };
+    t.estadoPeso = [this](EstadoPeso e, double bruto, double liquido) {
+        mostraEstadoPeso(e, bruto, liquido);
     };
     balanca_ = new TCapturaBalanca(parametroPeriferico, std::move(t), this);
     ComPortLeitor = new QSerialPort(this);
     ComPortLeitor->setObjectName("ComPortLeitor");
     ssClient = new QTcpSocket(this);
     ssClient->setObjectName("ssClient");
+}
+
+// Each state of the scale in its own colour and words, in a layout that does
+// not move: a weight that may be recorded is the only green one.
+void TF_DevolucaoEntradaFisicaDetalheProduto::mostraEstadoPeso(EstadoPeso e, double bruto,
+                                                              double liquido) {
+    estadoPeso_ = e;
+    QString cor, texto;
+    bool semPeso = false;
+    switch (e) {
+        case EstadoPeso::Estavel:
+            cor = QStringLiteral("#00ff00");
+            texto = tr("Peso estável");
+            break;
+        case EstadoPeso::EmMovimento:
+            cor = QStringLiteral("#ffb000");
+            texto = tr("Peso em movimento");
+            break;
+        case EstadoPeso::Negativo:
+            cor = QStringLiteral("#ff5050");
+            texto = tr("Peso líquido negativo");
+            break;
+        case EstadoPeso::Zero:
+            cor = QStringLiteral("#ff5050");
+            texto = tr("Balança sem peso");
+            break;
+        case EstadoPeso::Sobrecarga:
+            cor = QStringLiteral("#ff5050");
+            texto = tr("Balança em sobrecarga");
+            semPeso = true;
+            break;
+        case EstadoPeso::Velho:
+            cor = QStringLiteral("#9a9a9a");
+            texto = tr("Sem leitura recente da balança");
+            semPeso = true;
+            break;
+        case EstadoPeso::SemBalanca:
+            cor = QStringLiteral("#9a9a9a");
+            texto = tr("Balança não conectada");
+            semPeso = true;
+            break;
+    }
+    const QString traco = QStringLiteral("—");
+    Label22->setText(semPeso ? traco : formataPeso(bruto));
+    Label24->setText(semPeso ? traco : formataPeso(liquido));
+    for (QLabel* l : {Label22, Label24})
+        l->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: bold")
+                             .arg(cor, l == Label24 ? QStringLiteral("28") : QStringLiteral("14")));
+    lblEstadoPeso->setText(texto);
+    lblEstadoPeso->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12pt; font-weight: bold").arg(cor));
+    // A request-driven scale is asked by F5 itself; any other confirms only a stable net.
+    if (parametroPeriferico.protocoloBalancaPrix != 1 && e != EstadoPeso::Estavel)
+        B_Pesagem->setEnabled(false);
 }
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::IniciarPesagem() {

@@ -100,6 +100,8 @@ public:
     void NumEdit1Exit();
 
     // Scale capture.
+    void mostraEstadoPeso(doca::EstadoPeso e, double bruto, double liquido);
+    doca::EstadoPeso EstadoDoPeso() const { return estadoPeso_; }
     void IniciarPesagem();
     void ComDataPacketBalancaPacket(const QString& p) { balanca_->ComDataPacketBalancaPacket(p); }
     double buscaValorTaraProduto(const QString& codigoProduto);
@@ -228,6 +230,8 @@ private:
     QString leituraAtual_;       // the reading being handled, for a refusal's banner
     qlonglong ultimoGravado_ = 0;  // the last item this screen recorded
     bool restaurando_ = false;
+    bool leitorEmprestado_ = false;  // the reader's port lent to F7's addressing
+    doca::EstadoPeso estadoPeso_ = doca::EstadoPeso::SemBalanca;
     QString modoAnterior_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;

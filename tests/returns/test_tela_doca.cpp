@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSettings>
 #include <QTest>
 
 #include "TelaProdutoFixture.h"
@@ -210,6 +211,48 @@ TEST_F(TelaDoca, Fotos) {
     guarded([&] { t->cbPaletizarClick(); });
     guarded([&] { t->SelecionaModo("B"); });
     fotos("balanca");
+}
+
+}  // namespace
+
+namespace {
+
+// The weight's states cannot be confused, F5 confirms only a stable weight,
+// and the weight's place does not move from one state to another.
+TEST_F(TelaDoca, WeightStatesAreDistinctAndFixed) {
+    auto* t = abre();
+    guarded([&] { t->SelecionaModo("B"); });
+    naTela(QSize(1366, 728));
+    struct Caso {
+        EstadoPeso estado;
+        double bruto, liquido;
+        const char* liquidoMostrado;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {EstadoPeso::Estavel, 20.45, 19.6, "19,600", "Peso estável"},
+        {EstadoPeso::EmMovimento, 12.3, 11.45, "11,450", "Peso em movimento"},
+        {EstadoPeso::Negativo, 0, -0.85, "-0,850", "Peso líquido negativo"},
+        {EstadoPeso::Zero, 0.85, 0, "0,000", "Balança sem peso"},
+        {EstadoPeso::Sobrecarga, 0, 0, "—", "Balança em sobrecarga"},
+        {EstadoPeso::Velho, 20.45, 19.6, "—", "Sem leitura recente da balança"},
+        {EstadoPeso::SemBalanca, 0, 0, "—", "Balança não conectada"},
+    };
+    QRect lugar;
+    QStringList cores;
+    for (const Caso& c : casos) {
+        t->B_Pesagem->setEnabled(true);
+        t->mostraEstadoPeso(c.estado, c.bruto, c.liquido);
+        QApplication::processEvents();
+        EXPECT_EQ(t->Label24->text(), c.liquidoMostrado) << c.texto;
+        EXPECT_EQ(t->lblEstadoPeso->text(), c.texto);
+        EXPECT_EQ(t->B_Pesagem->isEnabled(), c.estado == EstadoPeso::Estavel) << c.texto;
+        if (lugar.isNull()) lugar = t->Label24->geometry();
+        EXPECT_EQ(t->Label24->geometry(), lugar) << c.texto;
+        cores << t->Label24->styleSheet().section(';', 0, 0);
+    }
+    // Green is the stable weight's alone.
+    EXPECT_EQ(cores.filter("#00ff00").size(), 1) << cores.join("|").toStdString();
 }
 
 }  // namespace
