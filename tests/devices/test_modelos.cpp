@@ -133,6 +133,9 @@ private:
 TEST(ModelosBalanca, EachModelsFramesReadTheSameUnderEveryLocale) {
     for (const char* loc : {"pt_BR", "en_US", "de_DE"}) {
         Locale l(loc);
+        // The C library has the locale only where it is installed; Qt's own
+        // is always switched.
+        EXPECT_EQ(QLocale().decimalPoint(), QString(loc) == "en_US" ? "." : ",");
         for (const Caso& c : casos()) {
             const TModeloPreset* m = PresetPadrao(c.modelo);
             ASSERT_TRUE(m) << c.modelo;
@@ -175,6 +178,24 @@ TEST(ModelosBalanca, SplitAndJoinedFramesGiveTheSameReadings) {
                     << m.codigo.toStdString() << " frame " << i;
         }
     }
+}
+
+TEST(ModelosBalanca, WithoutAnEndDelimiterTheSilenceEndsTheFrame) {
+    TModeloPreset m = *PresetPadrao("TOLEDO_PRIX");
+    m.fim.clear();
+    m.silencioMs = 50;
+    TMontadorQuadros montador(m);
+    EXPECT_TRUE(montador.alimenta(STX + "123").isEmpty());
+    EXPECT_TRUE(montador.alimenta("40").isEmpty());
+    const auto q = montador.silencio();
+    ASSERT_TRUE(q);
+    EXPECT_NEAR(LeQuadro(m, *q).peso, 12.34, 1e-9);
+    EXPECT_FALSE(montador.silencio());
+    // With an end delimiter a silence drops the half frame.
+    TMontadorQuadros prix(*PresetPadrao("TOLEDO_PRIX"));
+    EXPECT_TRUE(prix.alimenta(STX + "123").isEmpty());
+    EXPECT_FALSE(prix.silencio());
+    EXPECT_TRUE(prix.alimenta("40" + ETX).isEmpty());
 }
 
 TEST(ModelosBalanca, NumbersAcceptEitherSeparatorAndRefuseJunk) {
