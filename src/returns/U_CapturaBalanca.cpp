@@ -348,6 +348,9 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
         const double G = double(objBalanca.Peso());
         const double N = G - tela_.tara();
         tela_.mostraPeso(G, N);
+        // A reading the reader refused (too short, or not yet repeated
+        // enough) brings no new weight: what it kept is not made fresh.
+        if (!objBalanca.StringProcessada()) return;
         const bool estavel = objBalanca.PesoEstavel();
         const EstadoPeso e = ClassificaPeso(estavel, false, false, N);
         informaEstado(e, G, N);

@@ -4,6 +4,7 @@
 // model among all of them without ever sending a tare or zero command;
 // and the shipped table agreeing with the presets the code knows.
 #include <QLocale>
+#include <QFile>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <clocale>
@@ -312,6 +313,42 @@ TEST_F(Emulador, EveryModelOnLoopbackWithSplitFramesAndSilence) {
     s.write(prix.comando);
     s.waitForReadyRead(300);
     EXPECT_TRUE(s.readAll().isEmpty());
+}
+
+TEST_F(Emulador, WeightsFileIsFollowedOnTheSameConnection) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("scale-weights");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("3.000\n");
+    }
+    Emulator e("doca-scale", {"--tcp", "0", "--weights-file", arquivo, "--interval", "50",
+                              "--moving", "2"});
+    ASSERT_TRUE(e.ok());
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", e.port());
+    ASSERT_TRUE(s.waitForConnected(3000));
+    QByteArray recebido;
+    auto chega = [&](const QByteArray& quadro) {
+        return waitFor(
+            [&] {
+                s.waitForReadyRead(20);
+                recebido += s.readAll();
+                return recebido.contains(quadro);
+            },
+            3000);
+    };
+    ASSERT_TRUE(chega("\x02S003000\x03"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("7.500\n");
+    }
+    recebido.clear();
+    EXPECT_TRUE(chega("\x02S007500\x03"));
+    // One scale all along: the connection never dropped.
+    EXPECT_EQ(s.state(), QAbstractSocket::ConnectedState);
 }
 
 // ---------------------------------------------------------------- detection

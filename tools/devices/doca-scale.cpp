@@ -25,8 +25,6 @@
 // weights (comma separated) from FILE and again whenever it changes.
 // Every byte received is printed as "RX <hex>". Stops after --count
 // readings, at --timeout or on a signal.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -223,18 +221,17 @@ int main(int argc, char** argv) {
             }
         }
     };
-    struct stat seen {};
+    // The file is read again every check: its text, not its time stamp,
+    // says whether it changed (two writes within a clock tick look alike).
+    std::string seen;
     auto readWeightsFile = [&]() -> bool {
-        struct stat st {};
-        if (stat(weightsFile.c_str(), &st) != 0) return false;
-        if (st.st_mtim.tv_sec == seen.st_mtim.tv_sec && st.st_mtim.tv_nsec == seen.st_mtim.tv_nsec &&
-            st.st_size == seen.st_size)
-            return false;
-        seen = st;
         std::ifstream in(weightsFile);
+        if (!in) return false;
         std::stringstream text;
         text << in.rdbuf();
-        const auto w = parseWeights(text.str());
+        if (text.str() == seen) return false;
+        seen = text.str();
+        const auto w = parseWeights(seen);
         if (w.empty()) return false;
         build(w);
         return true;
