@@ -40,6 +40,7 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
     connect(ssClientBalanca, &QTcpSocket::connected, this, [this] {
         // Only what the scale sends from now on counts.
         ssClientBalanca->readAll();
+        if (montador_ && p_.balancaComunicacao == "I") montador_->limpa();
         std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
         balancaConectada = true;
         reconexao_.stop();

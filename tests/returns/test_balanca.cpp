@@ -474,6 +474,33 @@ TEST(EstadosPeso, PresetScaleOffersOnlyStableWeightsAndLosesThemWhenSilentOrGone
     }
 }
 
+// A network scale read by its model: asked over the socket, its moving
+// and stable frames told apart, lost as soon as the socket drops.
+TEST(EstadosPeso, NetworkPresetScaleIsAskedOverItsSocket) {
+    auto scale = std::make_unique<test::Emulator>(
+        "doca-scale", QStringList{"--tcp", "0", "--model", "mt-sics", "--weights", "3.000",
+                                  "--moving", "3", "--stable", "1000"});
+    ASSERT_TRUE(scale->ok());
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = "I";
+    p.balancaIP = "127.0.0.1";
+    p.balancaIpPorta = qint16(scale->port());
+    TelaGravada g;
+    TCapturaBalanca c(p, g.tela());
+    c.DefinePreset(*PresetPadrao("MT_SICS"));
+    c.SetarConfiguracaoBalanca();
+    c.AtivaBalanca(true);
+    c.NovaPesagem = true;
+    ASSERT_TRUE(test::waitFor([&] { return !g.oferecidos.empty(); }, 5000));
+    EXPECT_NEAR(g.oferecidos.back(), 3.0, 1e-9);
+    EXPECT_EQ(g.estados.front(), EstadoPeso::EmMovimento);
+    scale.reset();
+    EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == EstadoPeso::SemBalanca; }, 3000))
+        << int(g.estados.back());
+    EXPECT_FALSE(g.habilitada);
+}
+
 TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
     test::Emulator scale("doca-scale",
                          {"--model", "filizola", "--weights", "5.000,7.250", "--moving", "2",
