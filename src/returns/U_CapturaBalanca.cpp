@@ -384,10 +384,10 @@ void TCapturaBalanca::LeituraPreset(const QString& quadro) {
     if (!r.valida || r.erro) return;
     const double G = r.temPeso ? r.peso : 0;
     const double N = G - tela_.tara();
-    if (r.temPeso) {
-        tela_.mostraPeso(G, N);
-        if (G <= peso_minimo) NovaPesagem = true;
-    }
+    if (r.temPeso) tela_.mostraPeso(G, N);
+    // Emptied (or below zero, even when only the status says so): the next
+    // load is a new weighing.
+    if ((r.temPeso && G <= peso_minimo) || r.negativo) NovaPesagem = true;
     EstadoPeso e = ClassificaPeso(r.estavel, r.sobrecarga, r.negativo, N);
     // A status without a weight is never a weight to record.
     if (!r.temPeso && e == EstadoPeso::Estavel) e = EstadoPeso::EmMovimento;
