@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSerialPort>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTcpSocket>
 #include <memory>
@@ -91,6 +92,33 @@ void TF_SelecionarBalanca::btnDetectarClick() {
     const QString porta = rede ? qryBalanca.FieldByName("IP").AsString() + ':' +
                                      QString::number(quint16(qryBalanca.FieldByName("IP_PORTA").AsInteger()))
                                : qryBalanca.FieldByName("PORTA").AsString();
+    // The screen that opened this one may hold the scale (a serial port is
+    // opened exclusively, a network scale may serve one client): it lets
+    // go while detecting. Its network scale reconnects by itself; its serial
+    // port is opened again afterwards.
+    QList<QSerialPort*> reabrir;
+    if (QWidget* dono = parentWidget()) {
+        if (rede) {
+            for (QTcpSocket* s : dono->findChildren<QTcpSocket*>())
+                if (s->state() == QAbstractSocket::ConnectedState &&
+                    s->peerPort() == quint16(qryBalanca.FieldByName("IP_PORTA").AsInteger()) &&
+                    s->peerName() == qryBalanca.FieldByName("IP").AsString()) {
+                    s->disconnectFromHost();
+                    if (s->state() != QAbstractSocket::UnconnectedState) s->waitForDisconnected(500);
+                }
+        } else {
+            QSerialPort mesma;
+            mesma.setPortName(devices::devicePath(porta));
+            for (QSerialPort* s : dono->findChildren<QSerialPort*>())
+                if (s->isOpen() && s->portName() == mesma.portName()) {
+                    s->close();
+                    reabrir << s;
+                }
+        }
+    }
+    const auto reabre = qScopeGuard([&] {
+        for (QSerialPort* s : reabrir) s->open(QIODevice::ReadWrite);
+    });
     std::unique_ptr<QIODevice> d;
     if (rede) {
         auto* s = new QTcpSocket;

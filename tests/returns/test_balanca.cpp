@@ -571,3 +571,41 @@ TEST_F(Balancas, SelectionShowsTheScalesModelDetectsItAndKeepsTheChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Balancas, DetectionBorrowsTheScaleTheReceivingScreenHolds) {
+    test::Emulator scale("doca-scale", {"--model", "toledo-8217", "--state", "stable"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    auto* t = abre();
+    t->SelecionaModo("B");
+    ASSERT_TRUE(t->PortaBalanca() && t->PortaBalanca()->isOpen());
+    TF_SelecionarBalanca s(t);
+    s.setarParametros(1, "DOCA01", 1);
+    s.btnDetectar->click();
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "TOLEDO_8217")
+        << s.lblDeteccao->text().toStdString();
+    // The screen's port is its own again.
+    EXPECT_TRUE(t->PortaBalanca()->isOpen());
+    devices::clearPortOverrides();
+}
+
+TEST_F(Balancas, DetectionBorrowsTheNetworkScaleAndTheScreenReconnects) {
+    // The emulator serves one client at a time, as many network scales do.
+    test::Emulator scale("doca-scale", {"--tcp", "0", "--model", "urano", "--state", "stable"});
+    ASSERT_TRUE(scale.ok());
+    sql("update tavro_pcp.parametro_balanca_item set padrao = (id_parametro_balanca_item = 2)::int, "
+        "ip_porta = " + std::to_string(scale.port()) + " where id_parametro_balanca = 1");
+    auto* t = abre();
+    t->SelecionaModo("B");
+    ASSERT_TRUE(test::waitFor([&] { return t->BalancaConectada(); }, 5000));
+    TF_SelecionarBalanca s(t);
+    s.setarParametros(1, "DOCA01", 2);
+    s.btnDetectar->click();
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "URANO")
+        << s.lblDeteccao->text().toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return t->BalancaConectada(); }, 8000));
+}
+
+}  // namespace
