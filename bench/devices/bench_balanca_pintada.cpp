@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "common/BenchUtil.h"
-#include "framework/DataSet.h"
 #include "devices/ModelosBalanca.h"
+#include "framework/DataSet.h"
 #include "returns/U_CapturaBalanca.h"
 
 using namespace doca;
@@ -57,7 +57,10 @@ std::string quadro(const std::string& modelo, int i) {
         if (f[n] == 0) f[n] = 1;
         f[n + 1] = 0;
     } else {  // DIGITRON: tens of grams, so weights step by 10 g
-        std::snprintf(f, sizeof f, "\x02" "E%06d\x03", 100 + i);
+        std::snprintf(f, sizeof f,
+                      "\x02"
+                      "E%06d\x03",
+                      100 + i);
     }
     return f;
 }
@@ -172,16 +175,18 @@ int main(int argc, char** argv) {
     while (a.next())
         if (!a.number("--count", count, 1) && !a.number("--interval", intervalo, 5))
             return a.usage("[--count N] [--interval MS]");
-    std::printf("load %s; %d frames per scale, one every %d ms\n", load().c_str(), count, intervalo);
+    std::printf("load %s; %d frames per scale, one every %d ms\n", load().c_str(), count,
+                intervalo);
     for (const std::string modelo : {"GENERICO", "TOLEDO_P03", "DIGITRON"}) {
         const Medida m = mede(modelo, count, intervalo);
         if (m.lat.empty()) {
             std::printf("%s: nothing painted\n", modelo.c_str());
             return 1;
         }
-        std::printf("%-10s latency ms: median %.3f  p90 %.3f  p99 %.3f  max %.3f  (lost %d)  load %s\n",
-                    modelo.c_str(), percentile(m.lat, 50), percentile(m.lat, 90),
-                    percentile(m.lat, 99), percentile(m.lat, 100), m.perdidas, load().c_str());
+        std::printf(
+            "%-10s latency ms: median %.3f  p90 %.3f  p99 %.3f  max %.3f  (lost %d)  load %s\n",
+            modelo.c_str(), percentile(m.lat, 50), percentile(m.lat, 90), percentile(m.lat, 99),
+            percentile(m.lat, 100), m.perdidas, load().c_str());
         std::string nome = modelo;
         for (char& ch : nome) ch = char(std::tolower((unsigned char)ch));
         result("balanca.pintada." + nome + ".p99", percentile(m.lat, 99), "ms");

@@ -136,7 +136,8 @@ void BM_modelo(benchmark::State& state, const char* codigo) {
     if (c == "TOLEDO_PRIX")
         stream = stx + "12340" + etx + stx + "IIIII" + etx + stx + "NNNNN" + etx;
     else if (c == "TOLEDO_P03")
-        stream = stx + "-0 012340000000\r," + stx + "-8 012340000000\r$" + stx + "-4 999999000000\r(";
+        stream =
+            stx + "-0 012340000000\r," + stx + "-8 012340000000\r$" + stx + "-4 999999000000\r(";
     else if (c == "TOLEDO_8217")
         stream = stx + "12.340\r" + stx + "?A\r" + stx + "01.234N\r";
     else if (c == "FILIZOLA")

@@ -58,10 +58,10 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
     connect(&pedido_, &QTimer::timeout, this, guard([this] { pedePesoPreset(); }));
     silencio_.setSingleShot(true);
     connect(&silencio_, &QTimer::timeout, this, guard([this] {
-                if (!montador_) return;
-                if (auto q = montador_->silencio())
-                    enfileiraLeitura(QString::fromLatin1(*q), p_.balancaComunicacao != "I");
-            }));
+        if (!montador_) return;
+        if (auto q = montador_->silencio())
+            enfileiraLeitura(QString::fromLatin1(*q), p_.balancaComunicacao != "I");
+    }));
 }
 
 void TCapturaBalanca::DefinePreset(std::optional<TModeloPreset> modelo) {
@@ -83,9 +83,9 @@ void TCapturaBalanca::ligaPreset() {
     if (p_.balancaComunicacao == "S" && ComPortBalanca) {
         AplicaFramingModelo(ComPortBalanca, *preset_);
         QSerialPort* porta = ComPortBalanca;
-        leituraSerialPreset_ = connect(porta, &QSerialPort::readyRead, this, guard([this, porta] {
-                                           recebePreset(porta->readAll(), true);
-                                       }));
+        leituraSerialPreset_ =
+            connect(porta, &QSerialPort::readyRead, this,
+                    guard([this, porta] { recebePreset(porta->readAll(), true); }));
     }
 }
 
@@ -93,8 +93,7 @@ void TCapturaBalanca::recebePreset(const QByteArray& bytes, bool serial) {
     if (!montador_ || bytes.isEmpty()) return;
     for (const QByteArray& q : montador_->alimenta(bytes))
         enfileiraLeitura(QString::fromLatin1(q), serial);
-    if (preset_->silencioMs > 0 && montador_->pendentes() > 0)
-        silencio_.start(preset_->silencioMs);
+    if (preset_->silencioMs > 0 && montador_->pendentes() > 0) silencio_.start(preset_->silencioMs);
 }
 
 void TCapturaBalanca::pedePesoPreset() {
@@ -307,8 +306,7 @@ void TCapturaBalanca::aplicaLeitura(const QString& leitura, bool serial) {
     // The answer to a request is recorded only when this very reading was
     // stable, positive and fresh; a refused reading records nothing.
     const quint64 antes = leituras_;
-    if (preset_)
-        return LeituraPreset(leitura);
+    if (preset_) return LeituraPreset(leitura);
     if (p_.TipoRotinaBalanca == "G")
         LeituraGenerica(leitura);
     else

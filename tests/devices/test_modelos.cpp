@@ -3,8 +3,8 @@
 // pseudo-terminal and on loopback, byte for byte; detection picking each
 // model among all of them without ever sending a tare or zero command;
 // and the shipped table agreeing with the presets the code knows.
-#include <QLocale>
 #include <QFile>
+#include <QLocale>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <clocale>
@@ -28,7 +28,7 @@ E estadoDe(const TLeituraPreset& l) {
 }
 
 const char* nome(E e) {
-    static const char* n[] = {"Estavel", "Movimento", "Negativo", "Sobrecarga",
+    static const char* n[] = {"Estavel",  "Movimento", "Negativo", "Sobrecarga",
                               "SoStatus", "Erro",      "Invalido"};
     return n[int(e)];
 }
@@ -206,11 +206,16 @@ TEST(ModelosBalanca, NumbersAcceptEitherSeparatorAndRefuseJunk) {
         bool ok;
         double v;
     };
-    const N casos[] = {{" 12,345 ", 0, true, 12.345}, {"12.345kg", 0, true, 12.345},
-                       {"012345", 3, true, 12.345},   {"-  1.5", 0, true, -1.5},
-                       {"000000", 3, true, 0},        {"1.2.3", 0, false, 0},
-                       {"12a3", 0, false, 0},         {"", 0, false, 0},
-                       {"-", 0, false, 0},            {"0123", -2, true, 12300},
+    const N casos[] = {{" 12,345 ", 0, true, 12.345},
+                       {"12.345kg", 0, true, 12.345},
+                       {"012345", 3, true, 12.345},
+                       {"-  1.5", 0, true, -1.5},
+                       {"000000", 3, true, 0},
+                       {"1.2.3", 0, false, 0},
+                       {"12a3", 0, false, 0},
+                       {"", 0, false, 0},
+                       {"-", 0, false, 0},
+                       {"0123", -2, true, 12300},
                        {"9999999999999999", 0, false, 0}};
     for (const N& n : casos) {
         double v = -1;
@@ -289,9 +294,9 @@ TEST_F(Emulador, EveryModelOnAPseudoTerminalInEveryState) {
 TEST_F(Emulador, EveryModelOnLoopbackWithSplitFramesAndSilence) {
     for (const TModeloPreset& m : PresetsPadrao()) {
         const std::string onde = m.codigo.toStdString();
-        Emulator e("doca-scale", {"--tcp", "0", "--model", nomeEmulador(m.codigo), "--state",
-                                  "stable", "--weights", "8.500", "--interval", "30", "--split",
-                                  "15"});
+        Emulator e("doca-scale",
+                   {"--tcp", "0", "--model", nomeEmulador(m.codigo), "--state", "stable",
+                    "--weights", "8.500", "--interval", "30", "--split", "15"});
         ASSERT_TRUE(e.ok()) << onde;
         QTcpSocket s;
         s.connectToHost("127.0.0.1", e.port());
@@ -323,8 +328,8 @@ TEST_F(Emulador, WeightsFileIsFollowedOnTheSameConnection) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("3.000\n");
     }
-    Emulator e("doca-scale", {"--tcp", "0", "--weights-file", arquivo, "--interval", "50",
-                              "--moving", "2"});
+    Emulator e("doca-scale",
+               {"--tcp", "0", "--weights-file", arquivo, "--interval", "50", "--moving", "2"});
     ASSERT_TRUE(e.ok());
     QTcpSocket s;
     s.connectToHost("127.0.0.1", e.port());
@@ -356,8 +361,8 @@ TEST_F(Emulador, WeightsFileIsFollowedOnTheSameConnection) {
 TEST_F(Emulador, DetectionPicksEachModelAmongAllAndNeverTaresOrZeroes) {
     for (const TModeloPreset& m : PresetsPadrao()) {
         const std::string onde = m.codigo.toStdString();
-        Emulator e("doca-scale", {"--model", nomeEmulador(m.codigo), "--state", "stable",
-                                  "--interval", "100"});
+        Emulator e("doca-scale",
+                   {"--model", nomeEmulador(m.codigo), "--state", "stable", "--interval", "100"});
         ASSERT_TRUE(e.ok()) << onde;
         QSerialPort porta;
         porta.setPortName(e.path());

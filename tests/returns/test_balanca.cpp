@@ -464,8 +464,8 @@ TEST(EstadosPeso, PresetScaleOffersOnlyStableWeightsAndLosesThemWhenSilentOrGone
         // The scale goes away. One that is asked fails the request and is
         // lost at once; one that only talks falls silent, and its last
         // weight is old after the model's interval.
-        const EstadoPeso perdida = PresetPadrao(modelo)->porPedido() ? EstadoPeso::SemBalanca
-                                                                     : EstadoPeso::Velho;
+        const EstadoPeso perdida =
+            PresetPadrao(modelo)->porPedido() ? EstadoPeso::SemBalanca : EstadoPeso::Velho;
         emulador.reset();
         EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == perdida; }, 3000))
             << int(g.estados.back());
@@ -502,9 +502,8 @@ TEST(EstadosPeso, NetworkPresetScaleIsAskedOverItsSocket) {
 }
 
 TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
-    test::Emulator scale("doca-scale",
-                         {"--model", "filizola", "--weights", "5.000,7.250", "--moving", "2",
-                          "--stable", "6", "--empty", "3"});
+    test::Emulator scale("doca-scale", {"--model", "filizola", "--weights", "5.000,7.250",
+                                        "--moving", "2", "--stable", "6", "--empty", "3"});
     ASSERT_TRUE(scale.ok());
     devices::setPortOverride("COM1", scale.path());
     sql("insert into tavro_doca.balanca_modelo values (1, 'FILIZOLA')");
@@ -520,14 +519,15 @@ TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
     // the product's tare (0.850).
     EXPECT_TRUE(test::waitFor(
         [&] {
-            return scalar("select count(*) from tavro_ven.item_lote_devolucao where "
-                          "id_lote_devolucao = 3 and forma_entrada = 'B'") == "2";
+            return scalar(
+                       "select count(*) from tavro_ven.item_lote_devolucao where "
+                       "id_lote_devolucao = 3 and forma_entrada = 'B'") == "2";
         },
         15000));
     EXPECT_EQ(dialogs->texts(), QStringList());
-    const QString pesos =
-        scalar("select string_agg(peso::text, ',' order by id_item_lote_devolucao) from "
-               "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and forma_entrada = 'B'");
+    const QString pesos = scalar(
+        "select string_agg(peso::text, ',' order by id_item_lote_devolucao) from "
+        "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and forma_entrada = 'B'");
     EXPECT_EQ(pesos, "6.400,4.150");
     t->close();
     devices::clearPortOverrides();
@@ -538,8 +538,8 @@ TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
 namespace {
 
 TEST_F(Balancas, SelectionShowsTheScalesModelDetectsItAndKeepsTheChoice) {
-    test::Emulator scale("doca-scale",
-                         {"--tcp", "0", "--model", "alfa", "--state", "stable", "--weights", "2.5"});
+    test::Emulator scale(
+        "doca-scale", {"--tcp", "0", "--model", "alfa", "--state", "stable", "--weights", "2.5"});
     ASSERT_TRUE(scale.ok());
     sql("update tavro_pcp.parametro_balanca_item set ip_porta = " + std::to_string(scale.port()) +
         " where id_parametro_balanca_item = 2");
@@ -595,8 +595,10 @@ TEST_F(Balancas, DetectionBorrowsTheNetworkScaleAndTheScreenReconnects) {
     // The emulator serves one client at a time, as many network scales do.
     test::Emulator scale("doca-scale", {"--tcp", "0", "--model", "urano", "--state", "stable"});
     ASSERT_TRUE(scale.ok());
-    sql("update tavro_pcp.parametro_balanca_item set padrao = (id_parametro_balanca_item = 2)::int, "
-        "ip_porta = " + std::to_string(scale.port()) + " where id_parametro_balanca = 1");
+    sql("update tavro_pcp.parametro_balanca_item set padrao = (id_parametro_balanca_item = "
+        "2)::int, "
+        "ip_porta = " +
+        std::to_string(scale.port()) + " where id_parametro_balanca = 1");
     auto* t = abre();
     t->SelecionaModo("B");
     ASSERT_TRUE(test::waitFor([&] { return t->BalancaConectada(); }, 5000));
