@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <cstdio>
 
+#include "devices/ModelosBalanca.h"
 #include "devices/PacketSplitter.h"
 #include "devices/U_RotinaBalanca.h"
 
@@ -124,6 +126,81 @@ void BM_PacketSplitter(benchmark::State& state) {
 }
 BENCHMARK(BM_PacketSplitter)->Arg(3)->Arg(10)->Arg(160);
 
+// Frames cut from a stream and read, per scale model: a stable weight, a
+// moving one and a status, round and round, in reads of 7 bytes.
+void BM_modelo(benchmark::State& state, const char* codigo) {
+    const doca::TModeloPreset& m = *doca::PresetPadrao(codigo);
+    const QByteArray stx(1, '\x02'), etx(1, '\x03');
+    QByteArray stream;
+    const QString c = codigo;
+    if (c == "TOLEDO_PRIX")
+        stream = stx + "12340" + etx + stx + "IIIII" + etx + stx + "NNNNN" + etx;
+    else if (c == "TOLEDO_P03")
+        stream =
+            stx + "-0 012340000000\r," + stx + "-8 012340000000\r$" + stx + "-4 999999000000\r(";
+    else if (c == "TOLEDO_8217")
+        stream = stx + "12.340\r" + stx + "?A\r" + stx + "01.234N\r";
+    else if (c == "FILIZOLA")
+        stream = stx + "012340" + etx + stx + "IIIIII" + etx + stx + "12,340" + etx;
+    else if (c == "URANO")
+        stream = "PESO:   5,10kg *\r\nPESO:   5,10kg\r\nPESO:  -----kg\r\n";
+    else if (c == "ALFA")
+        stream = stx + "+12.340E" + etx + stx + "+12.340I" + etx + stx + "-00.500E" + etx;
+    else if (c == "DIGITRON")
+        stream = stx + "E001234" + etx + stx + "I001234" + etx + stx + "N000050" + etx;
+    else
+        stream = "S S      12.345 kg\r\nS D      12.345 kg\r\nS +\r\n";
+    QList<QByteArray> reads;
+    for (qsizetype k = 0; k < stream.size(); k += 7) reads << stream.mid(k, 7);
+    doca::TMontadorQuadros montador(m);
+    qsizetype i = 0;
+    qint64 quadros = 0;
+    for (auto _ : state) {
+        for (const QByteArray& q : montador.alimenta(reads[i++ % reads.size()])) {
+            const doca::TLeituraPreset l = doca::LeQuadro(m, q);
+            benchmark::DoNotOptimize(l.peso);
+            ++quadros;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(double(quadros), benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(BM_modelo, toledo_prix, "TOLEDO_PRIX");
+BENCHMARK_CAPTURE(BM_modelo, toledo_p03, "TOLEDO_P03");
+BENCHMARK_CAPTURE(BM_modelo, toledo_8217, "TOLEDO_8217");
+BENCHMARK_CAPTURE(BM_modelo, filizola, "FILIZOLA");
+BENCHMARK_CAPTURE(BM_modelo, urano, "URANO");
+BENCHMARK_CAPTURE(BM_modelo, alfa, "ALFA");
+BENCHMARK_CAPTURE(BM_modelo, digitron, "DIGITRON");
+BENCHMARK_CAPTURE(BM_modelo, mt_sics, "MT_SICS");
+
+// Google Benchmark's table, then one RESULT line per rate counter and the
+// machine's load.
+class Resultados : public benchmark::ConsoleReporter {
+public:
+    Resultados() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            for (const auto& [nome, c] : r.counters)
+                if (c.flags & benchmark::Counter::kIsRate)
+                    std::printf("RESULT %s.%s %.0f per_s\n", r.benchmark_name().c_str(),
+                                nome.c_str(), double(c));
+        std::fflush(stdout);
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char linha[128] = {};
+        if (std::fgets(linha, sizeof linha, f)) std::printf("load %s", linha);
+        std::fclose(f);
+    }
+    Resultados r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -79,7 +79,9 @@ INSERT INTO tavro_doca.modelo_balanca (codigo, descricao, ordem, comando, interv
    3, NULL, 0, 0, NULL, 'IIIII', 'NNNNN', 'SSSSS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   -- Continuous: STX, status words A B C, 6 weight digits, 6 tare digits,
   -- CR, optional checksum. A bits 0-2: decimal point. B: bit 0 net, 1
-  -- negative, 2 out of range, 3 motion, 4 kg, 6 not zeroed since power-up.
+  -- negative, 2 out of range, 3 motion, 4 kg, 6 not zeroed since power-up
+  -- (Toledo's manual; other indicators call bit 6 always 0): bits 3 and 6
+  -- both keep a weight from being offered.
   ('TOLEDO_P03', 'Toledo P03 contínuo (9091/8530/8540)', 2, NULL, 200, 1000, 7, 'E', '\x02', '\x0d', 15, 3, 6,
    NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL, 1, 72, 2, 4, NULL, 9, 6),
   -- "W"; STX + weight with its point (+ "N" when net) + CR, or STX "?"

@@ -30,6 +30,21 @@ SELECT codigo, descricao, comando, intervalo_ms, validade_ms, bits_segundos, bit
        textos_sobrecarga, textos_erro, marca_status, bits_posicao, bit_movimento,
        bit_negativo, bit_sobrecarga, bit_zero, tara_posicao, tara_tamanho
   FROM tavro_doca.modelo_balanca
+ ORDER BY ordem, codigo
+)SQL";
+
+// The model a scale item names.
+const char* const kSqlModeloDaBalanca = R"SQL(
+SELECT codigo, descricao, comando, intervalo_ms, validade_ms, bits_segundos, bits_dados,
+       paridade, bits_parada, inicio, fim, silencio_ms, tamanho_quadro, peso_posicao,
+       peso_tamanho, peso_apos, peso_antes, numero_decimais, decimal_posicao,
+       status_posicao, status_tamanho, texto_estavel, textos_instavel, textos_negativo,
+       textos_sobrecarga, textos_erro, marca_status, bits_posicao, bit_movimento,
+       bit_negativo, bit_sobrecarga, bit_zero, tara_posicao, tara_tamanho
+  FROM tavro_doca.modelo_balanca
+ WHERE codigo = (SELECT codigo_modelo
+                   FROM tavro_doca.balanca_modelo
+                  WHERE id_parametro_balanca_item = :ITEM)
 )SQL";
 
 TModeloPreset modeloDaLinha(const pq::Result& r, int i) {
@@ -81,8 +96,7 @@ TModeloPreset modeloDaLinha(const pq::Result& r, int i) {
 }  // namespace
 
 std::vector<TModeloPreset> CarregaModelosBalanca() {
-    const pq::Result r =
-        ConnectionOf(kDataBase).exec(std::string(kSqlModelos) + " ORDER BY ordem, codigo");
+    const pq::Result r = ConnectionOf(kDataBase).exec(kSqlModelos);
     std::vector<TModeloPreset> v;
     for (int i = 0; i < r.rows(); ++i) v.push_back(modeloDaLinha(r, i));
     return v;
@@ -90,12 +104,8 @@ std::vector<TModeloPreset> CarregaModelosBalanca() {
 
 std::optional<TModeloPreset> CarregaModeloDaBalanca(qlonglong idParametroBalancaItem) {
     if (idParametroBalancaItem == 0) return std::nullopt;
-    const pq::Result r = ConnectionOf(kDataBase)
-                             .exec(std::string(kSqlModelos) +
-                                       " WHERE codigo = (SELECT codigo_modelo FROM "
-                                       "tavro_doca.balanca_modelo WHERE "
-                                       "id_parametro_balanca_item = :ITEM)",
-                                   {{"ITEM", idParametroBalancaItem}});
+    const pq::Result r =
+        ConnectionOf(kDataBase).exec(kSqlModeloDaBalanca, {{"ITEM", idParametroBalancaItem}});
     if (r.rows() == 0) return std::nullopt;
     return modeloDaLinha(r, 0);
 }
@@ -103,7 +113,9 @@ std::optional<TModeloPreset> CarregaModeloDaBalanca(qlonglong idParametroBalanca
 void GravaModeloDaBalanca(qlonglong idParametroBalancaItem, const QString& codigo) {
     pq::Connection& c = ConnectionOf(kDataBase);
     if (codigo.isEmpty()) {
-        c.exec("DELETE FROM tavro_doca.balanca_modelo WHERE id_parametro_balanca_item = :ITEM",
+        c.exec(R"SQL(
+DELETE FROM tavro_doca.balanca_modelo
+ WHERE id_parametro_balanca_item = :ITEM)SQL",
                {{"ITEM", idParametroBalancaItem}});
         return;
     }

@@ -244,7 +244,11 @@ const std::vector<TModeloPreset>& PresetsPadrao() {
             m.pesoTamanho = 6;
             m.decimalPosicao = 0;
             m.bitsPosicao = 1;
-            // Motion, and a scale not zeroed since it was switched on.
+            // Motion, and a scale not zeroed since it was switched on. Some
+            // indicators' manuals call B's bit 6 always 0 (and bit 4 always
+            // 1); Toledo's gives bit 6 as "not zeroed since power-up" and
+            // bit 4 as kg, which is followed here: such a weight is never
+            // offered. Bit 4 is not read (every weight is taken as kg).
             m.bitMovimento = 0x08 | 0x40;
             m.bitNegativo = 0x02;
             m.bitSobrecarga = 0x04;

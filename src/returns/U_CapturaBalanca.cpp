@@ -40,6 +40,7 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
     connect(ssClientBalanca, &QTcpSocket::connected, this, [this] {
         // Only what the scale sends from now on counts.
         ssClientBalanca->readAll();
+        if (montador_ && p_.balancaComunicacao == "I") montador_->limpa();
         std::erase_if(fila_, [](const Leitura& l) { return !l.serial; });
         balancaConectada = true;
         reconexao_.stop();
@@ -57,10 +58,10 @@ TCapturaBalanca::TCapturaBalanca(TParametrizacaoPeriferico& parametros, TTelaPes
     connect(&pedido_, &QTimer::timeout, this, guard([this] { pedePesoPreset(); }));
     silencio_.setSingleShot(true);
     connect(&silencio_, &QTimer::timeout, this, guard([this] {
-                if (!montador_) return;
-                if (auto q = montador_->silencio())
-                    enfileiraLeitura(QString::fromLatin1(*q), p_.balancaComunicacao != "I");
-            }));
+        if (!montador_) return;
+        if (auto q = montador_->silencio())
+            enfileiraLeitura(QString::fromLatin1(*q), p_.balancaComunicacao != "I");
+    }));
 }
 
 void TCapturaBalanca::DefinePreset(std::optional<TModeloPreset> modelo) {
@@ -82,9 +83,9 @@ void TCapturaBalanca::ligaPreset() {
     if (p_.balancaComunicacao == "S" && ComPortBalanca) {
         AplicaFramingModelo(ComPortBalanca, *preset_);
         QSerialPort* porta = ComPortBalanca;
-        leituraSerialPreset_ = connect(porta, &QSerialPort::readyRead, this, guard([this, porta] {
-                                           recebePreset(porta->readAll(), true);
-                                       }));
+        leituraSerialPreset_ =
+            connect(porta, &QSerialPort::readyRead, this,
+                    guard([this, porta] { recebePreset(porta->readAll(), true); }));
     }
 }
 
@@ -92,8 +93,7 @@ void TCapturaBalanca::recebePreset(const QByteArray& bytes, bool serial) {
     if (!montador_ || bytes.isEmpty()) return;
     for (const QByteArray& q : montador_->alimenta(bytes))
         enfileiraLeitura(QString::fromLatin1(q), serial);
-    if (preset_->silencioMs > 0 && montador_->pendentes() > 0)
-        silencio_.start(preset_->silencioMs);
+    if (preset_->silencioMs > 0 && montador_->pendentes() > 0) silencio_.start(preset_->silencioMs);
 }
 
 void TCapturaBalanca::pedePesoPreset() {
@@ -306,8 +306,7 @@ void TCapturaBalanca::aplicaLeitura(const QString& leitura, bool serial) {
     // The answer to a request is recorded only when this very reading was
     // stable, positive and fresh; a refused reading records nothing.
     const quint64 antes = leituras_;
-    if (preset_)
-        return LeituraPreset(leitura);
+    if (preset_) return LeituraPreset(leitura);
     if (p_.TipoRotinaBalanca == "G")
         LeituraGenerica(leitura);
     else
@@ -348,6 +347,9 @@ void TCapturaBalanca::LeituraGenerica(const QString& vString) {
         const double G = double(objBalanca.Peso());
         const double N = G - tela_.tara();
         tela_.mostraPeso(G, N);
+        // A reading the reader refused (too short, or not yet repeated
+        // enough) brings no new weight: what it kept is not made fresh.
+        if (!objBalanca.StringProcessada()) return;
         const bool estavel = objBalanca.PesoEstavel();
         const EstadoPeso e = ClassificaPeso(estavel, false, false, N);
         informaEstado(e, G, N);
@@ -380,10 +382,10 @@ void TCapturaBalanca::LeituraPreset(const QString& quadro) {
     if (!r.valida || r.erro) return;
     const double G = r.temPeso ? r.peso : 0;
     const double N = G - tela_.tara();
-    if (r.temPeso) {
-        tela_.mostraPeso(G, N);
-        if (G <= peso_minimo) NovaPesagem = true;
-    }
+    if (r.temPeso) tela_.mostraPeso(G, N);
+    // Emptied (or below zero, even when only the status says so): the next
+    // load is a new weighing.
+    if ((r.temPeso && G <= peso_minimo) || r.negativo) NovaPesagem = true;
     EstadoPeso e = ClassificaPeso(r.estavel, r.sobrecarga, r.negativo, N);
     // A status without a weight is never a weight to record.
     if (!r.temPeso && e == EstadoPeso::Estavel) e = EstadoPeso::EmMovimento;

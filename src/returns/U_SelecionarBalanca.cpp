@@ -1,6 +1,7 @@
 #include "returns/U_SelecionarBalanca.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTcpSocket>
@@ -56,7 +57,8 @@ void TF_SelecionarBalanca::setarParametros(int codigoEmpresa, const QString& nom
     // The models: none (the terminal's own parameters), then the table's.
     cmbModelo->clear();
     cmbModelo->addItem(tr("Parâmetros do terminal"), QString());
-    for (const TModeloPreset& m : CarregaModelosBalanca()) cmbModelo->addItem(m.descricao, m.codigo);
+    for (const TModeloPreset& m : CarregaModelosBalanca())
+        cmbModelo->addItem(m.descricao, m.codigo);
     lblDeteccao->clear();
     qryBalanca.Close();
     qryBalanca.ParamByName("CODIGO_EMPRESA").setValue(codigoEmpresa);
@@ -88,9 +90,38 @@ void TF_SelecionarBalanca::btnDetectarClick() {
     const QVariant chave = cmbBalanca->KeyValue();
     if (chave.isNull() || !qryBalanca.Locate("ID_PARAMETRO_BALANCA_ITEM", chave)) return;
     const bool rede = qryBalanca.FieldByName("COMUNICACAO").AsString() == QLatin1String("I");
-    const QString porta = rede ? qryBalanca.FieldByName("IP").AsString() + ':' +
-                                     QString::number(quint16(qryBalanca.FieldByName("IP_PORTA").AsInteger()))
-                               : qryBalanca.FieldByName("PORTA").AsString();
+    const QString porta =
+        rede ? qryBalanca.FieldByName("IP").AsString() + ':' +
+                   QString::number(quint16(qryBalanca.FieldByName("IP_PORTA").AsInteger()))
+             : qryBalanca.FieldByName("PORTA").AsString();
+    // The screen that opened this one may hold the scale (a serial port is
+    // opened exclusively, a network scale may serve one client): it lets
+    // go while detecting. Its network scale reconnects by itself; its serial
+    // port is opened again afterwards.
+    QList<QSerialPort*> reabrir;
+    if (QWidget* dono = parentWidget()) {
+        if (rede) {
+            for (QTcpSocket* s : dono->findChildren<QTcpSocket*>())
+                if (s->state() == QAbstractSocket::ConnectedState &&
+                    s->peerPort() == quint16(qryBalanca.FieldByName("IP_PORTA").AsInteger()) &&
+                    s->peerName() == qryBalanca.FieldByName("IP").AsString()) {
+                    s->disconnectFromHost();
+                    if (s->state() != QAbstractSocket::UnconnectedState)
+                        s->waitForDisconnected(500);
+                }
+        } else {
+            QSerialPort mesma;
+            mesma.setPortName(devices::devicePath(porta));
+            for (QSerialPort* s : dono->findChildren<QSerialPort*>())
+                if (s->isOpen() && s->portName() == mesma.portName()) {
+                    s->close();
+                    reabrir << s;
+                }
+        }
+    }
+    const auto reabre = qScopeGuard([&] {
+        for (QSerialPort* s : reabrir) s->open(QIODevice::ReadWrite);
+    });
     std::unique_ptr<QIODevice> d;
     if (rede) {
         auto* s = new QTcpSocket;
@@ -104,8 +135,8 @@ void TF_SelecionarBalanca::btnDetectarClick() {
         devices::setPortName(s, porta);
         s->open(QIODevice::ReadWrite);
     }
-    if (!d->isOpen() || (rede && static_cast<QTcpSocket*>(d.get())->state() !=
-                                     QAbstractSocket::ConnectedState)) {
+    if (!d->isOpen() ||
+        (rede && static_cast<QTcpSocket*>(d.get())->state() != QAbstractSocket::ConnectedState)) {
         lblDeteccao->setText(tr("Não foi possível abrir a porta de comunicação: %1").arg(porta));
         return;
     }
@@ -129,7 +160,8 @@ void TF_SelecionarBalanca::spSelecionarClick() {
     // The model chosen is the scale's from now on.
     const QString modelo = cmbModelo->currentData().toString();
     if (modelo != qryBalanca.FieldByName("CODIGO_MODELO").AsString())
-        GravaModeloDaBalanca(qryBalanca.FieldByName("ID_PARAMETRO_BALANCA_ITEM").AsInteger(), modelo);
+        GravaModeloDaBalanca(qryBalanca.FieldByName("ID_PARAMETRO_BALANCA_ITEM").AsInteger(),
+                             modelo);
     pparametroPeriferico = CarregaParametrizacaoPeriferico(
         icodigoEmpresa, snomeEstacao,
         int(qryBalanca.FieldByName("ID_PARAMETRO_BALANCA_ITEM").AsInteger()));

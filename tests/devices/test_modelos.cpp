@@ -3,6 +3,7 @@
 // pseudo-terminal and on loopback, byte for byte; detection picking each
 // model among all of them without ever sending a tare or zero command;
 // and the shipped table agreeing with the presets the code knows.
+#include <QFile>
 #include <QLocale>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -27,7 +28,7 @@ E estadoDe(const TLeituraPreset& l) {
 }
 
 const char* nome(E e) {
-    static const char* n[] = {"Estavel", "Movimento", "Negativo", "Sobrecarga",
+    static const char* n[] = {"Estavel",  "Movimento", "Negativo", "Sobrecarga",
                               "SoStatus", "Erro",      "Invalido"};
     return n[int(e)];
 }
@@ -133,6 +134,9 @@ private:
 TEST(ModelosBalanca, EachModelsFramesReadTheSameUnderEveryLocale) {
     for (const char* loc : {"pt_BR", "en_US", "de_DE"}) {
         Locale l(loc);
+        // The C library has the locale only where it is installed; Qt's own
+        // is always switched.
+        EXPECT_EQ(QLocale().decimalPoint(), QString(loc) == "en_US" ? "." : ",");
         for (const Caso& c : casos()) {
             const TModeloPreset* m = PresetPadrao(c.modelo);
             ASSERT_TRUE(m) << c.modelo;
@@ -177,6 +181,24 @@ TEST(ModelosBalanca, SplitAndJoinedFramesGiveTheSameReadings) {
     }
 }
 
+TEST(ModelosBalanca, WithoutAnEndDelimiterTheSilenceEndsTheFrame) {
+    TModeloPreset m = *PresetPadrao("TOLEDO_PRIX");
+    m.fim.clear();
+    m.silencioMs = 50;
+    TMontadorQuadros montador(m);
+    EXPECT_TRUE(montador.alimenta(STX + "123").isEmpty());
+    EXPECT_TRUE(montador.alimenta("40").isEmpty());
+    const auto q = montador.silencio();
+    ASSERT_TRUE(q);
+    EXPECT_NEAR(LeQuadro(m, *q).peso, 12.34, 1e-9);
+    EXPECT_FALSE(montador.silencio());
+    // With an end delimiter a silence drops the half frame.
+    TMontadorQuadros prix(*PresetPadrao("TOLEDO_PRIX"));
+    EXPECT_TRUE(prix.alimenta(STX + "123").isEmpty());
+    EXPECT_FALSE(prix.silencio());
+    EXPECT_TRUE(prix.alimenta("40" + ETX).isEmpty());
+}
+
 TEST(ModelosBalanca, NumbersAcceptEitherSeparatorAndRefuseJunk) {
     struct N {
         const char* t;
@@ -184,11 +206,16 @@ TEST(ModelosBalanca, NumbersAcceptEitherSeparatorAndRefuseJunk) {
         bool ok;
         double v;
     };
-    const N casos[] = {{" 12,345 ", 0, true, 12.345}, {"12.345kg", 0, true, 12.345},
-                       {"012345", 3, true, 12.345},   {"-  1.5", 0, true, -1.5},
-                       {"000000", 3, true, 0},        {"1.2.3", 0, false, 0},
-                       {"12a3", 0, false, 0},         {"", 0, false, 0},
-                       {"-", 0, false, 0},            {"0123", -2, true, 12300},
+    const N casos[] = {{" 12,345 ", 0, true, 12.345},
+                       {"12.345kg", 0, true, 12.345},
+                       {"012345", 3, true, 12.345},
+                       {"-  1.5", 0, true, -1.5},
+                       {"000000", 3, true, 0},
+                       {"1.2.3", 0, false, 0},
+                       {"12a3", 0, false, 0},
+                       {"", 0, false, 0},
+                       {"-", 0, false, 0},
+                       {"0123", -2, true, 12300},
                        {"9999999999999999", 0, false, 0}};
     for (const N& n : casos) {
         double v = -1;
@@ -267,9 +294,9 @@ TEST_F(Emulador, EveryModelOnAPseudoTerminalInEveryState) {
 TEST_F(Emulador, EveryModelOnLoopbackWithSplitFramesAndSilence) {
     for (const TModeloPreset& m : PresetsPadrao()) {
         const std::string onde = m.codigo.toStdString();
-        Emulator e("doca-scale", {"--tcp", "0", "--model", nomeEmulador(m.codigo), "--state",
-                                  "stable", "--weights", "8.500", "--interval", "30", "--split",
-                                  "15"});
+        Emulator e("doca-scale",
+                   {"--tcp", "0", "--model", nomeEmulador(m.codigo), "--state", "stable",
+                    "--weights", "8.500", "--interval", "30", "--split", "15"});
         ASSERT_TRUE(e.ok()) << onde;
         QTcpSocket s;
         s.connectToHost("127.0.0.1", e.port());
@@ -293,13 +320,49 @@ TEST_F(Emulador, EveryModelOnLoopbackWithSplitFramesAndSilence) {
     EXPECT_TRUE(s.readAll().isEmpty());
 }
 
+TEST_F(Emulador, WeightsFileIsFollowedOnTheSameConnection) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("scale-weights");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("3.000\n");
+    }
+    Emulator e("doca-scale",
+               {"--tcp", "0", "--weights-file", arquivo, "--interval", "50", "--moving", "2"});
+    ASSERT_TRUE(e.ok());
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", e.port());
+    ASSERT_TRUE(s.waitForConnected(3000));
+    QByteArray recebido;
+    auto chega = [&](const QByteArray& quadro) {
+        return waitFor(
+            [&] {
+                s.waitForReadyRead(20);
+                recebido += s.readAll();
+                return recebido.contains(quadro);
+            },
+            3000);
+    };
+    ASSERT_TRUE(chega("\x02S003000\x03"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("7.500\n");
+    }
+    recebido.clear();
+    EXPECT_TRUE(chega("\x02S007500\x03"));
+    // One scale all along: the connection never dropped.
+    EXPECT_EQ(s.state(), QAbstractSocket::ConnectedState);
+}
+
 // ---------------------------------------------------------------- detection
 
 TEST_F(Emulador, DetectionPicksEachModelAmongAllAndNeverTaresOrZeroes) {
     for (const TModeloPreset& m : PresetsPadrao()) {
         const std::string onde = m.codigo.toStdString();
-        Emulator e("doca-scale", {"--model", nomeEmulador(m.codigo), "--state", "stable",
-                                  "--interval", "100"});
+        Emulator e("doca-scale",
+                   {"--model", nomeEmulador(m.codigo), "--state", "stable", "--interval", "100"});
         ASSERT_TRUE(e.ok()) << onde;
         QSerialPort porta;
         porta.setPortName(e.path());

@@ -464,8 +464,8 @@ TEST(EstadosPeso, PresetScaleOffersOnlyStableWeightsAndLosesThemWhenSilentOrGone
         // The scale goes away. One that is asked fails the request and is
         // lost at once; one that only talks falls silent, and its last
         // weight is old after the model's interval.
-        const EstadoPeso perdida = PresetPadrao(modelo)->porPedido() ? EstadoPeso::SemBalanca
-                                                                     : EstadoPeso::Velho;
+        const EstadoPeso perdida =
+            PresetPadrao(modelo)->porPedido() ? EstadoPeso::SemBalanca : EstadoPeso::Velho;
         emulador.reset();
         EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == perdida; }, 3000))
             << int(g.estados.back());
@@ -474,10 +474,36 @@ TEST(EstadosPeso, PresetScaleOffersOnlyStableWeightsAndLosesThemWhenSilentOrGone
     }
 }
 
+// A network scale read by its model: asked over the socket, its moving
+// and stable frames told apart, lost as soon as the socket drops.
+TEST(EstadosPeso, NetworkPresetScaleIsAskedOverItsSocket) {
+    auto scale = std::make_unique<test::Emulator>(
+        "doca-scale", QStringList{"--tcp", "0", "--model", "mt-sics", "--weights", "3.000",
+                                  "--moving", "3", "--stable", "1000"});
+    ASSERT_TRUE(scale->ok());
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = "I";
+    p.balancaIP = "127.0.0.1";
+    p.balancaIpPorta = qint16(scale->port());
+    TelaGravada g;
+    TCapturaBalanca c(p, g.tela());
+    c.DefinePreset(*PresetPadrao("MT_SICS"));
+    c.SetarConfiguracaoBalanca();
+    c.AtivaBalanca(true);
+    c.NovaPesagem = true;
+    ASSERT_TRUE(test::waitFor([&] { return !g.oferecidos.empty(); }, 5000));
+    EXPECT_NEAR(g.oferecidos.back(), 3.0, 1e-9);
+    EXPECT_EQ(g.estados.front(), EstadoPeso::EmMovimento);
+    scale.reset();
+    EXPECT_TRUE(test::waitFor([&] { return g.estados.back() == EstadoPeso::SemBalanca; }, 3000))
+        << int(g.estados.back());
+    EXPECT_FALSE(g.habilitada);
+}
+
 TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
-    test::Emulator scale("doca-scale",
-                         {"--model", "filizola", "--weights", "5.000,7.250", "--moving", "2",
-                          "--stable", "6", "--empty", "3"});
+    test::Emulator scale("doca-scale", {"--model", "filizola", "--weights", "5.000,7.250",
+                                        "--moving", "2", "--stable", "6", "--empty", "3"});
     ASSERT_TRUE(scale.ok());
     devices::setPortOverride("COM1", scale.path());
     sql("insert into tavro_doca.balanca_modelo values (1, 'FILIZOLA')");
@@ -493,14 +519,15 @@ TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
     // the product's tare (0.850).
     EXPECT_TRUE(test::waitFor(
         [&] {
-            return scalar("select count(*) from tavro_ven.item_lote_devolucao where "
-                          "id_lote_devolucao = 3 and forma_entrada = 'B'") == "2";
+            return scalar(
+                       "select count(*) from tavro_ven.item_lote_devolucao where "
+                       "id_lote_devolucao = 3 and forma_entrada = 'B'") == "2";
         },
         15000));
     EXPECT_EQ(dialogs->texts(), QStringList());
-    const QString pesos =
-        scalar("select string_agg(peso::text, ',' order by id_item_lote_devolucao) from "
-               "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and forma_entrada = 'B'");
+    const QString pesos = scalar(
+        "select string_agg(peso::text, ',' order by id_item_lote_devolucao) from "
+        "tavro_ven.item_lote_devolucao where id_lote_devolucao = 3 and forma_entrada = 'B'");
     EXPECT_EQ(pesos, "6.400,4.150");
     t->close();
     devices::clearPortOverrides();
@@ -511,8 +538,8 @@ TEST_F(Balancas, ScaleNamedByItsModelIsAskedAndRecordsEachStableLoadOnce) {
 namespace {
 
 TEST_F(Balancas, SelectionShowsTheScalesModelDetectsItAndKeepsTheChoice) {
-    test::Emulator scale("doca-scale",
-                         {"--tcp", "0", "--model", "alfa", "--state", "stable", "--weights", "2.5"});
+    test::Emulator scale(
+        "doca-scale", {"--tcp", "0", "--model", "alfa", "--state", "stable", "--weights", "2.5"});
     ASSERT_TRUE(scale.ok());
     sql("update tavro_pcp.parametro_balanca_item set ip_porta = " + std::to_string(scale.port()) +
         " where id_parametro_balanca_item = 2");
@@ -541,6 +568,46 @@ TEST_F(Balancas, SelectionShowsTheScalesModelDetectsItAndKeepsTheChoice) {
     EXPECT_EQ(scalar("select count(*) from tavro_doca.balanca_modelo where "
                      "id_parametro_balanca_item = 1"),
               "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Balancas, DetectionBorrowsTheScaleTheReceivingScreenHolds) {
+    test::Emulator scale("doca-scale", {"--model", "toledo-8217", "--state", "stable"});
+    ASSERT_TRUE(scale.ok());
+    devices::setPortOverride("COM1", scale.path());
+    auto* t = abre();
+    t->SelecionaModo("B");
+    ASSERT_TRUE(t->PortaBalanca() && t->PortaBalanca()->isOpen());
+    TF_SelecionarBalanca s(t);
+    s.setarParametros(1, "DOCA01", 1);
+    s.btnDetectar->click();
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "TOLEDO_8217")
+        << s.lblDeteccao->text().toStdString();
+    // The screen's port is its own again.
+    EXPECT_TRUE(t->PortaBalanca()->isOpen());
+    devices::clearPortOverrides();
+}
+
+TEST_F(Balancas, DetectionBorrowsTheNetworkScaleAndTheScreenReconnects) {
+    // The emulator serves one client at a time, as many network scales do.
+    test::Emulator scale("doca-scale", {"--tcp", "0", "--model", "urano", "--state", "stable"});
+    ASSERT_TRUE(scale.ok());
+    sql("update tavro_pcp.parametro_balanca_item set padrao = (id_parametro_balanca_item = "
+        "2)::int, "
+        "ip_porta = " +
+        std::to_string(scale.port()) + " where id_parametro_balanca = 1");
+    auto* t = abre();
+    t->SelecionaModo("B");
+    ASSERT_TRUE(test::waitFor([&] { return t->BalancaConectada(); }, 5000));
+    TF_SelecionarBalanca s(t);
+    s.setarParametros(1, "DOCA01", 2);
+    s.btnDetectar->click();
+    EXPECT_EQ(s.cmbModelo->currentData().toString(), "URANO")
+        << s.lblDeteccao->text().toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return t->BalancaConectada(); }, 8000));
 }
 
 }  // namespace

@@ -25,8 +25,6 @@
 // weights (comma separated) from FILE and again whenever it changes.
 // Every byte received is printed as "RX <hex>". Stops after --count
 // readings, at --timeout or on a signal.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -84,26 +82,41 @@ std::string modelFrame(const std::string& model, const Reading& r) {
     if (model == "toledo-prix") {
         const std::string d = digits(r.kg, 3, 5);
         f = std::string(1, STX) +
-            (over || d.size() > 5 ? "SSSSS" : moving ? "IIIII" : neg ? "NNNNN" : d) + ETX;
+            (over || d.size() > 5 ? "SSSSS"
+             : moving             ? "IIIII"
+             : neg                ? "NNNNN"
+                                  : d) +
+            ETX;
     } else if (model == "filizola") {
         const std::string d = digits(r.kg, 3, 6);
         f = std::string(1, STX) +
-            (over || d.size() > 6 ? "SSSSSS" : moving ? "IIIIII" : neg ? "NNNNNN" : d) + ETX;
+            (over || d.size() > 6 ? "SSSSSS"
+             : moving             ? "IIIIII"
+             : neg                ? "NNNNNN"
+                                  : d) +
+            ETX;
     } else if (model == "alfa") {
         const double kg = over ? 99.999 : std::min(std::fabs(r.kg), 99.999);
         f = std::string(1, STX) + (neg ? '-' : '+') + fixed(kg, 3, 6) +
-            (over ? 'S' : moving ? 'I' : 'E') + ETX;
+            (over     ? 'S'
+             : moving ? 'I'
+                      : 'E') +
+            ETX;
     } else if (model == "digitron") {
-        f = std::string(1, STX) + (over ? 'S' : neg ? 'N' : moving ? 'I' : 'E') +
+        f = std::string(1, STX) +
+            (over     ? 'S'
+             : neg    ? 'N'
+             : moving ? 'I'
+                      : 'E') +
             digits(std::min(std::fabs(r.kg), 9999.99), 2, 6) + ETX;
     } else if (model == "toledo-p03") {
         // Status A: three decimals (5), increment x1; B: kg, and the flags.
         const char swa = char(0x20 | 0x08 | 0x05);
-        const char swb = char(0x20 | 0x10 | (neg ? 0x02 : 0) | (over ? 0x04 : 0) |
-                              (moving ? 0x08 : 0));
+        const char swb =
+            char(0x20 | 0x10 | (neg ? 0x02 : 0) | (over ? 0x04 : 0) | (moving ? 0x08 : 0));
         const char swc = 0x20;
-        f = std::string(1, STX) + swa + swb + swc + digits(std::min(std::fabs(r.kg), 999.999), 3, 6) +
-            digits(0, 3, 6) + CR;
+        f = std::string(1, STX) + swa + swb + swc +
+            digits(std::min(std::fabs(r.kg), 999.999), 3, 6) + digits(0, 3, 6) + CR;
         int sum = 0;
         for (unsigned char c : f) sum += c;
         f += char((-sum) & 0x7F);  // the optional checksum
@@ -157,18 +170,19 @@ const char kUsage[] =
     "Models: toledo-prix toledo-p03 toledo-8217 filizola urano alfa digitron mt-sics.\n";
 
 int main(int argc, char** argv) {
-    emu::Options o(argc, argv, kUsage,
-                   {{"tcp", true},         {"format", true},     {"model", true},
-                    {"weights", true},     {"weights-file", true}, {"moving", true},
-                    {"stable", true},      {"empty", true},      {"state", true},
-                    {"interval", true},    {"split", true},      {"decimals", true},
-                    {"width", true},       {"start", true},      {"end", true},
-                    {"stable-char", true}, {"moving-char", true}, {"crlf", false},
-                    {"request", true},     {"count", true},      {"timeout", true}});
+    emu::Options o(
+        argc, argv, kUsage,
+        {{"tcp", true},          {"format", true},   {"model", true},   {"weights", true},
+         {"weights-file", true}, {"moving", true},   {"stable", true},  {"empty", true},
+         {"state", true},        {"interval", true}, {"split", true},   {"decimals", true},
+         {"width", true},        {"start", true},    {"end", true},     {"stable-char", true},
+         {"moving-char", true},  {"crlf", false},    {"request", true}, {"count", true},
+         {"timeout", true}});
     const std::string model = lower(o.str("model", ""));
     static const char* models[] = {"toledo-prix", "toledo-p03", "toledo-8217", "filizola",
                                    "urano",       "alfa",       "digitron",    "mt-sics"};
-    if (!model.empty() && std::find(std::begin(models), std::end(models), model) == std::end(models)) {
+    if (!model.empty() &&
+        std::find(std::begin(models), std::end(models), model) == std::end(models)) {
         fprintf(stderr, "unknown model %s\n%s", model.c_str(), kUsage);
         return 2;
     }
@@ -223,18 +237,17 @@ int main(int argc, char** argv) {
             }
         }
     };
-    struct stat seen {};
+    // The file is read again every check: its text, not its time stamp,
+    // says whether it changed (two writes within a clock tick look alike).
+    std::string seen;
     auto readWeightsFile = [&]() -> bool {
-        struct stat st {};
-        if (stat(weightsFile.c_str(), &st) != 0) return false;
-        if (st.st_mtim.tv_sec == seen.st_mtim.tv_sec && st.st_mtim.tv_nsec == seen.st_mtim.tv_nsec &&
-            st.st_size == seen.st_size)
-            return false;
-        seen = st;
         std::ifstream in(weightsFile);
+        if (!in) return false;
         std::stringstream text;
         text << in.rdbuf();
-        const auto w = parseWeights(text.str());
+        if (text.str() == seen) return false;
+        seen = text.str();
+        const auto w = parseWeights(seen);
         if (w.empty()) return false;
         build(w);
         return true;
