@@ -325,11 +325,11 @@
     </message>
     <message>
         <source>En&amp;cerrar</source>
-        <translation>&amp;Close</translation>
+        <translation>&amp;Close receiving</translation>
     </message>
     <message>
         <source>Encerrar</source>
-        <translation>Close</translation>
+        <translation>Close receiving</translation>
     </message>
     <message>
         <source>Encerrar Entrada Física</source>
@@ -422,6 +422,10 @@
     <message>
         <source>O WebHooks recebeu a notificação do lote %1, mas o log da integração não foi gravado:<byte value="xd"/>%2</source>
         <translation>The WebHooks received the notification of lot %1, but the integration log was not written:<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Lote %1: %2 de %3 caixas, %4 de %5 kg</source>
+        <translation>Lot %1: %2 of %3 boxes, %4 of %5 kg</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1156,10 @@
     <message>
         <source>Exclui o último item gravado neste terminal</source>
         <translation>Removes the last item recorded on this terminal</translation>
+    </message>
+    <message>
+        <source>É necessário informar a Data de Abate</source>
+        <translation>The slaughter date is required</translation>
     </message>
 </context>
 <context>
@@ -2175,7 +2183,7 @@
     </message>
     <message>
         <source>&amp;Altera</source>
-        <translation>&amp;Alter</translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>Altera o registro corrente</source>

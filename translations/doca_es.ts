@@ -325,11 +325,11 @@
     </message>
     <message>
         <source>En&amp;cerrar</source>
-        <translation>&amp;Cerrar</translation>
+        <translation>&amp;Cerrar recepción</translation>
     </message>
     <message>
         <source>Encerrar</source>
-        <translation>Cerrar</translation>
+        <translation>Cerrar recepción</translation>
     </message>
     <message>
         <source>Encerrar Entrada Física</source>
@@ -422,6 +422,10 @@
     <message>
         <source>O WebHooks recebeu a notificação do lote %1, mas o log da integração não foi gravado:<byte value="xd"/>%2</source>
         <translation>Los WebHooks recibieron la notificación del lote %1, pero el log de la integración no fue grabado:<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Lote %1: %2 de %3 caixas, %4 de %5 kg</source>
+        <translation>Lote %1: %2 de %3 cajas, %4 de %5 kg</translation>
     </message>
 </context>
 <context>
@@ -779,7 +783,7 @@
     </message>
     <message>
         <source>Exclui Item</source>
-        <translation>Excluye Ítem</translation>
+        <translation>Elimina Ítem</translation>
     </message>
     <message>
         <source>...</source>
@@ -795,7 +799,7 @@
     </message>
     <message>
         <source>&amp;Exclui</source>
-        <translation>&amp;Excluye</translation>
+        <translation>&amp;Elimina</translation>
     </message>
     <message>
         <source>A&amp;tivar Filtros</source>
@@ -1152,6 +1156,10 @@
     <message>
         <source>Exclui o último item gravado neste terminal</source>
         <translation>Elimina el último ítem grabado en este terminal</translation>
+    </message>
+    <message>
+        <source>É necessário informar a Data de Abate</source>
+        <translation>Es necesario informar la Fecha de Faena</translation>
     </message>
 </context>
 <context>
@@ -2144,7 +2152,7 @@
     </message>
     <message>
         <source>&amp;Exclui</source>
-        <translation>&amp;Excluye</translation>
+        <translation>&amp;Elimina</translation>
     </message>
     <message>
         <source>Deseja excluir registro?</source>
@@ -2183,11 +2191,11 @@
     </message>
     <message>
         <source>&amp;Exclui</source>
-        <translation>&amp;Excluye</translation>
+        <translation>&amp;Elimina</translation>
     </message>
     <message>
         <source>Exclui o registro corrente</source>
-        <translation>Excluye el registro actual</translation>
+        <translation>Elimina el registro actual</translation>
     </message>
     <message>
         <source>&amp;Localiza</source>

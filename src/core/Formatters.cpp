@@ -1,5 +1,7 @@
 #include "core/Formatters.h"
 
+#include <atomic>
+
 #include <QStringList>
 
 namespace doca {
@@ -53,6 +55,30 @@ QDateTime ParseShortDateTime(const QString& text) {
     const QTime time(h, mi, s);
     if (!time.isValid()) return {};
     return QDateTime(date, time);
+}
+
+namespace {
+std::atomic<bool> pontoDecimal{false};
+}
+
+void SetDecimalPointShown(bool point) {
+    pontoDecimal = point;
+}
+
+bool DecimalPointShown() {
+    return pontoDecimal;
+}
+
+QString ShownNumber(const QString& plantText) {
+    if (!pontoDecimal) return plantText;
+    QString s = plantText;
+    for (QChar& c : s) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    }
+    return s;
 }
 
 }  // namespace doca

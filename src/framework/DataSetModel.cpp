@@ -1,5 +1,7 @@
 #include "framework/DataSetModel.h"
 
+#include "core/Formatters.h"
+
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -344,8 +346,8 @@ QString TDataSetModel::footerText(int column) const {
     const QString format = c->FooterFormat.isEmpty() && c->Footer == FooterKind::Sum
                                ? c->DisplayFormat
                                : c->FooterFormat;
-    if (format.isEmpty()) return ValueToString(v);
-    return FormatFloat(GroupedFormat(format), v.toDouble());
+    if (format.isEmpty()) return ShownNumber(ValueToString(v));
+    return ShownNumber(FormatFloat(GroupedFormat(format), v.toDouble()));
 }
 
 int TDataSetModel::toDataRow(int modelRow) const {
@@ -428,8 +430,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: {
             if (fi < 0) return {};
             QVariant v = ds_->ValueAt(r, fi);
-            if (!c->DisplayFormat.isEmpty()) return FormatValue(v, c->DisplayFormat);
-            return ds_->TextAt(r, fi);
+            const bool num = isNumericType(ds_->Fields()[size_t(fi)]->DataType());
+            const QString texto =
+                c->DisplayFormat.isEmpty() ? ds_->TextAt(r, fi) : FormatValue(v, c->DisplayFormat);
+            return num ? ShownNumber(texto) : texto;
         }
         case Qt::EditRole:
             return fi < 0 ? QVariant() : ds_->ValueAt(r, fi);

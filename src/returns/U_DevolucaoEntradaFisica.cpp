@@ -8,6 +8,7 @@
 #include "core/EventGuard.h"
 #include "integration/Webhooks_API_RecebimentoProdutos.h"
 #include "returns/U_DevolucaoEntradaFisicaDetalhe.h"
+#include "session/U_Datamodule_Library.h"
 
 TF_DevolucaoEntradaFisica* F_DevolucaoEntradaFisica = nullptr;
 
@@ -574,6 +575,28 @@ void TF_DevolucaoEntradaFisica::B_EncerrarClick() {
         DesfazEncerramento();
 }
 
+// "Lote 3: 11 de 10 caixas, 220,700 de 200,000 kg": what is being closed,
+// received against the bulletin's expected.
+QString TF_DevolucaoEntradaFisica::ResumoEncerramento() {
+    const pq::Result r = consulta(R"SQL(
+SELECT (SELECT COALESCE(SUM(i.quantidade), 0) FROM tavro_ven.item_lote_devolucao i
+         WHERE i.id_lote_devolucao = :lote) AS caixas,
+       (SELECT COALESCE(SUM(i.peso), 0) FROM tavro_ven.item_lote_devolucao i
+         WHERE i.id_lote_devolucao = :lote) AS peso,
+       (SELECT COALESCE(SUM(b.quantidade), 0) FROM tavro_ven.boletim_ocorrencia_dev_item b
+         WHERE b.id_boletim_ocorrencia_dev = :bo) AS caixas_esperadas,
+       (SELECT COALESCE(SUM(b.peso), 0) FROM tavro_ven.boletim_ocorrencia_dev_item b
+         WHERE b.id_boletim_ocorrencia_dev = :bo) AS peso_esperado)SQL",
+                                  {{"lote", MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value()},
+                                   {"bo", MainTable.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").Value()}});
+    const QLocale l = TsiLangDispatcher::LanguageLocale(
+        DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage() : 1);
+    auto n = [&](const char* c, int casas) { return l.toString(r.value(0, c).toDouble(), 'f', casas); };
+    return tr("Lote %1: %2 de %3 caixas, %4 de %5 kg")
+        .arg(MainTable.FieldByName("ID_LOTE_DEVOLUCAO").Value().toString(), n("caixas", 0),
+             n("caixas_esperadas", 0), n("peso", 3), n("peso_esperado", 3));
+}
+
 void TF_DevolucaoEntradaFisica::Encerra() {
     if (!ExistemItensRecepcionados()) {
         Dialogs::messageDlg(tr("Operação não permitida! Para encerrar a recepção devem haver "
@@ -589,8 +612,8 @@ void TF_DevolucaoEntradaFisica::Encerra() {
         return;
     }
     VerificaDivergenciaNota();
-    if (Dialogs::messageDlg(tr("Confirma encerramento ?"), MsgDlgType::Confirmation,
-                            MsgDlgButtons::YesNo) != ModalResult::Yes)
+    if (Dialogs::messageDlg(tr("Confirma encerramento ?") + "\n" + ResumoEncerramento(),
+                            MsgDlgType::Confirmation, MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
     pq::Result pallets =
         consulta(kSqlPalletsAbertosLote,

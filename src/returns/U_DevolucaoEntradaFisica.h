@@ -70,6 +70,7 @@ private:
 
     void B_EncerrarClick();
     void Encerra();
+    QString ResumoEncerramento();
     void DesfazEncerramento();
     void MudaEstado(const QString& operacao, const std::function<void()>& altera);
     void RecarregaLote();

@@ -112,6 +112,8 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     for (QPushButton* b :
          {F_FramePaletizar1->btnEncerrarPallet, F_FramePaletizar1->btnEtiquetaPallet})
         connect(b, &QPushButton::clicked, this, guard([this] { AtualizaPalletsDoItem(); }));
+    // A weighing needs its slaughter date: the field says so before F5 does.
+    connect(edtDataAbate, &QLineEdit::textChanged, this, [this] { marcaObrigatorios(); });
     // F7's addressing reads pallet labels on this terminal's reader: the port
     // is handed over while it is open instead of both asking for it.
     F_FramePaletizar1->EmprestaLeitor = [this](bool emprestar) {
@@ -365,6 +367,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").setValue(lote("ID_LOTE_DEVOLUCAO"));
     Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM")
         .setValue(idItem.isNull() ? QVariant(0) : idItem);
+    TRecepcaoItem::DescreveFormasEntrada(Q_ItemLoteDevolucao);
     Q_ItemLoteDevolucao.Open();
 
     recepcao_.Prepara(nomeTerminal);
@@ -408,6 +411,17 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::FormShow() {
     btnDesfazer->setEnabled(false);
     mostraAguardando();
     atualizaProgresso();
+    marcaObrigatorios();
+}
+
+void TF_DevolucaoEntradaFisicaDetalheProduto::marcaObrigatorios() {
+    const bool falta = ModoAtual() == "B" && edtDataAbate->isVisible() &&
+                       edtDataAbate->isEnabled() && !edtDataAbate->Date().isValid();
+    edtDataAbate->setProperty("obrigatorio", falta);
+    edtDataAbate->setStyleSheet(falta ? QStringLiteral("border: 2px solid %1")
+                                            .arg(TPainelLeitura::kVermelho.name())
+                                      : QString());
+    edtDataAbate->setToolTip(falta ? tr("É necessário informar a Data de Abate") : QString());
 }
 
 // The terminal's scale, reader and RFID antenna, as its parameters say.
@@ -564,6 +578,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::cxRadioGroup1PropertiesChange() {
         NumEdit3->SetValue(qtde);
     }
     atualizaProgresso();
+    marcaObrigatorios();
     if (painel_->estado() == TPainelLeitura::Estado::Aguardando) mostraAguardando();
     AbreDestinoLote();
     modoAnterior_ = modo;

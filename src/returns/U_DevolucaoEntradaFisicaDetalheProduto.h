@@ -171,6 +171,8 @@ private:
     void falhaLeitura(const doca::TFalhaLeitura& f);
     // What the banner says while nothing was read yet, for the mode.
     void mostraAguardando();
+    // Marks the fields a weighing needs and lacks, before F5 is pressed.
+    void marcaObrigatorios();
     // The grid's row of an item, -1 when it is not shown.
     int linhaDoItem(qlonglong id) const;
     void mostraGravado(const doca::TItemGravado& g);

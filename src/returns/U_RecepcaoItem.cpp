@@ -1590,8 +1590,9 @@ QString TRecepcaoItem::SqlItens(bool novos) {
        I.ID_IDIOMA, I.DATA_ABATE, I.DATA_VALIDADE, I.ID_PALLET,
        CASE WHEN I.FORMA_ENTRADA = 'B' THEN I.DATA_ABATE ELSE I.DATA_PRODUCAO END
          AS DESCRICAO_DATA_PRODUCAO,
-       CASE I.FORMA_ENTRADA WHEN 'M' THEN 'Manual' WHEN 'L' THEN 'Etiqueta'
-                            WHEN 'B' THEN 'Balança' END AS DESC_FORMA_ENTRADA,
+       CASE I.FORMA_ENTRADA WHEN 'M' THEN CAST(:DESC_MANUAL AS text)
+                            WHEN 'L' THEN CAST(:DESC_ETIQUETA AS text)
+                            WHEN 'B' THEN CAST(:DESC_BALANCA AS text) END AS DESC_FORMA_ENTRADA,
        P.CODIGO_PRODUTO, P.DESCRICAO AS DESC_PRODUTO,
        M.DESCRICAO AS DESC_MOTIVO_DEVOLUCAO_VENDA,%1
        D.CODIGO_DESTINO, D.DESCRICAO AS DESC_DESTINO,
@@ -1618,7 +1619,17 @@ pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idL
     return conn().exec(sql, {{"ID_LOTE_DEVOLUCAO", idLote},
                              {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
                              {"ULTIMO", ultimo},
-                             {"PROPRIOS", chaves.join(',')}});
+                             {"PROPRIOS", chaves.join(',')},
+                             {"DESC_MANUAL", tr("Manual")},
+                             {"DESC_ETIQUETA", tr("Etiqueta")},
+                             {"DESC_BALANCA", tr("Balança")}});
+}
+
+void TRecepcaoItem::DescreveFormasEntrada(TQuery& itens) {
+    // How each item came in, in the operator's language.
+    itens.ParamByName("DESC_MANUAL").setValue(tr("Manual"));
+    itens.ParamByName("DESC_ETIQUETA").setValue(tr("Etiqueta"));
+    itens.ParamByName("DESC_BALANCA").setValue(tr("Balança"));
 }
 
 void TRecepcaoItem::OfereceLayouts() {

@@ -226,6 +226,8 @@ public:
     // The lot's items as the grid shows them, newest first. With novos, only
     // the items above :ULTIMO and those in :PROPRIOS (keys joined by commas).
     static QString SqlItens(bool novos);
+    // The texts of the items' entry forms, bound to a query of SqlItens(false).
+    static void DescreveFormasEntrada(TQuery& itens);
     // The items above `ultimo` and `proprios`, as the grid shows them.
     pq::Result NovosItens(const std::string& sql, const QVariant& idLote, const QVariant& idItem,
                           qlonglong ultimo, const QList<qlonglong>& proprios);

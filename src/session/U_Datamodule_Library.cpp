@@ -1,5 +1,7 @@
 #include "session/U_Datamodule_Library.h"
 
+#include "core/Formatters.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +15,9 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 // ------------------------------------------------------- TsiLangDispatcher
 
-TsiLangDispatcher::TsiLangDispatcher(QObject* parent) : QObject(parent) {}
+TsiLangDispatcher::TsiLangDispatcher(QObject* parent) : QObject(parent) {
+    doca::SetDecimalPointShown(false);
+}
 
 TsiLangDispatcher::~TsiLangDispatcher() {
     removeTranslators();
@@ -53,6 +57,7 @@ void TsiLangDispatcher::SetActiveLanguage(int language) {
     if (language == active_ && installed_) return;
     removeTranslators();
     active_ = language;
+    doca::SetDecimalPointShown(language == 3);
     installed_ = QCoreApplication::instance() != nullptr;
     if (installed_) installTranslators(language);
     emit languageChanged(active_);

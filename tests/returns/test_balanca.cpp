@@ -185,8 +185,10 @@ TEST_F(Balancas, NetworkScaleShowsLiveWeightAndLosesItWhenDisconnected) {
     scale.process().terminate();
     scale.process().waitForFinished(3000);
     EXPECT_TRUE(test::waitFor([&] { return !t->BalancaConectada(); }, 5000));
-    EXPECT_EQ(t->Label24->text(), "Balança não conectada");
-    EXPECT_EQ(t->Label22->text(), "-");
+    // No scale: no weight, in grey, and the state said beside it.
+    EXPECT_EQ(t->Label24->text(), "—");
+    EXPECT_EQ(t->Label22->text(), "—");
+    EXPECT_EQ(t->lblEstadoPeso->text(), "Balança não conectada");
     EXPECT_FALSE(t->B_Pesagem->isEnabled());
 
     // The scale comes back on its port: the screen reconnects by itself and
@@ -253,7 +255,7 @@ TEST_F(Balancas, RequestDrivenScaleAnswersEachConfirmation) {
     EXPECT_TRUE(t->B_Pesagem->isEnabled());
     // Nothing arrives unasked.
     test::waitFor([] { return false; }, 300);
-    EXPECT_EQ(t->Label22->text(), "0.0");
+    EXPECT_EQ(t->Label22->text(), "—");
     t->B_Pesagem->click();
     // The scale's answer is the weighing recorded, less the product's tare.
     EXPECT_TRUE(test::waitFor([&] {
@@ -319,14 +321,14 @@ TEST_F(Balancas, ConfiguredWaitKeepsTheScreenRunningAndReadingsInTurn) {
     QTimer::singleShot(0, [&] { outroEvento = true; });
     t->ComDataPacketBalancaPacket(QString(stx) + "S005000" + etx);
     t->ComDataPacketBalancaPacket(QString(stx) + "S007000" + etx);
-    EXPECT_EQ(t->Label22->text(), "0.0");  // nothing is read inside the packet's event
+    EXPECT_EQ(t->Label22->text(), "—");  // nothing is read inside the packet's event
     QStringList vistos;
     test::waitFor([&] {
         if (vistos.isEmpty() || vistos.back() != t->Label22->text()) vistos << t->Label22->text();
         return t->Label22->text() == "7,000";
     });
     EXPECT_TRUE(outroEvento);
-    EXPECT_EQ(vistos, (QStringList{"0.0", "5,000", "7,000"}));
+    EXPECT_EQ(vistos, (QStringList{"—", "5,000", "7,000"}));
     devices::clearPortOverrides();
 }
 
@@ -347,7 +349,8 @@ TEST_F(Balancas, ScaleThatCannotBeOpenedStillLeavesTheScreenSetUp) {
     EXPECT_EQ(tela->ModoAtual(), "B");
     EXPECT_TRUE(tela->Destinos().Active());
     EXPECT_TRUE(tela->Recepcao().Preparada());
-    EXPECT_EQ(tela->Label24->text(), "Balança não conectada");
+    EXPECT_EQ(tela->Label24->text(), "—");
+    EXPECT_EQ(tela->lblEstadoPeso->text(), "Balança não conectada");
     EXPECT_FALSE(tela->B_Pesagem->isEnabled());
 }
 

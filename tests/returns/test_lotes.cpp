@@ -179,7 +179,12 @@ TEST_F(Lotes, ClosingRules) {
             EXPECT_EQ(encerramento(c.lote), "aberto");
         } else {
             EXPECT_EQ(dialogs->seen().size(), 1u) << c.lote;
-            EXPECT_EQ(dialogs->lastText(), "Confirma encerramento ?");
+            // The Part's question, then the lot and what it received against the bulletin.
+            EXPECT_EQ(dialogs->lastText().section('\n', 0, 0), "Confirma encerramento ?");
+            EXPECT_TRUE(dialogs->lastText().section('\n', 1).startsWith(
+                QString("Lote %1: ").arg(c.lote)))
+                << dialogs->lastText().toStdString();
+            EXPECT_TRUE(dialogs->lastText().contains(" caixas, ")) << dialogs->lastText().toStdString();
             EXPECT_NE(encerramento(c.lote), "aberto") << c.lote;
             EXPECT_EQ(scalar("select usuario_encerramento from tavro_ven.lote_devolucao where "
                              "id_lote_devolucao = " +

@@ -253,6 +253,13 @@ TEST_F(TelaDoca, WeightStatesAreDistinctAndFixed) {
     }
     // Green is the stable weight's alone.
     EXPECT_EQ(cores.filter("#00ff00").size(), 1) << cores.join("|").toStdString();
+    // The slaughter date a weighing needs is marked before F5 is pressed.
+    ASSERT_TRUE(t->edtDataAbate->isVisible());
+    EXPECT_FALSE(t->edtDataAbate->property("obrigatorio").toBool());
+    t->edtDataAbate->setDate({});
+    EXPECT_TRUE(t->edtDataAbate->property("obrigatorio").toBool());
+    t->edtDataAbate->setDate(QDate::currentDate());
+    EXPECT_FALSE(t->edtDataAbate->property("obrigatorio").toBool());
 }
 
 }  // namespace
