@@ -15,6 +15,7 @@
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "labels/U_EstadoEtiquetas.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_ImpressaoEtiquetas.h"
 #include "returns/U_SelecionarBalanca.h"
@@ -165,6 +166,9 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                 });
         connect(cxGrid1->view(), &QAbstractItemView::doubleClicked, this,
                 guard([this](const QModelIndex& i) { escolheDestinoItem(i); }));
+        // Labels' states, the list of those not printed and reprints (labels layer).
+        TEstadoEtiquetas::Instala(this, layoutCliente, cxGrid1->view(), menu,
+                                  [this] { return lote("ID_LOTE_DEVOLUCAO"); });
     }
 
     criaDispositivos();
