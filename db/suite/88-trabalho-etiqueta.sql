@@ -41,6 +41,9 @@ CREATE INDEX IF NOT EXISTS trabalho_etiqueta_lote
   ON tavro_doca.trabalho_etiqueta (id_lote_devolucao, estado) WHERE id_trabalho_reimpressao IS NULL;
 CREATE INDEX IF NOT EXISTS trabalho_etiqueta_item
   ON tavro_doca.trabalho_etiqueta (id_item_lote_devolucao);
+-- A terminal's newest jobs (the label a preview draws is looked up there).
+CREATE INDEX IF NOT EXISTS trabalho_etiqueta_estacao_recentes
+  ON tavro_doca.trabalho_etiqueta (estacao, id_trabalho_etiqueta);
 GRANT ALL ON tavro_doca.trabalho_etiqueta TO tavro_user;
 GRANT ALL ON SEQUENCE tavro_doca.trabalho_etiqueta_id_trabalho_etiqueta_seq TO tavro_user;
 
