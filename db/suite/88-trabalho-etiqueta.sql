@@ -34,11 +34,14 @@ CREATE TABLE IF NOT EXISTS tavro_doca.trabalho_etiqueta (
   id_trabalho_reimpressao  bigint REFERENCES tavro_doca.trabalho_etiqueta,
   CHECK (estado <> 'F' OR motivo IS NOT NULL)
 );
--- The lists of labels not printed: a terminal's, a lot's; an item's labels.
-CREATE INDEX IF NOT EXISTS trabalho_etiqueta_estacao
-  ON tavro_doca.trabalho_etiqueta (estacao, estado) WHERE id_trabalho_reimpressao IS NULL;
-CREATE INDEX IF NOT EXISTS trabalho_etiqueta_lote
-  ON tavro_doca.trabalho_etiqueta (id_lote_devolucao, estado) WHERE id_trabalho_reimpressao IS NULL;
+-- The lists of labels not printed, a terminal's and a lot's: only the rows
+-- that are not printed and not reprinted, a few among many.
+CREATE INDEX IF NOT EXISTS trabalho_etiqueta_pendente_estacao
+  ON tavro_doca.trabalho_etiqueta (estacao)
+  WHERE estado <> 'I' AND id_trabalho_reimpressao IS NULL;
+CREATE INDEX IF NOT EXISTS trabalho_etiqueta_pendente_lote
+  ON tavro_doca.trabalho_etiqueta (id_lote_devolucao)
+  WHERE estado <> 'I' AND id_trabalho_reimpressao IS NULL;
 CREATE INDEX IF NOT EXISTS trabalho_etiqueta_item
   ON tavro_doca.trabalho_etiqueta (id_item_lote_devolucao);
 -- A terminal's newest jobs (the label a preview draws is looked up there).

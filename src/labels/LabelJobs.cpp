@@ -342,9 +342,9 @@ SELECT id_trabalho_etiqueta, tipo, estado, porta, numero_caixa, id_item_lote_dev
        id_pallet, id_lote_devolucao, data_envio,
        CASE WHEN estado = 'E' THEN :sem_confirmacao ELSE motivo END AS motivo
   FROM tavro_doca.trabalho_etiqueta
- WHERE id_trabalho_reimpressao IS NULL
-   AND (estado = 'F' OR (estado = 'E' AND data_envio < LOCALTIMESTAMP(3) - interval '10 minutes'))
-   AND (upper(estacao) = upper(:estacao) OR id_lote_devolucao = :id_lote::bigint)
+ WHERE estado <> 'I' AND id_trabalho_reimpressao IS NULL
+   AND (estado = 'F' OR data_envio < LOCALTIMESTAMP(3) - interval '10 minutes')
+   AND (estacao = :estacao OR id_lote_devolucao = :id_lote::bigint)
  ORDER BY id_trabalho_etiqueta DESC
  LIMIT 500
 )SQL",
