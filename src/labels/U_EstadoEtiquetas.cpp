@@ -4,14 +4,11 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "core/Dialogs.h"
 #include "core/EventGuard.h"
@@ -34,16 +31,8 @@ pq::Connection& conexao() {
 
 TEstadoEtiquetas::TEstadoEtiquetas(QWidget* parent, std::function<QVariant()> lote)
     : QFrame(parent), lote_(std::move(lote)) {
+    setupUi(this);
     setObjectName(QStringLiteral("EstadoEtiquetas"));
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(2, 2, 2, 2);
-    lblEstado = new QLabel(this);
-    lblEstado->setObjectName(QStringLiteral("lblEstadoEtiqueta"));
-    lblEstado->setWordWrap(true);
-    btnNaoImpressas = new QPushButton(this);
-    btnNaoImpressas->setObjectName(QStringLiteral("btnEtiquetasNaoImpressas"));
-    l->addWidget(lblEstado, 1);
-    l->addWidget(btnNaoImpressas);
     connect(btnNaoImpressas, &QPushButton::clicked, this, guard([this] { MostraNaoImpressas(); }));
     connect(&LabelJobNotifier::instance(), &LabelJobNotifier::estadoEtiqueta, this,
             &TEstadoEtiquetas::mostraEstado);
@@ -146,7 +135,10 @@ void TEstadoEtiquetas::retranslate() {
 }
 
 void TEstadoEtiquetas::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LanguageChange) retranslate();
+    if (e->type() == QEvent::LanguageChange) {
+        retranslateUi(this);
+        retranslate();
+    }
     QFrame::changeEvent(e);
 }
 
@@ -154,35 +146,8 @@ void TEstadoEtiquetas::changeEvent(QEvent* e) {
 
 TF_EtiquetasNaoImpressas::TF_EtiquetasNaoImpressas(const QVariant& idLote, QWidget* parent)
     : QDialog(parent), idLote_(idLote) {
+    setupUi(this);
     setObjectName(QStringLiteral("F_EtiquetasNaoImpressas"));
-    setWindowTitle(tr("Etiquetas não impressas"));
-    resize(760, 360);
-    auto* l = new QVBoxLayout(this);
-    lblResumo = new QLabel(this);
-    lblResumo->setObjectName(QStringLiteral("lblResumo"));
-    grdEtiquetas = new QTableWidget(0, 5, this);
-    grdEtiquetas->setObjectName(QStringLiteral("grdEtiquetas"));
-    grdEtiquetas->setHorizontalHeaderLabels(
-        {tr("Trabalho"), tr("Etiqueta"), tr("Enviada em"), tr("Porta"), tr("Motivo")});
-    grdEtiquetas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdEtiquetas->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdEtiquetas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdEtiquetas->horizontalHeader()->setStretchLastSection(true);
-    grdEtiquetas->verticalHeader()->hide();
-    auto* botoes = new QHBoxLayout;
-    btnReimprimir = new QPushButton(tr("&Reimprimir"), this);
-    btnReimprimir->setObjectName(QStringLiteral("btnReimprimir"));
-    btnReimprimirTodas = new QPushButton(tr("Reimprimir &Todas"), this);
-    btnReimprimirTodas->setObjectName(QStringLiteral("btnReimprimirTodas"));
-    btnFechar = new QPushButton(tr("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    botoes->addWidget(btnReimprimir);
-    botoes->addWidget(btnReimprimirTodas);
-    botoes->addStretch(1);
-    botoes->addWidget(btnFechar);
-    l->addWidget(lblResumo);
-    l->addWidget(grdEtiquetas, 1);
-    l->addLayout(botoes);
     connect(btnReimprimir, &QPushButton::clicked, this, guard([this] { btnReimprimirClick(); }));
     connect(btnReimprimirTodas, &QPushButton::clicked, this,
             guard([this] { btnReimprimirTodasClick(); }));
@@ -215,6 +180,14 @@ void TF_EtiquetasNaoImpressas::Atualiza() {
     lblResumo->setText(lista_.isEmpty() ? tr("Todas as etiquetas foram impressas.")
                                         : tr("%1 etiqueta(s) não impressa(s).").arg(lista_.size()));
     habilita();
+}
+
+void TF_EtiquetasNaoImpressas::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) {
+        retranslateUi(this);
+        guarded([this] { Atualiza(); });
+    }
+    QDialog::changeEvent(e);
 }
 
 void TF_EtiquetasNaoImpressas::habilita() {

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "labels/LabelJobs.h"
+#include "ui_U_EstadoEtiquetas.h"
+#include "ui_U_EtiquetasNaoImpressas.h"
 
 class QAbstractItemView;
 class QAction;
@@ -19,7 +21,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 
-class TEstadoEtiquetas : public QFrame {
+class TEstadoEtiquetas : public QFrame, public Ui::TEstadoEtiquetas {
     Q_OBJECT
 public:
     // `lote`: the lot whose labels the list adds to this terminal's, read
@@ -45,9 +47,6 @@ public:
     // How many the list holds now.
     int QuantidadeNaoImpressas();
 
-    QLabel* lblEstado = nullptr;
-    QPushButton* btnNaoImpressas = nullptr;
-
 signals:
     // On the user-interface thread, for each change of a label's state:
     // estado "enviada", "impressa" or "falhou", with the reason of a failure.
@@ -68,7 +67,7 @@ private:
 };
 
 // The list of labels not printed, with their reprint.
-class TF_EtiquetasNaoImpressas : public QDialog {
+class TF_EtiquetasNaoImpressas : public QDialog, public Ui::TF_EtiquetasNaoImpressas {
     Q_OBJECT
 public:
     TF_EtiquetasNaoImpressas(const QVariant& idLote, QWidget* parent = nullptr);
@@ -79,14 +78,11 @@ public:
     void btnReimprimirTodasClick();
     bool Reimprimindo() const { return reimprimindo_; }
 
-    QTableWidget* grdEtiquetas = nullptr;
-    QPushButton* btnReimprimir = nullptr;
-    QPushButton* btnReimprimirTodas = nullptr;
-    QPushButton* btnFechar = nullptr;
-    QLabel* lblResumo = nullptr;
-
 signals:
     void reimpressaoTerminada(QList<qlonglong> novos);
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 private:
     void reimprime(const QList<qlonglong>& ids);
