@@ -374,7 +374,7 @@ StatusImpressora InterpretaStatusImpressora(const QByteArray& resposta) {
 namespace {
 
 // The reply to one ~HS on a connection of its own; empty when there was no
-// reply in time carrying at least the two strings with the flags.
+// whole reply in time.
 QByteArray pedeStatus(const QString& host, quint16 numero, bool* conectou) {
     const doca::TemposLimiteImpressora t = doca::temposLimiteImpressora();
     const int fd = conecta(host, numero, t.conexaoMs);
@@ -385,7 +385,9 @@ QByteArray pedeStatus(const QString& host, quint16 numero, bool* conectou) {
     bool ok = ::send(fd, "~HS", 3, MSG_NOSIGNAL) == 3;
     QElapsedTimer relogio;
     relogio.start();
-    while (ok && resposta.count('\x03') < 3) {
+    // The first two strings carry every field read here; the third is not
+    // waited for.
+    while (ok && resposta.count('\x03') < 2) {
         const int resta = t.respostaMs - int(relogio.elapsed());
         if (resta <= 0 || !aguarda(fd, POLLIN, resta)) {
             ok = false;
@@ -400,7 +402,7 @@ QByteArray pedeStatus(const QString& host, quint16 numero, bool* conectou) {
     }
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
-    return ok || resposta.count('\x03') >= 2 ? resposta : QByteArray();
+    return ok ? resposta : QByteArray();
 }
 
 QString trImpressao(const char* texto) {
