@@ -1683,6 +1683,10 @@
         <source>Etiqueta %1</source>
         <translation>Label %1</translation>
     </message>
+    <message>
+        <source>Etiqueta gravada na porta, que não informa se saiu no papel.</source>
+        <translation>Label written to the port, which cannot tell whether it came out on paper.</translation>
+    </message>
 </context>
 <context>
     <name>TField</name>

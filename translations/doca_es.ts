@@ -1683,6 +1683,10 @@
         <source>Etiqueta %1</source>
         <translation>Etiqueta %1</translation>
     </message>
+    <message>
+        <source>Etiqueta gravada na porta, que não informa se saiu no papel.</source>
+        <translation>Etiqueta grabada en el puerto, que no informa si salió en el papel.</translation>
+    </message>
 </context>
 <context>
     <name>TField</name>

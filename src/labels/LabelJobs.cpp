@@ -322,6 +322,7 @@ TrabalhoEtiqueta trabalhoDe(const pq::Result& r, int i) {
     t.estado = r.value(i, "estado").toString();
     t.motivo = r.value(i, "motivo").toString();
     t.porta = r.value(i, "porta").toString();
+    if (const int c = r.columnIndex("confirmacao"); c >= 0) t.confirmacao = r.text(i, c);
     t.numeroCaixa = r.value(i, "numero_caixa").toString();
     t.idItem = r.value(i, "id_item_lote_devolucao");
     t.idPallet = r.value(i, "id_pallet");
@@ -369,8 +370,8 @@ SELECT max(id_trabalho_etiqueta)
 std::optional<TrabalhoEtiqueta> TrabalhoPorDados(pq::Connection& conn, const QString& estacao,
                                                  const QByteArray& dados) {
     const pq::Result r = conn.exec(R"SQL(
-SELECT id_trabalho_etiqueta, tipo, estado, motivo, porta, numero_caixa, id_item_lote_devolucao,
-       id_pallet, id_lote_devolucao, data_envio
+SELECT id_trabalho_etiqueta, tipo, estado, motivo, porta, confirmacao, numero_caixa,
+       id_item_lote_devolucao, id_pallet, id_lote_devolucao, data_envio
   FROM (SELECT *
           FROM tavro_doca.trabalho_etiqueta
          WHERE estacao = :estacao

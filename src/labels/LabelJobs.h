@@ -99,6 +99,7 @@ struct TrabalhoEtiqueta {
     QString estado;  // "E", "I", "F"
     QString motivo;
     QString porta;
+    QString confirmacao;  // "IMPRESSORA", "FILA", "PORTA", "SAIDA"
     QString numeroCaixa;
     QVariant idItem, idPallet, idLote;
     QDateTime dataEnvio;

@@ -35,10 +35,12 @@ TF_VisualizaEtiqueta::TF_VisualizaEtiqueta(const QByteArray& zpl, int dpi, QWidg
     MostraTextos();
 }
 
-void TF_VisualizaEtiqueta::MostraEstado(const QString& estado, const QString& motivo) {
+void TF_VisualizaEtiqueta::MostraEstado(const QString& estado, const QString& motivo,
+                                        const QString& confirmacao) {
     temEstado_ = true;
     estado_ = estado;
     motivo_ = motivo;
+    confirmacao_ = confirmacao;
     MostraTextos();
 }
 
@@ -46,7 +48,9 @@ void TF_VisualizaEtiqueta::MostraTextos() {
     if (temEstado_) {
         lblEstadoEtiqueta->setText(
             estado_.isEmpty() ? tr("Etiqueta sem registro de envio neste terminal.")
-                              : tr("Etiqueta %1").arg(doca::TextoEstadoEtiqueta(estado_, motivo_)));
+            : estado_ == QLatin1String(doca::kImpressa) && confirmacao_ == QLatin1String("PORTA")
+                ? tr("Etiqueta gravada na porta, que não informa se saiu no papel.")
+                : tr("Etiqueta %1").arg(doca::TextoEstadoEtiqueta(estado_, motivo_)));
         lblEstadoEtiqueta->setStyleSheet(estado_ == QLatin1String(doca::kFalhou)
                                              ? QStringLiteral("color: #b00000; font-weight: bold;")
                                              : QString());
@@ -84,7 +88,7 @@ void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi) {
     if (TDatabase* db = FindDatabase(QString::fromLatin1(kDataBase)); db && db->Connected()) {
         const auto job = TrabalhoPorDados(db->Connection(), RetornaEstacao(), zpl);
         f.MostraEstado(job ? TextoCodigoEstado(job->estado) : QString(),
-                       job ? job->motivo : QString());
+                       job ? job->motivo : QString(), job ? job->confirmacao : QString());
     }
     f.exec();
 }

@@ -20,7 +20,9 @@ public:
 
     // What became of the label drawn: its job's state ("impressa",
     // "falhou", "enviada") and reason; an empty state: no job sent it.
-    void MostraEstado(const QString& estado, const QString& motivo);
+    // `confirmacao` "PORTA": written to a port that cannot tell the paper.
+    void MostraEstado(const QString& estado, const QString& motivo,
+                      const QString& confirmacao = {});
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -31,7 +33,7 @@ private:
     doca::TRenderizacaoZPL renderizacao_;
     int dpi_;
     bool temEstado_ = false;
-    QString estado_, motivo_;
+    QString estado_, motivo_, confirmacao_;
 };
 
 namespace doca {

@@ -196,7 +196,10 @@ TEST_F(TrabalhoEtiqueta, EachPrinterStateEndsTheRowAsThePaperShows) {
         const QString porta = c.ausente ? "socket://127.0.0.1:1" : printer.port();
         const Run r = run(label(c.layout, porta));
         EXPECT_EQ(r.printed, c.estado == "I");
-        EXPECT_GT(r.ticks, 0);  // the screen's thread went on meanwhile
+        // While a job printed, the screen's thread went on.
+        if (c.jobs) {
+            EXPECT_GT(r.ticks, 0);
+        }
         const Linha l = unica();
         EXPECT_EQ(l.estado, c.estado);
         EXPECT_EQ(l.motivo.contains(c.motivo), true) << l.motivo.toStdString();
