@@ -116,15 +116,20 @@ TEST_F(TrabalhoEtiqueta, EachPrinterStateEndsTheRowAsThePaperShows) {
         QStringList args;
         int layout;
         QString estado;
-        QString motivo;   // in the row and in the message
-        int jobs;         // stored by the printer
-        bool cancelado;   // the rest of the job cancelled (~JA)
+        QString motivo;  // in the row and in the message
+        int jobs;        // stored by the printer
+        bool cancelado;  // the rest of the job cancelled (~JA)
         bool ausente = false;
     };
     const std::vector<Caso> casos = {
         {"ready", {}, 8, "I", "", 1, false},
         {"printer off", {}, 7, "F", "A impressora não aceitou a conexão.", 0, false, true},
-        {"paper out before the job", {"--state", "paper-out"}, 7, "F", "Impressora sem papel.", 0,
+        {"paper out before the job",
+         {"--state", "paper-out"},
+         7,
+         "F",
+         "Impressora sem papel.",
+         0,
          false},
         {"paper out half-way",
          {"--fault-after", "1", "--fault", "paper-out"},
@@ -209,7 +214,8 @@ TEST_F(TrabalhoEtiqueta, EachPrinterStateEndsTheRowAsThePaperShows) {
             EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
         } else {
             ASSERT_EQ(dialogs->seen().size(), 1u);
-            EXPECT_TRUE(dialogs->lastText().contains(c.motivo)) << dialogs->lastText().toStdString();
+            EXPECT_TRUE(dialogs->lastText().contains(c.motivo))
+                << dialogs->lastText().toStdString();
         }
         // Never sent twice: one job at most on the printer.
         EXPECT_EQ(printer.jobs().size(), c.jobs);
@@ -249,8 +255,8 @@ TEST_F(TrabalhoEtiqueta, AStalledReplyAfterTheJobFailsIt) {
 // of its own, asked once: a second click, or a second terminal, finds it
 // taken.
 TEST_F(TrabalhoEtiqueta, AFailedLabelIsListedAndReprintedOnceThePrinterIsBack) {
-    PrinterServer printer({"--no-png", "--print-ms", "10", "--fault-after", "1", "--fault",
-                           "paper-out"});
+    PrinterServer printer(
+        {"--no-png", "--print-ms", "10", "--fault-after", "1", "--fault", "paper-out"});
     ASSERT_TRUE(printer.ok());
     EXPECT_FALSE(run(label(8, printer.port())).printed);
     ASSERT_TRUE(WaitUntil([&] { return printer.count("CANCELLED") == 1; }, 3000));
@@ -301,8 +307,9 @@ TEST_F(TrabalhoEtiqueta, AFailedLabelIsListedAndReprintedOnceThePrinterIsBack) {
     EXPECT_TRUE(WaitUntil([&] { return estado.QuantidadeNaoImpressas() == 0; }, 1000));
 
     // The list's reprint of a job reprinted already sends nothing.
-    const qlonglong original = scalar("select min(id_trabalho_etiqueta) from "
-                                      "tavro_doca.trabalho_etiqueta")
+    const qlonglong original = scalar(
+                                   "select min(id_trabalho_etiqueta) from "
+                                   "tavro_doca.trabalho_etiqueta")
                                    .toLongLong();
     bool fim = false;
     doca::ReimprimeTrabalhos({original}, true, doca::ConnectionParamsOf("Data_Base"),
@@ -385,8 +392,9 @@ TEST_F(TrabalhoEtiqueta, BarcodesReadBackBeforeSending) {
     EXPECT_TRUE(run(label(9, printer.port(), "880006")).printed);
     EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
     EXPECT_FALSE(run(label(10, printer.port(), "880007")).printed);
-    EXPECT_EQ(dialogs->lastText(), "Etiqueta não impressa, O código de barras ^BC \"880007\" da "
-                                   "etiqueta não pôde ser lido.");
+    EXPECT_EQ(dialogs->lastText(),
+              "Etiqueta não impressa, O código de barras ^BC \"880007\" da "
+              "etiqueta não pôde ser lido.");
     const auto r = sql(
         "select estado, motivo from tavro_doca.trabalho_etiqueta order by id_trabalho_etiqueta");
     ASSERT_EQ(r.rows(), 2);

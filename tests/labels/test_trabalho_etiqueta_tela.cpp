@@ -80,12 +80,13 @@ TEST_F(EtiquetasTela, AFailedLabelIsToldListedShownAndReprintedFromTheGrid) {
     itemManual(tela.get(), printer.port());
 
     // The item is kept, once; its label ends failed and the operator is told.
-    EXPECT_TRUE(WaitUntil([&] { return estadoJobs() == "F"; }, 10000)) << estadoJobs().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return estadoJobs() == "F"; }, 10000))
+        << estadoJobs().toStdString();
     EXPECT_EQ(scalar("select count(*) from tavro_ven.item_lote_devolucao where "
                      "id_lote_devolucao = 3 and id_item_lote_devolucao > 3"),
               "1");
-    EXPECT_TRUE(WaitUntil([&] { return dialogs->lastText().contains("Impressora sem papel."); },
-                          5000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return dialogs->lastText().contains("Impressora sem papel."); }, 5000))
         << dialogs->lastText().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return sinais == QList<QString>{"enviada", "falhou"}; }, 3000));
     EXPECT_TRUE(estado->lblEstado->text().startsWith("Última etiqueta: não impressa, "))
@@ -111,7 +112,8 @@ TEST_F(EtiquetasTela, AFailedLabelIsToldListedShownAndReprintedFromTheGrid) {
     auto* reimprimir = tela->findChild<QAction*>("ReimprimirEtiqueta");
     ASSERT_NE(reimprimir, nullptr);
     reimprimir->trigger();
-    EXPECT_TRUE(WaitUntil([&] { return estadoJobs() == "FI"; }, 10000)) << estadoJobs().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return estadoJobs() == "FI"; }, 10000))
+        << estadoJobs().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return printer.jobs().size() == 1; }, 3000));
     EXPECT_TRUE(WaitUntil(
         [&] { return estado->btnNaoImpressas->text() == "Etiquetas não impressas (0)"; }, 3000));

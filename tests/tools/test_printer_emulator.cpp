@@ -22,8 +22,7 @@ namespace {
 class Printer {
 public:
     Printer(const QString& jobs, const QStringList& args) : jobs_(jobs) {
-        proc_.setProgram(QCoreApplication::applicationDirPath() +
-                         "/../tools/printer/doca-printer");
+        proc_.setProgram(QCoreApplication::applicationDirPath() + "/../tools/printer/doca-printer");
         proc_.setArguments(QStringList(args) << "--tcp"
                                              << "0"
                                              << "--no-pty"
