@@ -1161,6 +1161,10 @@
         <source>É necessário informar a Data de Abate</source>
         <translation>The slaughter date is required</translation>
     </message>
+    <message>
+        <source>Etiqueta não impressa: %1</source>
+        <translation>Label not printed: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>
@@ -1779,6 +1783,18 @@
         <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
         <translation>Label Layout (%1) has no ZPL Code for %2 dpi.</translation>
     </message>
+    <message>
+        <source>Etiqueta sem registro de envio neste terminal.</source>
+        <translation>No record of this label being sent from this terminal.</translation>
+    </message>
+    <message>
+        <source>Etiqueta %1</source>
+        <translation>Label %1</translation>
+    </message>
+    <message>
+        <source>Etiqueta gravada na porta, que não informa se saiu no papel.</source>
+        <translation>Label written to the port, which cannot tell whether it came out on paper.</translation>
+    </message>
 </context>
 <context>
     <name>TField</name>
@@ -2089,6 +2105,46 @@
         <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
         <translation>Problems scheduling the print job in the Print queue!<byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; %1</translation>
     </message>
+    <message>
+        <source>Impressora sem ribbon.</source>
+        <translation>The printer is out of ribbon.</translation>
+    </message>
+    <message>
+        <source>Cabeça de impressão superaquecida.</source>
+        <translation>The print head is overheated.</translation>
+    </message>
+    <message>
+        <source>A impressora não terminou a etiqueta no tempo limite.</source>
+        <translation>The printer did not finish the label within the time limit.</translation>
+    </message>
+    <message>
+        <source>O trabalho foi cancelado na fila de impressão.</source>
+        <translation>The job was cancelled in the print queue.</translation>
+    </message>
+    <message>
+        <source>O trabalho foi abortado pela fila de impressão.</source>
+        <translation>The print queue aborted the job.</translation>
+    </message>
+    <message>
+        <source>O trabalho parou na fila de impressão.</source>
+        <translation>The job stopped in the print queue.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão não informou o trabalho: %1</source>
+        <translation>The print queue did not report the job: %1</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada.</source>
+        <translation>The print queue %1 is stopped.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada: %2</source>
+        <translation>The print queue %1 is stopped: %2</translation>
+    </message>
+    <message>
+        <source>A fila de impressão não terminou o trabalho no tempo limite.</source>
+        <translation>The print queue did not finish the job within the time limit.</translation>
+    </message>
 </context>
 <context>
     <name>doca::Database</name>
@@ -2318,6 +2374,134 @@
     <message>
         <source>Lido: %1</source>
         <translation>Read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LabelJobs</name>
+    <message>
+        <source>impressa</source>
+        <translation>printed</translation>
+    </message>
+    <message>
+        <source>não impressa, %1</source>
+        <translation>not printed, %1</translation>
+    </message>
+    <message>
+        <source>enviada, aguardando a impressora</source>
+        <translation>sent, waiting for the printer</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, %1</source>
+        <translation>Label not printed, %1</translation>
+    </message>
+    <message>
+        <source>Falha na impressão</source>
+        <translation>Printing failed</translation>
+    </message>
+    <message>
+        <source>sem confirmação da impressora</source>
+        <translation>no confirmation from the printer</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão %1</source>
+        <translation>Could not create the print file %1</translation>
+    </message>
+</context>
+<context>
+    <name>VerificacaoEtiqueta</name>
+    <message>
+        <source>Código de barras da etiqueta inválido: %1</source>
+        <translation>Invalid barcode on the label: %1</translation>
+    </message>
+    <message>
+        <source>O código de barras %1 &quot;%2&quot; fica fora da etiqueta.</source>
+        <translation>The barcode %1 &quot;%2&quot; lies outside the label.</translation>
+    </message>
+    <message>
+        <source>O código de barras %1 &quot;%2&quot; da etiqueta não pôde ser lido.</source>
+        <translation>The label's barcode %1 &quot;%2&quot; could not be read.</translation>
+    </message>
+    <message>
+        <source>O código de barras %1 da etiqueta foi lido como &quot;%2&quot; em vez de &quot;%3&quot;.</source>
+        <translation>The label's barcode %1 was read as &quot;%2&quot; instead of &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TEstadoEtiquetas</name>
+    <message>
+        <source>Reimprimir Etiqueta</source>
+        <translation>Reprint Label</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta foi enviada para este item.</source>
+        <translation>No label was sent for this item.</translation>
+    </message>
+    <message>
+        <source>Etiquetas não impressas (%1)</source>
+        <translation>Labels not printed (%1)</translation>
+    </message>
+    <message>
+        <source>Última etiqueta: nenhuma enviada</source>
+        <translation>Last label: none sent</translation>
+    </message>
+    <message>
+        <source>Última etiqueta: %1</source>
+        <translation>Last label: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EtiquetasNaoImpressas</name>
+    <message>
+        <source>Etiquetas não impressas</source>
+        <translation>Labels not printed</translation>
+    </message>
+    <message>
+        <source>Trabalho</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Enviada em</source>
+        <translation>Sent at</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>&amp;Reimprimir</source>
+        <translation>&amp;Reprint</translation>
+    </message>
+    <message>
+        <source>Reimprimir &amp;Todas</source>
+        <translation>Reprint &amp;All</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Pallet %1</source>
+        <translation>Pallet %1</translation>
+    </message>
+    <message>
+        <source>Caixa %1</source>
+        <translation>Box %1</translation>
+    </message>
+    <message>
+        <source>Todas as etiquetas foram impressas.</source>
+        <translation>Every label was printed.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s) não impressa(s).</source>
+        <translation>%1 label(s) not printed.</translation>
     </message>
 </context>
 </TS>

@@ -1161,6 +1161,10 @@
         <source>É necessário informar a Data de Abate</source>
         <translation>Es necesario informar la Fecha de Faena</translation>
     </message>
+    <message>
+        <source>Etiqueta não impressa: %1</source>
+        <translation>Etiqueta no impresa: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_EnderecamentoPallet</name>
@@ -1779,6 +1783,18 @@
         <source>O Layout Etiqueta (%1) não tem Código ZPL para %2 dpi.</source>
         <translation>El Layout Etiqueta (%1) no tiene Código ZPL para %2 dpi.</translation>
     </message>
+    <message>
+        <source>Etiqueta sem registro de envio neste terminal.</source>
+        <translation>Etiqueta sin registro de envío en este terminal.</translation>
+    </message>
+    <message>
+        <source>Etiqueta %1</source>
+        <translation>Etiqueta %1</translation>
+    </message>
+    <message>
+        <source>Etiqueta gravada na porta, que não informa se saiu no papel.</source>
+        <translation>Etiqueta grabada en el puerto, que no informa si salió en el papel.</translation>
+    </message>
 </context>
 <context>
     <name>TField</name>
@@ -2089,6 +2105,46 @@
         <source>Problemas ao escalonar impressão na fila de Impressão!<byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; %1</source>
         <translation>¡Problemas al programar la impresión en la cola de Impresión!<byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; %1</translation>
     </message>
+    <message>
+        <source>Impressora sem ribbon.</source>
+        <translation>Impresora sin cinta.</translation>
+    </message>
+    <message>
+        <source>Cabeça de impressão superaquecida.</source>
+        <translation>Cabezal de impresión sobrecalentado.</translation>
+    </message>
+    <message>
+        <source>A impressora não terminou a etiqueta no tempo limite.</source>
+        <translation>La impresora no terminó la etiqueta en el tiempo límite.</translation>
+    </message>
+    <message>
+        <source>O trabalho foi cancelado na fila de impressão.</source>
+        <translation>El trabajo fue cancelado en la cola de impresión.</translation>
+    </message>
+    <message>
+        <source>O trabalho foi abortado pela fila de impressão.</source>
+        <translation>La cola de impresión abortó el trabajo.</translation>
+    </message>
+    <message>
+        <source>O trabalho parou na fila de impressão.</source>
+        <translation>El trabajo se detuvo en la cola de impresión.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão não informou o trabalho: %1</source>
+        <translation>La cola de impresión no informó el trabajo: %1</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada.</source>
+        <translation>La cola de impresión %1 está detenida.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada: %2</source>
+        <translation>La cola de impresión %1 está detenida: %2</translation>
+    </message>
+    <message>
+        <source>A fila de impressão não terminou o trabalho no tempo limite.</source>
+        <translation>La cola de impresión no terminó el trabajo en el tiempo límite.</translation>
+    </message>
 </context>
 <context>
     <name>doca::Database</name>
@@ -2318,6 +2374,134 @@
     <message>
         <source>Lido: %1</source>
         <translation>Leído: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LabelJobs</name>
+    <message>
+        <source>impressa</source>
+        <translation>impresa</translation>
+    </message>
+    <message>
+        <source>não impressa, %1</source>
+        <translation>no impresa, %1</translation>
+    </message>
+    <message>
+        <source>enviada, aguardando a impressora</source>
+        <translation>enviada, esperando la impresora</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, %1</source>
+        <translation>Etiqueta no impresa, %1</translation>
+    </message>
+    <message>
+        <source>Falha na impressão</source>
+        <translation>Falla en la impresión</translation>
+    </message>
+    <message>
+        <source>sem confirmação da impressora</source>
+        <translation>sin confirmación de la impresora</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo de impressão %1</source>
+        <translation>No fue posible crear el archivo de impresión %1</translation>
+    </message>
+</context>
+<context>
+    <name>VerificacaoEtiqueta</name>
+    <message>
+        <source>Código de barras da etiqueta inválido: %1</source>
+        <translation>Código de barras de la etiqueta inválido: %1</translation>
+    </message>
+    <message>
+        <source>O código de barras %1 &quot;%2&quot; fica fora da etiqueta.</source>
+        <translation>El código de barras %1 &quot;%2&quot; queda fuera de la etiqueta.</translation>
+    </message>
+    <message>
+        <source>O código de barras %1 &quot;%2&quot; da etiqueta não pôde ser lido.</source>
+        <translation>El código de barras %1 &quot;%2&quot; de la etiqueta no pudo ser leído.</translation>
+    </message>
+    <message>
+        <source>O código de barras %1 da etiqueta foi lido como &quot;%2&quot; em vez de &quot;%3&quot;.</source>
+        <translation>El código de barras %1 de la etiqueta fue leído como &quot;%2&quot; en lugar de &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TEstadoEtiquetas</name>
+    <message>
+        <source>Reimprimir Etiqueta</source>
+        <translation>Reimprimir Etiqueta</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta foi enviada para este item.</source>
+        <translation>Ninguna etiqueta fue enviada para este ítem.</translation>
+    </message>
+    <message>
+        <source>Etiquetas não impressas (%1)</source>
+        <translation>Etiquetas no impresas (%1)</translation>
+    </message>
+    <message>
+        <source>Última etiqueta: nenhuma enviada</source>
+        <translation>Última etiqueta: ninguna enviada</translation>
+    </message>
+    <message>
+        <source>Última etiqueta: %1</source>
+        <translation>Última etiqueta: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EtiquetasNaoImpressas</name>
+    <message>
+        <source>Etiquetas não impressas</source>
+        <translation>Etiquetas no impresas</translation>
+    </message>
+    <message>
+        <source>Trabalho</source>
+        <translation>Trabajo</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Enviada em</source>
+        <translation>Enviada el</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>&amp;Reimprimir</source>
+        <translation>&amp;Reimprimir</translation>
+    </message>
+    <message>
+        <source>Reimprimir &amp;Todas</source>
+        <translation>Reimprimir &amp;Todas</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Pallet %1</source>
+        <translation>Pallet %1</translation>
+    </message>
+    <message>
+        <source>Caixa %1</source>
+        <translation>Caja %1</translation>
+    </message>
+    <message>
+        <source>Todas as etiquetas foram impressas.</source>
+        <translation>Todas las etiquetas fueron impresas.</translation>
+    </message>
+    <message>
+        <source>%1 etiqueta(s) não impressa(s).</source>
+        <translation>%1 etiqueta(s) no impresa(s).</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "core/Error.h"
 #include "framework/DataSet.h"
 #include "framework/U_MensagemPadrao.h"
+#include "labels/LabelJobs.h"
 #include "labels/PrintLock.h"
 #include "labels/U_EtapasProducao.h"
 #include "labels/U_EtiquetaSaida.h"
@@ -299,6 +300,8 @@ void TGeraEtiquetaTesteira::run() {
     try {
         // Ours alone until it goes back to the pool below.
         conn_ = doca::WorkerConnectionPool::Instance().Acquire(params_);
+        // Every label this run sends becomes a job row followed to the paper.
+        saida_ = std::make_shared<doca::TrackingLabelOutput>(conn_, output_, etiqueta);
         Executa();
     } catch (const Parada&) {
     } catch (const doca::FimDoTrabalho&) {
@@ -306,6 +309,7 @@ void TGeraEtiquetaTesteira::run() {
         ExibeMensagem(doca::messageOf(e), 20, true);
     }
     lock.reset();
+    saida_.reset();
     doca::WorkerConnectionPool::Instance().Release(params_, std::move(conn_));
     if (naFilaPorta_) IniciaProximo();
     FprocessoTerminado = true;
@@ -451,6 +455,7 @@ bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria) {
         idLayout = etiqueta.idLayoutImpressaoSecundaria;
     }
     etiquetaImpressa = false;
+    saida_->setLayout(idLayout);
     const pq::Result layout = conn_.exec(R"SQL(
         SELECT ID_LAYOUT_EXP, DESCRICAO, PREFIXO, EXTENSAO, TIPO, ID_IDIOMA, SQL, ATIVO,
                COALESCE(NOVO_LAYOUT, 0) NOVO_LAYOUT
@@ -561,7 +566,7 @@ bool TGeraEtiquetaTesteira::ImprimeTemplate(double idLayout, const QString& sql)
     try {
         TParametrosEtiquetaList lista;
         PreencheVariaveis(lista, sql, true);
-        return lista.ImprimeLayout(conn_, *output_, etiqueta.portaImpressora,
+        return lista.ImprimeLayout(conn_, *saida_, etiqueta.portaImpressora,
                                    etiqueta.sqlFixaImpressao, QString(), idLayout);
     } catch (const std::exception& e) {
         ExibeMensagem(doca::messageOf(e), 20, true);
@@ -712,7 +717,7 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
                                  ? ConverteHexParaTexto(valor.toLatin1())
                                  : valor;
                 }
-            output_->EnviaImpressora(texto, etiqueta.portaImpressora);
+            saida_->EnviaImpressora(texto, etiqueta.portaImpressora);
             resultado = true;
         }
     } catch (const std::exception& e) {
@@ -734,8 +739,8 @@ bool TGeraEtiquetaTesteira::ImprimeRegistro(const pq::Result& layout) {
     if (!Impressaodll && arquivoGravado) {
         // The routines show their own messages through this worker.
         resultado = etiqueta.usaSpoolImpressora
-                        ? output_->EnviaArquivoSpool(*this, arquivo, QString()) == 0
-                        : !output_->EnviaArquivoPorta(*this, arquivo, etiqueta.portaImpressora);
+                        ? saida_->EnviaArquivoSpool(*this, arquivo, QString()) == 0
+                        : !saida_->EnviaArquivoPorta(*this, arquivo, etiqueta.portaImpressora);
         if (!resultado) cancela(QStringLiteral("04-Falha na impressão"));
     }
     if (!arquivo.isEmpty() && QFile::exists(arquivo)) QFile::remove(arquivo);

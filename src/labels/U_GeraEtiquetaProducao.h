@@ -18,6 +18,7 @@ class TParametrosEtiquetaList;
 
 namespace doca {
 struct ILabelOutput;
+class TrackingLabelOutput;
 struct ILabelSteps;
 
 // One field of a record-engine layout.
@@ -108,5 +109,7 @@ private:
     doca::ConnectionParams params_;
     doca::pq::Connection conn_;
     std::shared_ptr<doca::ILabelOutput> output_;
+    // output_ wrapped: the job rows of this run's labels.
+    std::shared_ptr<doca::TrackingLabelOutput> saida_;
     std::shared_ptr<doca::ILabelSteps> steps_;
 };

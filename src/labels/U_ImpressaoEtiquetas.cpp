@@ -90,6 +90,8 @@ void registraPronta(const QString& chave, bool pronta) {
         prontas().remove(chave);
 }
 
+thread_local doca::DestinoEnvio ultimoEnvio;
+
 // Waits until fd is ready for `events`; false on time out or error.
 bool aguarda(int fd, short events, int ms) {
     pollfd p{fd, events, 0};
@@ -214,7 +216,7 @@ QString filaExistente(const QString& nome) {
 // The three job steps of a queue: create, transfer, finish. `ler` hands the
 // data over in pieces and returns false when reading them failed.
 template <class Ler>
-void jobCups(const QString& fila, const char* formato, const QString& titulo, Ler ler) {
+int jobCups(const QString& fila, const char* formato, const QString& titulo, Ler ler) {
     const QByteArray nome = fila.toUtf8();
     const int job =
         cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.toUtf8().constData(), 0, nullptr);
@@ -239,6 +241,14 @@ void jobCups(const QString& fila, const char* formato, const QString& titulo, Le
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) != IPP_STATUS_OK)
         throw ErroFila(Etapa::Fechar, codigoCups(), textoCups());
+    return job;
+}
+
+void registraFila(const QString& fila, int job) {
+    ultimoEnvio = {};
+    ultimoEnvio.tipo = doca::DestinoEnvio::Tipo::Fila;
+    ultimoEnvio.fila = fila;
+    ultimoEnvio.job = job;
 }
 
 // Reads a whole file as 8-bit lines (CR LF, LF or CR ends a line).
@@ -328,16 +338,55 @@ QString PortaSaida::Destino(const QString& porta) {
     return destino;
 }
 
-EstadoImpressora ConsultaEstadoImpressora(const QString& host, quint16 numero) {
-    const TemposLimiteImpressora t = temposLimiteImpressora();
+StatusImpressora InterpretaStatusImpressora(const QByteArray& resposta) {
+    StatusImpressora st;
+    QList<QList<QByteArray>> quadros;
+    for (const QByteArray& q : resposta.split('\x03')) {
+        const qsizetype stx = q.indexOf('\x02');
+        if (stx >= 0) quadros << q.mid(stx + 1).split(',');
+    }
+    if (quadros.size() < 2 || quadros[0].size() < 3 || quadros[1].size() < 3) return st;
+    const auto flag = [&](int q, int f) {
+        return quadros[q].size() > f && quadros[q][f].trimmed() == "1";
+    };
+    const auto numero = [&](int q, int f) {
+        return quadros[q].size() > f ? quadros[q][f].trimmed().toInt() : 0;
+    };
+    st.respondeu = true;
+    // First string: paper out, pause, formats in the receive buffer, buffer
+    // full, partial format, under and over temperature.
+    st.semPapel = flag(0, 1);
+    st.pausada = flag(0, 2);
+    st.formatosNoBuffer = numero(0, 4);
+    st.bufferCheio = flag(0, 5);
+    st.formatoParcial = flag(0, 7);
+    st.subTemperatura = flag(0, 10);
+    st.sobreTemperatura = flag(0, 11);
+    // Second string: head up, ribbon out, labels remaining in the batch.
+    st.cabecaAberta = flag(1, 2);
+    st.semRibbon = flag(1, 3);
+    st.etiquetasRestantes = numero(1, 8);
+    return st;
+}
+
+}  // namespace doca
+
+namespace {
+
+// The reply to one ~HS on a connection of its own; empty when there was no
+// whole reply in time.
+QByteArray pedeStatus(const QString& host, quint16 numero, bool* conectou) {
+    const doca::TemposLimiteImpressora t = doca::temposLimiteImpressora();
     const int fd = conecta(host, numero, t.conexaoMs);
-    if (fd < 0) return EstadoImpressora::SemConexao;
-    // The answer is three framed strings (STX ... ETX CR LF); the flags are
-    // in the first two.
+    *conectou = fd >= 0;
+    if (fd < 0) return {};
+    // The answer is three framed strings (STX ... ETX CR LF).
     QByteArray resposta;
     bool ok = ::send(fd, "~HS", 3, MSG_NOSIGNAL) == 3;
     QElapsedTimer relogio;
     relogio.start();
+    // The first two strings carry every field read here; the third is not
+    // waited for.
     while (ok && resposta.count('\x03') < 2) {
         const int resta = t.respostaMs - int(relogio.elapsed());
         if (resta <= 0 || !aguarda(fd, POLLIN, resta)) {
@@ -353,18 +402,151 @@ EstadoImpressora ConsultaEstadoImpressora(const QString& host, quint16 numero) {
     }
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
-    if (!ok) return EstadoImpressora::SemResposta;
-    QList<QList<QByteArray>> quadros;
-    for (const QByteArray& q : resposta.split('\x03')) {
-        const qsizetype stx = q.indexOf('\x02');
-        if (stx >= 0) quadros << q.mid(stx + 1).split(',');
-    }
-    if (quadros.size() < 2 || quadros[0].size() < 3 || quadros[1].size() < 3)
-        return EstadoImpressora::SemResposta;
-    if (quadros[0][1].trimmed() == "1") return EstadoImpressora::SemPapel;
-    if (quadros[1][2].trimmed() == "1") return EstadoImpressora::CabecaAberta;
-    if (quadros[0][2].trimmed() == "1") return EstadoImpressora::Pausada;
+    return ok ? resposta : QByteArray();
+}
+
+QString trImpressao(const char* texto) {
+    return QCoreApplication::translate("U_ImpressaoEtiquetas", texto);
+}
+
+}  // namespace
+
+namespace doca {
+
+StatusImpressora LeStatusImpressora(const QString& host, quint16 numero) {
+    bool conectou = false;
+    return InterpretaStatusImpressora(pedeStatus(host, numero, &conectou));
+}
+
+EstadoImpressora ConsultaEstadoImpressora(const QString& host, quint16 numero) {
+    bool conectou = false;
+    const QByteArray resposta = pedeStatus(host, numero, &conectou);
+    if (!conectou) return EstadoImpressora::SemConexao;
+    const StatusImpressora st = InterpretaStatusImpressora(resposta);
+    if (!st.respondeu) return EstadoImpressora::SemResposta;
+    if (st.semPapel) return EstadoImpressora::SemPapel;
+    if (st.cabecaAberta) return EstadoImpressora::CabecaAberta;
+    if (st.pausada) return EstadoImpressora::Pausada;
     return EstadoImpressora::Pronta;
+}
+
+DestinoEnvio UltimoEnvio() {
+    return ultimoEnvio;
+}
+
+void LimpaUltimoEnvio() {
+    ultimoEnvio = {};
+}
+
+void CancelaEtiquetasImpressora(const QString& host, quint16 numero) {
+    const int fd = conecta(host, numero, temposLimiteImpressora().conexaoMs);
+    if (fd < 0) return;
+    (void)!::send(fd, "~JA", 3, MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    // The printer closes once it has read the command.
+    aguarda(fd, POLLIN, 500);
+    ::close(fd);
+}
+
+ResultadoImpressao AcompanhaImpressora(const QString& host, quint16 numero) {
+    const TemposLimiteImpressora t = temposLimiteImpressora();
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString chave = host + QLatin1Char(':') + QString::number(numero);
+    ResultadoImpressao r;
+    for (;;) {
+        const StatusImpressora st = LeStatusImpressora(host, numero);
+        if (!st.respondeu)
+            r.motivo = trImpressao("A impressora não respondeu ao pedido de estado.");
+        else if (st.semPapel)
+            r.motivo = trImpressao("Impressora sem papel.");
+        else if (st.cabecaAberta)
+            r.motivo = trImpressao("Cabeça de impressão aberta.");
+        else if (st.semRibbon)
+            r.motivo = trImpressao("Impressora sem ribbon.");
+        else if (st.pausada)
+            r.motivo = trImpressao("Impressora em pausa.");
+        else if (st.sobreTemperatura)
+            r.motivo = trImpressao("Cabeça de impressão superaquecida.");
+        else if (st.formatosNoBuffer == 0 && st.etiquetasRestantes == 0 && !st.formatoParcial) {
+            r.impressa = true;
+            registraPronta(chave, true);
+            return r;
+        } else if (relogio.elapsed() >= t.impressaoMs)
+            r.motivo = trImpressao("A impressora não terminou a etiqueta no tempo limite.");
+        if (!r.motivo.isEmpty()) break;
+        QThread::msleep(ulong(std::max(1, t.intervaloEstadoMs)));
+    }
+    registraPronta(chave, false);
+    qWarning("printer %s: job not printed: %s", qPrintable(chave), qPrintable(r.motivo));
+    CancelaEtiquetasImpressora(host, numero);
+    return r;
+}
+
+ResultadoImpressao AcompanhaFila(const QString& fila, int job) {
+    const TemposLimiteImpressora t = temposLimiteImpressora();
+    QElapsedTimer relogio;
+    relogio.start();
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    const QByteArray filaUri = "ipp://localhost/printers/" + QUrl::toPercentEncoding(fila);
+    ResultadoImpressao r;
+    bool cancelar = true;
+    for (;;) {
+        ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+        int estado = 0;
+        if (resposta)
+            if (ipp_attribute_t* a = ippFindAttribute(resposta, "job-state", IPP_TAG_ENUM))
+                estado = ippGetInteger(a, 0);
+        ippDelete(resposta);
+        if (estado == IPP_JSTATE_COMPLETED) {
+            r.impressa = true;
+            return r;
+        }
+        if (estado == IPP_JSTATE_CANCELED) {
+            r.motivo = trImpressao("O trabalho foi cancelado na fila de impressão.");
+            cancelar = false;
+        } else if (estado == IPP_JSTATE_ABORTED) {
+            r.motivo = trImpressao("O trabalho foi abortado pela fila de impressão.");
+            cancelar = false;
+        } else if (estado == IPP_JSTATE_STOPPED) {
+            r.motivo = trImpressao("O trabalho parou na fila de impressão.");
+        } else if (estado == 0) {
+            r.motivo =
+                trImpressao("A fila de impressão não informou o trabalho: %1").arg(textoCups());
+        } else {
+            // Pending or held: a queue the server stopped will not print it.
+            ipp_t* p = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+            ippAddString(p, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         filaUri.constData());
+            ipp_t* rp = cupsDoRequest(CUPS_HTTP_DEFAULT, p, "/");
+            int estadoFila = 0;
+            QString mensagem;
+            if (rp) {
+                if (ipp_attribute_t* a = ippFindAttribute(rp, "printer-state", IPP_TAG_ENUM))
+                    estadoFila = ippGetInteger(a, 0);
+                if (ipp_attribute_t* a =
+                        ippFindAttribute(rp, "printer-state-message", IPP_TAG_TEXT))
+                    mensagem = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            }
+            ippDelete(rp);
+            if (estadoFila == IPP_PSTATE_STOPPED)
+                r.motivo =
+                    mensagem.isEmpty()
+                        ? trImpressao("A fila de impressão %1 está parada.").arg(fila)
+                        : trImpressao("A fila de impressão %1 está parada: %2").arg(fila, mensagem);
+            else if (relogio.elapsed() >= t.impressaoMs)
+                r.motivo =
+                    trImpressao("A fila de impressão não terminou o trabalho no tempo limite.");
+        }
+        if (!r.motivo.isEmpty()) break;
+        QThread::msleep(ulong(std::max(1, t.intervaloEstadoMs)));
+    }
+    qWarning("print queue %s: job %d not printed: %s", qPrintable(fila), job, qPrintable(r.motivo));
+    // Not left to come out later, when nobody counts on it any more.
+    if (cancelar) cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.toUtf8().constData(), job, 0);
+    return r;
 }
 
 void PortaSaida::Abre(const QString& porta) {
@@ -373,6 +555,8 @@ void PortaSaida::Abre(const QString& porta) {
     quint16 numero = 0;
     if (enderecoRede(porta, &host, &numero)) {
         socket_ = true;
+        host_ = host;
+        numero_ = numero;
         chave_ = host + QLatin1Char(':') + QString::number(numero);
         if (!prontaHaPouco(chave_)) {
             const EstadoImpressora estado = ConsultaEstadoImpressora(host, numero);
@@ -451,6 +635,12 @@ void PortaSaida::Fecha() {
         }
     }
     if (::close(fd) != 0) ok = false;
+    if (ok && !falhou_) {
+        ultimoEnvio = {};
+        ultimoEnvio.tipo = socket_ ? DestinoEnvio::Tipo::Rede : DestinoEnvio::Tipo::Porta;
+        ultimoEnvio.host = host_;
+        ultimoEnvio.numero = numero_;
+    }
     if (!ok) {
         if (socket_) registraPronta(chave_, false);
         qWarning("printer port %s: the printer did not take the job", qPrintable(porta_));
@@ -463,9 +653,10 @@ void ImprimeCups(const QString& destino, const QByteArray& dados, const char* fo
     const QString fila = filaExistente(destino);
     if (fila.isEmpty()) throw ErroPorta(Etapa::Abrir, msgAbrirConexao(destino));
     try {
-        jobCups(fila, formato, QStringLiteral("Spooler Document Name"), [&](auto escreve, int*) {
-            return escreve(dados.constData(), size_t(dados.size()));
-        });
+        const int job = jobCups(
+            fila, formato, QStringLiteral("Spooler Document Name"),
+            [&](auto escreve, int*) { return escreve(dados.constData(), size_t(dados.size())); });
+        registraFila(fila, job);
     } catch (const ErroFila& e) {
         qWarning("print queue %s: %s", qPrintable(fila), qPrintable(e.message()));
         throw ErroPorta(e.etapa(),
@@ -540,6 +731,7 @@ void EnviaSpoolImpressora(const QString& parteNome, const QString& texto) {
 }
 
 void EnviaImpressora(const QString& texto, const QString& porta) {
+    doca::LimpaUltimoEnvio();
     if (texto.trimmed().isEmpty()) return;
     try {
         if (porta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0) {
@@ -562,6 +754,7 @@ void EnviaImpressora(const QString& texto, const QString& porta) {
 }
 
 bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, const QString& porta) {
+    doca::LimpaUltimoEnvio();
     worker.disparaSomErro = false;
     if (!QFile::exists(arquivo)) return true;
     QFile f(arquivo);
@@ -651,6 +844,7 @@ bool EnviaArquivoPorta(TMensagensImpressao& worker, const QString& arquivo, cons
 
 int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
                       const QString& impressora) {
+    doca::LimpaUltimoEnvio();
     worker.disparaSomErro = false;
     const QString cr = QStringLiteral("\r");
     QString fila;
@@ -673,20 +867,21 @@ int EnviaArquivoSpool(TMensagensImpressao& worker, const QString& arquivo,
     }
     try {
         // The file goes as it is, lines and all.
-        jobCups(fila, kFormatoBruto, QStringLiteral("Spooler Document Name"),
-                [&](auto escreve, int* erroLeitura) {
-                    QFile f(arquivo);
-                    if (!f.open(QIODevice::ReadOnly)) {
-                        *erroLeitura = ENOENT;
-                        return false;
-                    }
-                    char buf[65536];
-                    qint64 n;
-                    while ((n = f.read(buf, sizeof buf)) > 0)
-                        if (!escreve(buf, size_t(n))) return false;
-                    if (n < 0) *erroLeitura = EIO;
-                    return n == 0;
-                });
+        const int job = jobCups(fila, kFormatoBruto, QStringLiteral("Spooler Document Name"),
+                                [&](auto escreve, int* erroLeitura) {
+                                    QFile f(arquivo);
+                                    if (!f.open(QIODevice::ReadOnly)) {
+                                        *erroLeitura = ENOENT;
+                                        return false;
+                                    }
+                                    char buf[65536];
+                                    qint64 n;
+                                    while ((n = f.read(buf, sizeof buf)) > 0)
+                                        if (!escreve(buf, size_t(n))) return false;
+                                    if (n < 0) *erroLeitura = EIO;
+                                    return n == 0;
+                                });
+        registraFila(fila, job);
     } catch (const ErroFila& e) {
         qWarning("print queue %s: %s", qPrintable(fila), qPrintable(e.message()));
         const QString num = QString::number(e.codigo());

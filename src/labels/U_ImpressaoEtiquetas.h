@@ -100,18 +100,67 @@ private:
     bool falhou_ = false;
     QString porta_;
     QString chave_;  // host:port of a network printer
+    QString host_;
+    quint16 numero_ = 0;
 };
 
 struct TemposLimiteImpressora {
-    int conexaoMs = 5000;       // connecting to a network printer
-    int escritaMs = 30000;      // each write, and the printer's close at the end
-    int respostaMs = 3000;      // a network printer's answer to the status request
-    int estadoValidoMs = 1000;  // how long a "ready" answer stands (0: ask each job)
+    int conexaoMs = 5000;        // connecting to a network printer
+    int escritaMs = 30000;       // each write, and the printer's close at the end
+    int respostaMs = 3000;       // a network printer's answer to the status request
+    int estadoValidoMs = 1000;   // how long a "ready" answer stands (0: ask each job)
+    int impressaoMs = 15000;     // from a job sent to its labels on paper (printer or queue)
+    int intervaloEstadoMs = 20;  // between two status requests while a job prints
 };
 
 // What a network label printer says of itself when asked ("~HS").
 enum class EstadoImpressora { Pronta, SemPapel, CabecaAberta, Pausada, SemResposta, SemConexao };
 EstadoImpressora ConsultaEstadoImpressora(const QString& host, quint16 numero);
+
+// The host status reply field by field, as the printer language lays it out.
+struct StatusImpressora {
+    bool respondeu = false;  // false: no connection or no whole reply in time
+    bool semPapel = false, pausada = false, bufferCheio = false, formatoParcial = false;
+    bool subTemperatura = false, sobreTemperatura = false;
+    bool cabecaAberta = false, semRibbon = false;
+    int formatosNoBuffer = 0;    // formats received and not yet printed
+    int etiquetasRestantes = 0;  // labels left of the batch being printed
+};
+StatusImpressora LeStatusImpressora(const QString& host, quint16 numero);
+// The parse of a whole reply (three framed strings); respondeu false when
+// it is not one.
+StatusImpressora InterpretaStatusImpressora(const QByteArray& resposta);
+
+// Where the last label routine that ran on this thread delivered its data.
+// Each routine clears it first and fills it once the data went.
+struct DestinoEnvio {
+    enum class Tipo { Nenhum, Rede, Fila, Porta } tipo = Tipo::Nenhum;
+    QString host;  // Rede: the printer
+    quint16 numero = 0;
+    QString fila;  // Fila: the queue and its job
+    int job = 0;
+};
+DestinoEnvio UltimoEnvio();
+void LimpaUltimoEnvio();
+
+// How a job sent ended on paper.
+struct ResultadoImpressao {
+    bool impressa = false;
+    QString motivo;  // why not, for the operator
+};
+// Asks the network printer for its status until the job's labels are out
+// (no format waiting, no label remaining), a fault stops it (paper out, head
+// open, ribbon out, pause, over temperature), it does not answer (a printer
+// out of media may go silent: never taken as ready) or impressaoMs passes.
+// A job that did not finish is cancelled on the printer (~JA), so that it
+// cannot come out later behind the operator's back.
+ResultadoImpressao AcompanhaImpressora(const QString& host, quint16 numero);
+// Follows a print-queue job until it is completed, cancelled, aborted or
+// stopped, its queue is stopped, or impressaoMs passes; one that did not
+// complete is cancelled.
+ResultadoImpressao AcompanhaFila(const QString& fila, int job);
+// Sends "~JA" (cancel all) to a network printer; best effort.
+void CancelaEtiquetasImpressora(const QString& host, quint16 numero);
 TemposLimiteImpressora temposLimiteImpressora();
 void setTemposLimiteImpressora(const TemposLimiteImpressora& t);
 

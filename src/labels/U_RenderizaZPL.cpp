@@ -257,6 +257,7 @@ private:
     int copias_ = 1;
     Campo campo_;
     std::vector<Desenho> desenhos_;
+    std::vector<TCodigoDesenhado> codigos_;
 };
 
 TRenderizacaoZPL Renderizador::Executa(const QByteArray& zpl) {
@@ -636,6 +637,19 @@ void Renderizador::DesenhaCodigo(const Campo& c, const QString& texto) {
         }
     }
     const QTransform giro = Giro(o, x, y, largura, alturaTotal);
+    {
+        TCodigoDesenhado d;
+        d.comando = nomeCodigo;
+        d.gs1 = z->symbology == BARCODE_GS1_128;
+        d.dados = dados;
+        if (d.gs1) {
+            d.dados.clear();
+            for (char ch : dados)
+                if (ch != '(' && ch != ')' && ch != '[' && ch != ']' && ch != '\x1D') d.dados += ch;
+        }
+        d.caixa = CaixaGirada(o, x, y, largura, alturaTotal);
+        codigos_.push_back(std::move(d));
+    }
     QFont fonte;
     if (comTexto) fonte = FonteQt(alturaTexto / CelulaPorPixel());
     Adiciona(CaixaGirada(o, x, y, largura, alturaTotal), c.reverso,
@@ -683,6 +697,8 @@ void Renderizador::FimEtiqueta() {
             d.pinta(pt, d.reverso ? QColor(Qt::white) : QColor(Qt::black));
         }
     }
+    e.codigos = std::move(codigos_);
+    codigos_.clear();
     r_.etiquetas.push_back(std::move(e));
     desenhos_.clear();
     campo_ = {};

@@ -11,14 +11,24 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QStringList>
 #include <vector>
 
 namespace doca {
 
+// One barcode drawn, with what a reader must read from it.
+struct TCodigoDesenhado {
+    QString comando;   // "^BC", "^BE", "^B2", "^BQ", "^BX"
+    QByteArray dados;  // the data as encoded; GS1 without brackets or separators
+    bool gs1 = false;  // GS1-128: compare without separators
+    QRectF caixa;      // where it was drawn, legend included
+};
+
 struct TEtiquetaRenderizada {
     QImage imagem;   // white label, black print, dots per inch set
     int copias = 1;  // ^PQ
+    std::vector<TCodigoDesenhado> codigos;
 };
 
 struct TRenderizacaoZPL {

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 
 #include "core/Error.h"
+#include "labels/LabelJobs.h"
+#include "session/Database.h"
+#include "session/U_TAVRO.h"
 #include "session/pq.h"
 
 TF_VisualizaEtiqueta::TF_VisualizaEtiqueta(const QByteArray& zpl, int dpi, QWidget* parent)
@@ -32,7 +35,27 @@ TF_VisualizaEtiqueta::TF_VisualizaEtiqueta(const QByteArray& zpl, int dpi, QWidg
     MostraTextos();
 }
 
+void TF_VisualizaEtiqueta::MostraEstado(const QString& estado, const QString& motivo,
+                                        const QString& confirmacao) {
+    temEstado_ = true;
+    estado_ = estado;
+    motivo_ = motivo;
+    confirmacao_ = confirmacao;
+    MostraTextos();
+}
+
 void TF_VisualizaEtiqueta::MostraTextos() {
+    if (temEstado_) {
+        lblEstadoEtiqueta->setText(
+            estado_.isEmpty() ? tr("Etiqueta sem registro de envio neste terminal.")
+            : estado_ == QLatin1String(doca::kImpressa) && confirmacao_ == QLatin1String("PORTA")
+                ? tr("Etiqueta gravada na porta, que não informa se saiu no papel.")
+                : tr("Etiqueta %1").arg(doca::TextoEstadoEtiqueta(estado_, motivo_)));
+        lblEstadoEtiqueta->setStyleSheet(estado_ == QLatin1String(doca::kFalhou)
+                                             ? QStringLiteral("color: #b00000; font-weight: bold;")
+                                             : QString());
+        lblEstadoEtiqueta->setVisible(true);
+    }
     int copias = 0;
     for (const doca::TEtiquetaRenderizada& e : renderizacao_.etiquetas) copias += e.copias;
     lblEtiquetas->setText(renderizacao_.etiquetas.empty()
@@ -62,6 +85,11 @@ namespace doca {
 
 void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi) {
     TF_VisualizaEtiqueta f(zpl, dpi, parent);
+    if (TDatabase* db = FindDatabase(QString::fromLatin1(kDataBase)); db && db->Connected()) {
+        const auto job = TrabalhoPorDados(db->Connection(), RetornaEstacao(), zpl);
+        f.MostraEstado(job ? TextoCodigoEstado(job->estado) : QString(),
+                       job ? job->motivo : QString(), job ? job->confirmacao : QString());
+    }
     f.exec();
 }
 

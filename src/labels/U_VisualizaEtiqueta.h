@@ -18,6 +18,12 @@ public:
 
     const doca::TRenderizacaoZPL& Renderizacao() const { return renderizacao_; }
 
+    // What became of the label drawn: its job's state ("impressa",
+    // "falhou", "enviada") and reason; an empty state: no job sent it.
+    // `confirmacao` "PORTA": written to a port that cannot tell the paper.
+    void MostraEstado(const QString& estado, const QString& motivo,
+                      const QString& confirmacao = {});
+
 protected:
     void changeEvent(QEvent* e) override;
 
@@ -26,6 +32,8 @@ private:
 
     doca::TRenderizacaoZPL renderizacao_;
     int dpi_;
+    bool temEstado_ = false;
+    QString estado_, motivo_, confirmacao_;
 };
 
 namespace doca {
@@ -34,7 +42,8 @@ namespace pq {
 class Connection;
 }
 
-// Shows the label text `zpl` as printed at `dpi`, modally.
+// Shows the label text `zpl` as printed at `dpi`, modally, with what became
+// of it: the state of this terminal's newest job that sent these bytes.
 void VisualizaEtiqueta(QWidget* parent, const QByteArray& zpl, int dpi);
 
 // A layout's template with each placeholder ("<<COLUMN>>", "<<UNICODE

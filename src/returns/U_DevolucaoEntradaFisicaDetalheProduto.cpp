@@ -16,6 +16,7 @@
 #include "core/EventGuard.h"
 #include "devices/U_RFID.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "labels/U_EstadoEtiquetas.h"
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_ImpressaoEtiquetas.h"
 #include "returns/U_SelecionarBalanca.h"
@@ -205,6 +206,17 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                 });
         connect(cxGrid1->view(), &QAbstractItemView::doubleClicked, this,
                 guard([this](const QModelIndex& i) { escolheDestinoItem(i); }));
+        // Labels' states, the list of those not printed and reprints (labels layer).
+        // Below the banner and progress: the last label's state and the list
+        // of labels not printed; a failure also turns the banner amber.
+        estadoEtiquetas_ = TEstadoEtiquetas::Instala(this, nullptr, cxGrid1->view(), menu,
+                                                     [this] { return lote("ID_LOTE_DEVOLUCAO"); });
+        layoutDireita->insertWidget(layoutDireita->indexOf(lblProgresso) + 1, estadoEtiquetas_);
+        connect(estadoEtiquetas_, &TEstadoEtiquetas::estadoEtiqueta, this,
+                [this](qlonglong, const QString& estado, const QString& motivo) {
+                    if (estado == QLatin1String("falhou"))
+                        painel_->aviso(tr("Etiqueta não impressa: %1").arg(motivo), true);
+                }); });
     }
 
     criaDispositivos();

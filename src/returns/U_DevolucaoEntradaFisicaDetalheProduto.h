@@ -232,6 +232,7 @@ private:
     QString leituraAtual_;       // the reading being handled, for a refusal's banner
     qlonglong ultimoGravado_ = 0;  // the last item this screen recorded
     bool restaurando_ = false;
+    class TEstadoEtiquetas* estadoEtiquetas_ = nullptr;
     bool leitorEmprestado_ = false;  // the reader's port lent to F7's addressing
     doca::EstadoPeso estadoPeso_ = doca::EstadoPeso::SemBalanca;
     QString modoAnterior_;

@@ -66,6 +66,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
                                                               const TEscolhasRecepcao& e) {
     recepcao_.Registra(d, e, [&](const TItemGravado& g) {
         tagVinculada(g);
+        // The box's label first: a pallet it closed prints after it.
+        if (g.imprimeEtiqueta) ImprimeEtiquetaItem(g, e);
         if (e.paletizar) {
             const double produto = d.sequencialProduto.toDouble();
             const double idLote = lote("ID_LOTE_DEVOLUCAO").toDouble();
@@ -81,7 +83,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
                 F_FramePaletizar1->AtualizaGridPallet(produto, 0, 1, idLote);
             }
         }
-        if (g.imprimeEtiqueta) ImprimeEtiquetaItem(g, e);
         itensGravados_ << qlonglong(g.id);
         NumEdit2->SetValue(NumEdit2->Value() + g.peso);
         NumEdit3->SetValue(NumEdit3->Value() + g.quantidade);

@@ -51,8 +51,12 @@ void TPainelLeitura::recusado(const QString& motivo, const QString& lido) {
     som_.Toca(somErro_);
 }
 
-void TPainelLeitura::aviso(const QString& texto) {
+void TPainelLeitura::aviso(const QString& texto, bool som) {
     pinta(Estado::Aviso, kAmbar, texto, titulo_->text());
+    if (som) {
+        ++sonsErro_;
+        som_.Toca(somErro_);
+    }
 }
 
 void TPainelLeitura::acrescenta(const QString& linha) {

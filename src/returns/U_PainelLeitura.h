@@ -31,7 +31,7 @@ public:
     void recusado(const QString& motivo, const QString& lido);
     // Something the operator must see that is not a refusal (a pallet closed,
     // a label not printed); keeps the last recorded item's line below it.
-    void aviso(const QString& texto);
+    void aviso(const QString& texto, bool som = false);
     // A line added under what is shown (the pallet the box closed).
     void acrescenta(const QString& linha);
 

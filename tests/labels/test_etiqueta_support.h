@@ -44,15 +44,43 @@ public:
     const QString& pty() const { return pty_; }
     // Finished jobs in the order they were stored.
     QList<QByteArray> jobs() {
+        lines();
+        return jobs_;
+    }
+    // Every line the emulator printed so far.
+    const QStringList& lines() {
         proc_.waitForReadyRead(0);
         while (proc_.canReadLine()) {
             const QString line = QString::fromLatin1(proc_.readLine()).trimmed();
+            lines_ << line;
             if (!line.startsWith("JOB ")) continue;
             QFile f(line.mid(4));
             jobs_ << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
         }
-        return jobs_;
+        return lines_;
     }
+    // How many lines start with `prefix`.
+    int count(const QString& prefix) {
+        int n = 0;
+        for (const QString& l : lines()) n += l.startsWith(prefix);
+        return n;
+    }
+    // Writes the control file and waits until the emulator applied it.
+    bool control(const QString& text) {
+        const int before = count("CONTROL ok");
+        QFile f(dir_.filePath("control"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        f.write(text.toUtf8() + "\n");
+        f.close();
+        QElapsedTimer t;
+        t.start();
+        while (count("CONTROL ok") == before) {
+            if (t.elapsed() > 5000) return false;
+            proc_.waitForReadyRead(20);
+        }
+        return true;
+    }
+    QString dir() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
@@ -60,6 +88,7 @@ private:
     quint16 tcp_ = 0;
     QString pty_;
     QList<QByteArray> jobs_;
+    QStringList lines_;
 };
 
 // Processes events (deferred deletes too) until `done` or the time is up.
