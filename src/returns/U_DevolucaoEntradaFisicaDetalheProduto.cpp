@@ -206,7 +206,6 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                 });
         connect(cxGrid1->view(), &QAbstractItemView::doubleClicked, this,
                 guard([this](const QModelIndex& i) { escolheDestinoItem(i); }));
-        // Labels' states, the list of those not printed and reprints (labels layer).
         // Below the banner and progress: the last label's state and the list
         // of labels not printed; a failure also turns the banner amber.
         estadoEtiquetas_ = TEstadoEtiquetas::Instala(this, nullptr, cxGrid1->view(), menu,
@@ -216,7 +215,7 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                 [this](qlonglong, const QString& estado, const QString& motivo) {
                     if (estado == QLatin1String("falhou"))
                         painel_->aviso(tr("Etiqueta não impressa: %1").arg(motivo), true);
-                }); });
+                });
     }
 
     criaDispositivos();
