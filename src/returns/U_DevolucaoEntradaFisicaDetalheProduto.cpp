@@ -14,6 +14,7 @@
 #include "core/Dialogs.h"
 #include "core/Error.h"
 #include "core/EventGuard.h"
+#include "core/Formatters.h"
 #include "devices/U_RFID.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "labels/U_EstadoEtiquetas.h"
@@ -26,8 +27,9 @@ using namespace doca;
 
 namespace {
 
+// A weight on the scale's strip, as the chosen language writes numbers.
 QString formataPeso(double v) {
-    return FormatFloat("###0.000", v);
+    return ShownNumber(FormatFloat("###0.000", v));
 }
 
 }  // namespace
@@ -85,6 +87,9 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     }
     // The product's description is cut rather than pushing the form wider.
     DESC_PRODUTO->setSizePolicy(QSizePolicy::Ignored, DESC_PRODUTO->sizePolicy().verticalPolicy());
+    DESC_PRODUTO->setMinimumWidth(0);
+    CODIGO_PRODUTO->setMinimumWidth(0);
+    CODIGO_PRODUTO->setFixedWidth(CODIGO_PRODUTO->fontMetrics().horizontalAdvance("0000000") + 10);
 
     modos.addButton(rbEtiqueta, 0);
     modos.addButton(rbBalanca, 1);
@@ -290,6 +295,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     const QString modo = ModoAtual();
     GroupBox2->setTitle(modo == "B" ? tr("Pesagens") : modo == "M" ? tr("Itens") : tr("Etiquetas"));
     if (painel_ && painel_->estado() == TPainelLeitura::Estado::Aguardando) mostraAguardando();
+    // What the banner and the weight say, in the new language.
+    if (painel_ && painel_->estado() == TPainelLeitura::Estado::Gravado && ultimoMostrado_)
+        ultimoMostrado_();
+    if (lblEstadoPeso) mostraEstadoPeso(estadoPeso_, pesoMostrado_.first, pesoMostrado_.second);
     atualizaProgresso();
     // New texts of another length: every nested layout measures again.
     for (QLayout* l : ClientArea->findChildren<QLayout*>()) l->invalidate();
@@ -484,6 +493,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraItemBoletim() {
     // The header's item values as loaded.
     CODIGO_PRODUTO->setText(itemBoletim("CODIGO_PRODUTO").toString());
     DESC_PRODUTO->setText(itemBoletim("DESC_PRODUTO").toString());
+    DESC_PRODUTO->setToolTip(DESC_PRODUTO->text());
     CODIGO_SIF->setText(itemBoletim("CODIGO_SIF").toString());
     DESCRICAO_MOTIVO->setText(itemBoletim("DESCRICAO_MOTIVO").toString());
     PESO->setText(FormatValue(itemBoletim("PESO"), ",0.000"));
@@ -967,6 +977,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDispositivos() {
 void TF_DevolucaoEntradaFisicaDetalheProduto::mostraEstadoPeso(EstadoPeso e, double bruto,
                                                               double liquido) {
     estadoPeso_ = e;
+    pesoMostrado_ = {bruto, liquido};
     QString cor, texto;
     bool semPeso = false;
     switch (e) {

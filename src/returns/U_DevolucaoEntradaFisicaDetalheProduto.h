@@ -232,6 +232,8 @@ private:
     QString leituraAtual_;       // the reading being handled, for a refusal's banner
     qlonglong ultimoGravado_ = 0;  // the last item this screen recorded
     bool restaurando_ = false;
+    std::function<void()> ultimoMostrado_;       // the banner of the last item recorded
+    std::pair<double, double> pesoMostrado_{0, 0};  // gross and net on the strip
     class TEstadoEtiquetas* estadoEtiquetas_ = nullptr;
     bool leitorEmprestado_ = false;  // the reader's port lent to F7's addressing
     doca::EstadoPeso estadoPeso_ = doca::EstadoPeso::SemBalanca;

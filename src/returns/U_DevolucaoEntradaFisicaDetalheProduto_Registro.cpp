@@ -112,12 +112,16 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraGravado(const TItemGravado& 
         produto = Q_ItemLoteDevolucao.ValueAt(linha, "CODIGO_PRODUTO").toString() + " - " +
                   Q_ItemLoteDevolucao.ValueAt(linha, "DESC_PRODUTO").toString();
     }
-    painel_->gravado(caixa.isEmpty() ? QString() : tr("Caixa %1").arg(caixa), produto,
-                     localeIdioma().toString(g.peso, 'f', 3) + " kg");
-    if (g.palletCheioEncerrado > 0)
-        painel_->acrescenta(tr("Pallet %1 encerrado").arg(qlonglong(g.palletCheioEncerrado)));
-    if (g.palletEncerrado)
-        painel_->acrescenta(tr("Pallet %1 encerrado").arg(qlonglong(g.idPallet)));
+    QList<qlonglong> pallets;
+    if (g.palletCheioEncerrado > 0) pallets << qlonglong(g.palletCheioEncerrado);
+    if (g.palletEncerrado) pallets << qlonglong(g.idPallet);
+    // Kept to be said again in another language.
+    ultimoMostrado_ = [this, caixa, produto, peso = g.peso, pallets] {
+        painel_->gravado(caixa.isEmpty() ? QString() : tr("Caixa %1").arg(caixa), produto,
+                         localeIdioma().toString(peso, 'f', 3) + " kg");
+        for (qlonglong p : pallets) painel_->acrescenta(tr("Pallet %1 encerrado").arg(p));
+    };
+    ultimoMostrado_();
     atualizaProgresso();
 }
 
