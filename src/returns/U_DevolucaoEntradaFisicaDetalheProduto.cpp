@@ -76,6 +76,10 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     Label24->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mostraEstadoPeso(EstadoPeso::SemBalanca, 0, 0);
     painel_ = std::make_unique<TPainelLeitura>(pnlBanner, lblBanner, lblBannerDetalhe);
+    // Room for two lines of a refusal and one of detail, always: a new text
+    // never moves the grid below it.
+    pnlBanner->setFixedHeight(QFontMetrics(QFont(font().family(), 22, QFont::Bold)).height() * 2 +
+                              QFontMetrics(QFont(font().family(), 13)).height() + 24);
     painel_->setSomErro(ArquivoSom(QStringLiteral("Erro.wav"), QStringLiteral("Sons/Erro")));
     connect(btnDesfazer, &QPushButton::clicked, this, guard([this] { Desfazer(); }));
     {
@@ -227,7 +231,12 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
     criaDispositivosLeitura();
     destinosLote_.setSingleShot(true);
     destinosLote_.setInterval(150);
-    connect(&destinosLote_, &QTimer::timeout, this, guard([this] { AbreDestinoLote(true); }));
+    // When the reading is done: other terminals' new items, then the lot's
+    // weights by destination.
+    connect(&destinosLote_, &QTimer::timeout, this, guard([this] {
+                mostraNovosItens();
+                AbreDestinoLote(true);
+            }));
     saidaEtiqueta = std::make_shared<KeepLastLabelOutput>();
     SomOk = ArquivoSomOk();
     // After the connection was opened again, what the lot holds is read
@@ -927,9 +936,10 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::atualizaProgresso() {
     const bool acima = (esperadas > 0 && caixas > esperadas) || (esperadoKg > 0 && kg > esperadoKg);
     if (acima) texto += QStringLiteral("  ·  ") + tr("acima do esperado");
     lblProgresso->setText(texto);
-    lblProgresso->setStyleSheet(
-        QStringLiteral("font-size: 13pt; font-weight: bold; color: %1")
-            .arg(acima ? TPainelLeitura::kVermelho.name() : QStringLiteral("palette(text)")));
+    if (lblProgresso->property("acima").toBool() != acima || lblProgresso->styleSheet().isEmpty())
+        lblProgresso->setStyleSheet(
+            QStringLiteral("font-size: 13pt; font-weight: bold; color: %1")
+                .arg(acima ? TPainelLeitura::kVermelho.name() : QStringLiteral("palette(text)")));
     lblProgresso->setProperty("acima", acima);
 }
 
@@ -1016,12 +1026,16 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraEstadoPeso(EstadoPeso e, dou
     const QString traco = QStringLiteral("—");
     Label22->setText(semPeso ? traco : formataPeso(bruto));
     Label24->setText(semPeso ? traco : formataPeso(liquido));
-    for (QLabel* l : {Label22, Label24})
-        l->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: bold")
-                             .arg(cor, l == Label24 ? QStringLiteral("28") : QStringLiteral("14")));
+    // Style sheets re-polish their widgets: only when the colour changes.
+    if (cor != lblEstadoPeso->property("cor").toString()) {
+        for (QLabel* l : {Label22, Label24})
+            l->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: bold")
+                                 .arg(cor, l == Label24 ? QStringLiteral("28") : QStringLiteral("14")));
+        lblEstadoPeso->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12pt; font-weight: bold").arg(cor));
+        lblEstadoPeso->setProperty("cor", cor);
+    }
     lblEstadoPeso->setText(texto);
-    lblEstadoPeso->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12pt; font-weight: bold").arg(cor));
     // A request-driven scale is asked by F5 itself; any other confirms only a stable net.
     if (parametroPeriferico.protocoloBalancaPrix != 1 && e != EstadoPeso::Estavel)
         B_Pesagem->setEnabled(false);

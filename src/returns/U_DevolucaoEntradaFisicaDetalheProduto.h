@@ -168,6 +168,7 @@ private:
     // Shows the items recorded since the grid was filled, without
     // reading the whole lot again.
     void mostraNovosItens();
+    void mostraItensProprios();
     void falhaLeitura(const doca::TFalhaLeitura& f);
     // What the banner says while nothing was read yet, for the mode.
     void mostraAguardando();
@@ -240,6 +241,7 @@ private:
     QString modoAnterior_;
     qlonglong ultimoItemMostrado_ = 0;
     QList<qlonglong> itensGravados_;
+    QList<qlonglong> proprios_;  // recorded here, not yet shown
     doca::TFilaLeituras leituras_{[this](const QString& l) { trataLeitura(l); },
                                   [](int n) {
                                       doca::Dialogs::messageDlg(

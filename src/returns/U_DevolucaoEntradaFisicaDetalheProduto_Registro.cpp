@@ -53,12 +53,26 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
         Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value(),
         ultimoItemMostrado_, itensGravados_);
     itensGravados_.clear();
+    proprios_.clear();
     Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
-    // The lot's weights by destination follow once the reading is done.
-    destinosLote_.start();
     for (int i = 0; i < r.rows(); ++i)
         ultimoItemMostrado_ =
             std::max(ultimoItemMostrado_, r.value(i, "id_item_lote_devolucao").toLongLong());
+    habilitaAlmoxarifado();
+}
+
+// After a reading: the item just recorded, found by its key, so the reading
+// costs the same whatever the lot holds. Other terminals' items and the lot's
+// weights by destination follow when the reading is done.
+void TF_DevolucaoEntradaFisicaDetalheProduto::mostraItensProprios() {
+    if (!Q_ItemLoteDevolucao.Active()) return;
+    static const std::string sql = TRecepcaoItem::SqlItensProprios().toStdString();
+    pq::Result r = recepcao_.ItensProprios(
+        sql, Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
+        Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value(), proprios_);
+    proprios_.clear();
+    Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
+    destinosLote_.start();
     habilitaAlmoxarifado();
 }
 
@@ -84,10 +98,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::registraLeitura(const TLeituraDeco
             }
         }
         itensGravados_ << qlonglong(g.id);
+        proprios_ << qlonglong(g.id);
         NumEdit2->SetValue(NumEdit2->Value() + g.peso);
         NumEdit3->SetValue(NumEdit3->Value() + g.quantidade);
         TocaSomConfirmacao();
-        mostraNovosItens();
+        mostraItensProprios();
         mostraGravado(g);
     });
 }
@@ -215,6 +230,7 @@ bool TF_DevolucaoEntradaFisicaDetalheProduto::RegistraComposicao(double peso) {
         }
     TocaSomConfirmacao();
     mostraNovosItens();
+    destinosLote_.start();
     NumEdit4->SetValue(0);
     NumEdit5->SetValue(0);
     cxDateEdit1->setDate({});
@@ -241,6 +257,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::AdicionaItem() {
     TocaSomConfirmacao();
     itensGravados_ << qlonglong(g->id);
     mostraNovosItens();
+    destinosLote_.start();
     if (ModoAtual() != "M") {
         NumEdit2->SetValue(NumEdit2->Value() + NumEdit4->Value());
         NumEdit3->SetValue(NumEdit3->Value() + NumEdit5->Value());

@@ -18,12 +18,14 @@ TPainelLeitura::TPainelLeitura(QFrame* painel, QLabel* titulo, QLabel* detalhe)
 void TPainelLeitura::pinta(Estado estado, const QColor& fundo, const QString& titulo,
                            const QString& detalhe) {
     estado_ = estado;
-    cor_ = fundo;
     // White on a dark fill: readable in a cold room's light, and the colour
-    // alone tells the result when the text is too far to read.
-    painel_->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 4px; }"
-                                          " QLabel { color: white; }")
-                               .arg(painel_->objectName(), fundo.name()));
+    // alone tells the result when the text is too far to read. A style sheet
+    // costs a new polish of the banner: set only when the colour changes.
+    if (fundo != cor_ || painel_->styleSheet().isEmpty())
+        painel_->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 4px; }"
+                                              " QLabel { color: white; }")
+                                   .arg(painel_->objectName(), fundo.name()));
+    cor_ = fundo;
     titulo_->setText(titulo);
     detalhe_->setText(detalhe);
     detalhe_->setVisible(!detalhe.isEmpty());

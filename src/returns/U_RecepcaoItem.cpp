@@ -1560,6 +1560,15 @@ SELECT le.id_lote_entrada, le.numero_caixa, a.codigo_empresa, le.id_idioma
 // reached through the item key so the cost does not grow with the lot, and
 // without the window totals: they would count the new rows only.
 QString TRecepcaoItem::SqlItens(bool novos) {
+    return sqlItens(novos ? Itens::Novos : Itens::Todos);
+}
+
+QString TRecepcaoItem::SqlItensProprios() {
+    return sqlItens(Itens::Proprios);
+}
+
+QString TRecepcaoItem::sqlItens(Itens quais) {
+    const bool novos = quais != Itens::Todos;
     const QString totais = novos ? QStringLiteral(R"SQL(
        NULL::numeric AS TOTAL_PESO,
        NULL::numeric AS TOTAL_QUANTIDADE,)SQL")
@@ -1570,7 +1579,12 @@ QString TRecepcaoItem::SqlItens(bool novos) {
     // lot's index, whatever plan a prepared statement settles on) and this
     // screen's own below it (a number drawn before another terminal's may
     // commit after it), each found by its key; never a walk of the lot.
-    const QString origem = novos ? QStringLiteral(R"SQL((
+    const QString origem =
+        quais == Itens::Proprios ? QStringLiteral(R"SQL((
+       SELECT N.* FROM tavro_ven.item_lote_devolucao N
+        WHERE N.ID_ITEM_LOTE_DEVOLUCAO = ANY(string_to_array(:PROPRIOS, ',')::bigint[])
+          AND N.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) I)SQL")
+        : novos ? QStringLiteral(R"SQL((
        SELECT N.* FROM tavro_ven.item_lote_devolucao N
         WHERE N.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO
           AND N.ID_ITEM_LOTE_DEVOLUCAO > :ULTIMO
@@ -1619,6 +1633,18 @@ pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idL
     return conn().exec(sql, {{"ID_LOTE_DEVOLUCAO", idLote},
                              {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
                              {"ULTIMO", ultimo},
+                             {"PROPRIOS", chaves.join(',')},
+                             {"DESC_MANUAL", tr("Manual")},
+                             {"DESC_ETIQUETA", tr("Etiqueta")},
+                             {"DESC_BALANCA", tr("Balança")}});
+}
+
+pq::Result TRecepcaoItem::ItensProprios(const std::string& sql, const QVariant& idLote,
+                                        const QVariant& idItem, const QList<qlonglong>& ids) {
+    QStringList chaves;
+    for (qlonglong id : ids) chaves << QString::number(id);
+    return conn().exec(sql, {{"ID_LOTE_DEVOLUCAO", idLote},
+                             {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
                              {"PROPRIOS", chaves.join(',')},
                              {"DESC_MANUAL", tr("Manual")},
                              {"DESC_ETIQUETA", tr("Etiqueta")},

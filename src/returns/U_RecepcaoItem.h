@@ -122,6 +122,9 @@ struct TExclusaoItem {
 };
 
 class TRecepcaoItem {
+    enum class Itens { Todos, Novos, Proprios };
+    static QString sqlItens(Itens quais);
+
     // The messages keep the receiving screen's translations.
     Q_DECLARE_TR_FUNCTIONS(TF_DevolucaoEntradaFisicaDetalheProduto)
 public:
@@ -226,6 +229,11 @@ public:
     // The lot's items as the grid shows them, newest first. With novos, only
     // the items above :ULTIMO and those in :PROPRIOS (keys joined by commas).
     static QString SqlItens(bool novos);
+    // Only the items whose keys are given (:PROPRIOS), found by key whatever
+    // the lot holds: what a reading on this screen needs to show.
+    static QString SqlItensProprios();
+    pq::Result ItensProprios(const std::string& sql, const QVariant& idLote,
+                             const QVariant& idItem, const QList<qlonglong>& ids);
     // The texts of the items' entry forms, bound to a query of SqlItens(false).
     static void DescreveFormasEntrada(TQuery& itens);
     // The items above `ultimo` and `proprios`, as the grid shows them.
