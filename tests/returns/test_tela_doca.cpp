@@ -210,7 +210,22 @@ TEST_F(TelaDoca, Fotos) {
     t->cbPaletizar->setChecked(false);
     guarded([&] { t->cbPaletizarClick(); });
     guarded([&] { t->SelecionaModo("B"); });
-    fotos("balanca");
+    fotos("balanca-sem-balanca");
+    const std::pair<EstadoPeso, const char*> estados[] = {
+        {EstadoPeso::Estavel, "balanca-estavel"},
+        {EstadoPeso::EmMovimento, "balanca-movimento"},
+        {EstadoPeso::Negativo, "balanca-negativo"}};
+    // A terminal without a scale, so that nothing but the state set is shown.
+    t->close();
+    tela.reset();
+    qputenv("ClientName", "TESTE");
+    t = abre();
+    guarded([&] { t->SelecionaModo("B"); });
+    for (auto [estado, nome] : estados) {
+        t->mostraEstadoPeso(estado, estado == EstadoPeso::Negativo ? 0 : 20.45,
+                            estado == EstadoPeso::Negativo ? -0.85 : 19.6);
+        fotos(nome);
+    }
 }
 
 }  // namespace
