@@ -67,11 +67,14 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
 void TF_DevolucaoEntradaFisicaDetalheProduto::mostraItensProprios() {
     if (!Q_ItemLoteDevolucao.Active()) return;
     static const std::string sql = TRecepcaoItem::SqlItensProprios().toStdString();
-    pq::Result r = recepcao_.ItensProprios(
-        sql, Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
-        Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value(), proprios_);
-    proprios_.clear();
-    Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
+    // Normally the one item just recorded.
+    const QList<qlonglong> ids = std::exchange(proprios_, {});
+    for (qlonglong id : ids) {
+        pq::Result r = recepcao_.ItemProprio(
+            sql, Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
+            Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value(), id);
+        Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
+    }
     destinosLote_.start();
     habilitaAlmoxarifado();
 }

@@ -1582,7 +1582,7 @@ QString TRecepcaoItem::sqlItens(Itens quais) {
     const QString origem =
         quais == Itens::Proprios ? QStringLiteral(R"SQL((
        SELECT N.* FROM tavro_ven.item_lote_devolucao N
-        WHERE N.ID_ITEM_LOTE_DEVOLUCAO = ANY(string_to_array(:PROPRIOS, ',')::bigint[])
+        WHERE N.ID_ITEM_LOTE_DEVOLUCAO = CAST(:ITEM AS bigint)
           AND N.ID_LOTE_DEVOLUCAO = :ID_LOTE_DEVOLUCAO) I)SQL")
         : novos ? QStringLiteral(R"SQL((
        SELECT N.* FROM tavro_ven.item_lote_devolucao N
@@ -1639,13 +1639,11 @@ pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idL
                              {"DESC_BALANCA", tr("Balança")}});
 }
 
-pq::Result TRecepcaoItem::ItensProprios(const std::string& sql, const QVariant& idLote,
-                                        const QVariant& idItem, const QList<qlonglong>& ids) {
-    QStringList chaves;
-    for (qlonglong id : ids) chaves << QString::number(id);
+pq::Result TRecepcaoItem::ItemProprio(const std::string& sql, const QVariant& idLote,
+                                      const QVariant& idItem, qlonglong id) {
     return conn().exec(sql, {{"ID_LOTE_DEVOLUCAO", idLote},
                              {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
-                             {"PROPRIOS", chaves.join(',')},
+                             {"ITEM", id},
                              {"DESC_MANUAL", tr("Manual")},
                              {"DESC_ETIQUETA", tr("Etiqueta")},
                              {"DESC_BALANCA", tr("Balança")}});

@@ -229,11 +229,12 @@ public:
     // The lot's items as the grid shows them, newest first. With novos, only
     // the items above :ULTIMO and those in :PROPRIOS (keys joined by commas).
     static QString SqlItens(bool novos);
-    // Only the items whose keys are given (:PROPRIOS), found by key whatever
-    // the lot holds: what a reading on this screen needs to show.
+    // One item by its key (:ITEM), whatever the lot holds: what a reading on
+    // this screen needs to show. One key, not a list, so that the server
+    // keeps one plan for it instead of planning it on every reading.
     static QString SqlItensProprios();
-    pq::Result ItensProprios(const std::string& sql, const QVariant& idLote,
-                             const QVariant& idItem, const QList<qlonglong>& ids);
+    pq::Result ItemProprio(const std::string& sql, const QVariant& idLote, const QVariant& idItem,
+                           qlonglong id);
     // The texts of the items' entry forms, bound to a query of SqlItens(false).
     static void DescreveFormasEntrada(TQuery& itens);
     // The items above `ultimo` and `proprios`, as the grid shows them.
