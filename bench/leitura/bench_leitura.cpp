@@ -140,6 +140,8 @@ public:
     };
 
     explicit Terminal(bool comPedido = true) {
+        // Each screen starts from the terminal's defaults, not the last one's mode.
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "doca", "recepcao").clear();
         devices::setPortOverride("COM1", QString::fromStdString(balanca_.path));
         devices::setPortOverride("COM2", QString::fromStdString(leitor_.path));
         lote_.SQL = LinhasSQL(comPedido ? kSqlLote : kSqlLoteSemPedido);

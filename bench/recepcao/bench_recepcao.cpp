@@ -132,6 +132,8 @@ public:
     void peso() {
         std::printf("\n-- scale reading to net weight painted, %d readings at 10/s\n", o_.count);
         abreTela();
+        // Each screen starts from the terminal's defaults, not the last one's choices.
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "doca", "recepcao").clear();
         tela_ = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(contexto_, nullptr);
         tela_->show();
         QApplication::processEvents();
@@ -272,6 +274,8 @@ public:
         auto abre = [&] {
             const long antes = rssKb(), heapAntes = heapKb();
             const auto t0 = Clock::now();
+            // Each screen starts from the terminal's defaults, not the last one's choices.
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "doca", "recepcao").clear();
             tela_ = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(contexto_, nullptr);
             const auto t1 = Clock::now();
             Clock::time_point pintou{};
@@ -324,6 +328,8 @@ public:
     // alone, the dataset's Open (rows into the dataset, grid model reset),
     // and the events that lay out and paint the grid.
     void partes() {
+        // Each screen starts from the terminal's defaults, not the last one's choices.
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "doca", "recepcao").clear();
         tela_ = std::make_unique<TF_DevolucaoEntradaFisicaDetalheProduto>(contexto_, nullptr);
         tela_->show();
         QApplication::processEvents();
