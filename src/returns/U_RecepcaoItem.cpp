@@ -1625,35 +1625,37 @@ QString TRecepcaoItem::sqlItens(Itens quais) {
         .arg(totais, origem, lote);
 }
 
+// How each item came in, in the operator's language: the texts every query
+// of SqlItens binds.
+std::vector<std::pair<QString, QVariant>> TRecepcaoItem::formasEntrada() {
+    return {{"DESC_MANUAL", tr("Manual")},
+            {"DESC_ETIQUETA", tr("Etiqueta")},
+            {"DESC_BALANCA", tr("Balança")}};
+}
+
 pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idLote,
                                      const QVariant& idItem, qlonglong ultimo,
                                      const QList<qlonglong>& proprios) {
     QStringList chaves;
     for (qlonglong id : proprios) chaves << QString::number(id);
-    return conn().exec(sql, {{"ID_LOTE_DEVOLUCAO", idLote},
-                             {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
-                             {"ULTIMO", ultimo},
-                             {"PROPRIOS", chaves.join(',')},
-                             {"DESC_MANUAL", tr("Manual")},
-                             {"DESC_ETIQUETA", tr("Etiqueta")},
-                             {"DESC_BALANCA", tr("Balança")}});
+    pq::Params p{{"ID_LOTE_DEVOLUCAO", idLote},
+                 {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
+                 {"ULTIMO", ultimo},
+                 {"PROPRIOS", chaves.join(',')}};
+    for (const auto& [nome, texto] : formasEntrada()) p.set(nome, texto);
+    return conn().exec(sql, p);
 }
 
 pq::Result TRecepcaoItem::ItemProprio(const std::string& sql, const QVariant& idLote,
                                       const QVariant& idItem, qlonglong id) {
-    return conn().exec(sql, {{"ID_LOTE_DEVOLUCAO", idLote},
-                             {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem},
-                             {"ITEM", id},
-                             {"DESC_MANUAL", tr("Manual")},
-                             {"DESC_ETIQUETA", tr("Etiqueta")},
-                             {"DESC_BALANCA", tr("Balança")}});
+    pq::Params p{
+        {"ID_LOTE_DEVOLUCAO", idLote}, {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem}, {"ITEM", id}};
+    for (const auto& [nome, texto] : formasEntrada()) p.set(nome, texto);
+    return conn().exec(sql, p);
 }
 
 void TRecepcaoItem::DescreveFormasEntrada(TQuery& itens) {
-    // How each item came in, in the operator's language.
-    itens.ParamByName("DESC_MANUAL").setValue(tr("Manual"));
-    itens.ParamByName("DESC_ETIQUETA").setValue(tr("Etiqueta"));
-    itens.ParamByName("DESC_BALANCA").setValue(tr("Balança"));
+    for (const auto& [nome, texto] : formasEntrada()) itens.ParamByName(nome).setValue(texto);
 }
 
 void TRecepcaoItem::OfereceLayouts() {

@@ -124,6 +124,7 @@ struct TExclusaoItem {
 class TRecepcaoItem {
     enum class Itens { Todos, Novos, Proprios };
     static QString sqlItens(Itens quais);
+    static std::vector<std::pair<QString, QVariant>> formasEntrada();
 
     // The messages keep the receiving screen's translations.
     Q_DECLARE_TR_FUNCTIONS(TF_DevolucaoEntradaFisicaDetalheProduto)
