@@ -291,7 +291,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     cxGrid1->model()->setColumns({
         TGridColumn(tr("Código"), "ID_ITEM_LOTE_DEVOLUCAO", 60),
         TGridColumn(tr("Produto"), "CODIGO_PRODUTO", 60),
-        TGridColumn(tr("Descrição"), "DESC_PRODUTO", 190),
+        TGridColumn(tr("Descrição"), "DESC_PRODUTO", 150),
         peso,
         qtde,
         TGridColumn(tr("No. Caixa"), "NUMERO_CAIXA",
@@ -308,6 +308,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     if (painel_ && painel_->estado() == TPainelLeitura::Estado::Gravado && ultimoMostrado_)
         ultimoMostrado_();
     if (lblEstadoPeso) mostraEstadoPeso(estadoPeso_, pesoMostrado_.first, pesoMostrado_.second);
+    if (Label23) Label23->setText(formataPeso(NumEdit1->Value()));
     atualizaProgresso();
     // New texts of another length: every nested layout measures again.
     for (QLayout* l : ClientArea->findChildren<QLayout*>()) l->invalidate();
@@ -963,7 +964,13 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDispositivos() {
         Label24->setText(formataPeso(liquido));
     };
     t.ofereceLiquido = [this](double liquido) { NumEdit4->SetValue(liquido); };
-    t.habilitaConfirmacao = [this](bool sim) { B_Pesagem->setEnabled(sim); };
+    t.habilitaConfirmacao = [this](bool sim) {
+        B_Pesagem->setEnabled(sim);
+        // Back to F5 after a weighing, unless the operator went elsewhere meanwhile.
+        if (sim && std::exchange(focoNaConfirmacao_, false) &&
+            QApplication::focusWidget() == cxGrid1->view() && PodeFocar(B_Pesagem))
+            B_Pesagem->setFocus();
+    };
     t.confirmacaoHabilitada = [this] { return B_Pesagem->isEnabled(); };
     t.confirma = [this](bool pedido) {
         B_PesagemClick(pedido ? static_cast<QObject*>(balanca_) : B_Pesagem);
@@ -1031,6 +1038,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraEstadoPeso(EstadoPeso e, dou
         for (QLabel* l : {Label22, Label24})
             l->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt; font-weight: bold")
                                  .arg(cor, l == Label24 ? QStringLiteral("28") : QStringLiteral("14")));
+        // The tare is typed, not weighed: white, grey with the weight when there is none.
+        Label23->setStyleSheet(QStringLiteral("color: %1; font-size: 14pt; font-weight: bold")
+                                   .arg(semPeso ? cor : QStringLiteral("#ffffff")));
         lblEstadoPeso->setStyleSheet(
             QStringLiteral("color: %1; font-size: 12pt; font-weight: bold").arg(cor));
         lblEstadoPeso->setProperty("cor", cor);

@@ -216,6 +216,7 @@ private:
     QString SomOk;  // the sound played after each recorded item
     bool paraLeituraPallet = false;
     bool focoNaFalha_ = false;  // a refusal took the operator to its field
+    bool focoNaConfirmacao_ = false;  // F5 takes the focus when it is enabled again
     int reconexao_ = -1;        // the reconnect listener
     QString UltimaTag;
     TReaderRFID readerRFID;

@@ -196,10 +196,16 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::B_PesagemClick(QObject* sender) {
             ProcessaCodigoBarras(leitura, e);
             if (cbPesoAutomatico->isChecked()) IniciarPesagem();
             // Where the next box goes: its number when typed, else the confirmation.
-            if (PodeFocar(Edit1) && Edit1->isEnabled())
+            if (PodeFocar(Edit1) && Edit1->isEnabled()) {
                 Edit1->setFocus();
-            else if (PodeFocar(B_Pesagem))
+            } else if (PodeFocar(B_Pesagem)) {
                 B_Pesagem->setFocus();
+            } else if (PodeFocar(cxGrid1->view())) {
+                // F5 waits for the next stable weight: off the tare meanwhile,
+                // where a keystroke changes nothing.
+                cxGrid1->view()->setFocus();
+                focoNaConfirmacao_ = true;
+            }
         }
     }
     if (prix) {

@@ -1,5 +1,7 @@
 #include "returns/U_PainelLeitura.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
@@ -11,8 +13,39 @@ const QColor TPainelLeitura::kAmbar(0xb8, 0x6e, 0x00);
 const QColor TPainelLeitura::kNeutro(0x3c, 0x46, 0x50);
 
 TPainelLeitura::TPainelLeitura(QFrame* painel, QLabel* titulo, QLabel* detalhe)
-    : painel_(painel), titulo_(titulo), detalhe_(detalhe) {
+    : QObject(painel), painel_(painel), titulo_(titulo), detalhe_(detalhe) {
+    QFont f = titulo_->font();
+    f.setPointSize(kPontosTitulo);
+    f.setBold(true);
+    titulo_->setFont(f);
+    titulo_->installEventFilter(this);
     pinta(Estado::Aguardando, kNeutro, QString(), QString());
+}
+
+bool TPainelLeitura::eventFilter(QObject* alvo, QEvent* e) {
+    if (alvo == titulo_ && e->type() == QEvent::Resize) ajustaTitulo();
+    return QObject::eventFilter(alvo, e);
+}
+
+// The banner keeps its height whatever it says: a title too long for its
+// width is set smaller instead of pushing the detail line out.
+void TPainelLeitura::ajustaTitulo() {
+    const int largura = titulo_->contentsRect().width();
+    if (largura < 100) return;  // not laid out yet
+    const int linhas = estado_ == Estado::Gravado ? 1 : 2;
+    const QString texto = titulo_->text();
+    QFont f = titulo_->font();
+    int pontos = kPontosTitulo;
+    for (; pontos > kPontosMinimos; --pontos) {
+        f.setPointSize(pontos);
+        const QFontMetrics m(f);
+        const QRect r = m.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, texto);
+        if (r.height() <= linhas * m.lineSpacing() && r.width() <= largura) break;
+    }
+    if (titulo_->font().pointSize() != pontos) {
+        f.setPointSize(pontos);
+        titulo_->setFont(f);
+    }
 }
 
 void TPainelLeitura::pinta(Estado estado, const QColor& fundo, const QString& titulo,
@@ -29,6 +62,7 @@ void TPainelLeitura::pinta(Estado estado, const QColor& fundo, const QString& ti
     titulo_->setText(titulo);
     detalhe_->setText(detalhe);
     detalhe_->setVisible(!detalhe.isEmpty());
+    ajustaTitulo();
 }
 
 void TPainelLeitura::aguardando(const QString& texto) {

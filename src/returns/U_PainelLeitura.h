@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QColor>
-#include <QCoreApplication>
+#include <QObject>
 #include <QString>
 
 #include "framework/Som.h"
@@ -15,8 +15,8 @@ class QLabel;
 
 namespace doca {
 
-class TPainelLeitura {
-    Q_DECLARE_TR_FUNCTIONS(TPainelLeitura)
+class TPainelLeitura : public QObject {
+    Q_OBJECT
 
 public:
     enum class Estado { Aguardando, Gravado, Recusado, Aviso };
@@ -45,9 +45,16 @@ public:
     int sonsErro() const { return sonsErro_; }
 
     static const QColor kVerde, kVermelho, kAmbar, kNeutro;
+    // The title's largest letters, and what the title may shrink to so that a
+    // recorded item stays on one line and anything else on two.
+    static constexpr int kPontosTitulo = 22, kPontosMinimos = 13;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void pinta(Estado estado, const QColor& fundo, const QString& titulo, const QString& detalhe);
+    void ajustaTitulo();
 
     QFrame* painel_;
     QLabel *titulo_, *detalhe_;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
@@ -104,6 +106,13 @@ TEST_F(TelaDoca, BannerTellsEachReading) {
     le(etiqueta(caixa(2)));
     EXPECT_EQ(t->Painel().estado(), TPainelLeitura::Estado::Gravado);
     EXPECT_TRUE(t->Painel().titulo().contains("10000001002"));
+    // On the narrowest display, in the longest language, the line stays whole.
+    dm->siLangDispatcher_Main.SetActiveLanguage(2);
+    naTela(QSize(1280, 680));
+    const QFontMetrics m(t->lblBanner->font());
+    EXPECT_LE(m.horizontalAdvance(t->lblBanner->text()), t->lblBanner->contentsRect().width())
+        << t->lblBanner->text().toStdString();
+    dm->siLangDispatcher_Main.SetActiveLanguage(1);
 }
 
 // Progress against the bulletin item: 10 boxes, 200 kg expected.
@@ -177,24 +186,73 @@ TEST_F(TelaDoca, ChoicesComeBackPerTerminal) {
     EXPECT_EQ(t->ModoAtual(), "L");
 }
 
+// After each recording the focus is where the next one goes: a weighing takes
+// it off the tare, a typed item puts it on the item's first field.
+TEST_F(TelaDoca, FocusReturnsWhereTheNextReadingGoes) {
+    auto* t = abre();
+    t->show();
+    t->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t));
+    guarded([&] { t->SelecionaModo("B"); });
+    t->NumEdit1->setFocus();  // the operator had typed a tare
+    t->NumEdit4->SetValue(12.5);
+    guarded([&] { t->B_PesagemClick(t->B_Pesagem); });
+    ASSERT_EQ(itens("peso || forma_entrada"), "12.500B");
+    QWidget* foco = QApplication::focusWidget();
+    // F5 is off until the next stable weight: meanwhile on the grid, where a
+    // keystroke changes nothing.
+    EXPECT_TRUE(foco == t->Edit1 || foco == t->B_Pesagem || foco == t->cxGrid1->view())
+        << (foco ? foco->objectName().toStdString() : "none");
+
+    guarded([&] { t->SelecionaModo("M"); });
+    t->NumEdit4->setFocus();
+    t->NumEdit4->SetValue(7.5);
+    t->NumEdit5->SetValue(2);
+    t->edtDataValidade->setDate(QDate::currentDate().addDays(30));
+    guarded([&] { t->AdicionaItem(); });
+    ASSERT_EQ(itens("peso || forma_entrada"), "12.500B,7.500M");
+    EXPECT_EQ(QApplication::focusWidget(), t->Edit2);
+}
+
+// Pictures of the screen for people to look at. On a real X display (scripts/
+// screenshots runs it under Xvfb at each size) the whole display is taken, the
+// window filling it; offscreen, the window alone at three sizes.
 TEST_F(TelaDoca, Fotos) {
     const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
     if (pasta.isEmpty()) GTEST_SKIP() << "DOCA_SCREENSHOTS not set";
     qputenv("ClientName", "DOCA02");
     itensAnteriores(30);
     auto* t = abre();
+    QScreen* monitor = QGuiApplication::primaryScreen();
+    const bool display = QGuiApplication::platformName() == "xcb";
+    const QList<QSize> tamanhos =
+        display ? QList<QSize>{monitor->size()}
+                : QList<QSize>{QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)};
     const char* nomes[] = {"", "pt", "es", "en"};
+    auto foto = [&](const QString& nome, QSize tam, int idioma) {
+        const QString arquivo = QString("%1/%2-%3x%4-%5.png")
+                                    .arg(pasta, nome)
+                                    .arg(tam.width())
+                                    .arg(tam.height())
+                                    .arg(nomes[idioma]);
+        if (!display) {
+            t->grab().save(arquivo);
+            return;
+        }
+        t->setGeometry(monitor->availableGeometry());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+        // Two turns of the loop and a moment for the server to draw.
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QTest::qWait(150);
+        monitor->grabWindow(0).save(arquivo);
+    };
     auto fotos = [&](const QString& nome) {
-        for (QSize tam : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+        for (QSize tam : tamanhos) {
             naTela(tam - QSize(0, 40));
             for (int idioma : {1, 2, 3}) {
                 dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
                 naTela(tam - QSize(0, 40));
-                t->grab().save(QString("%1/%2-%3x%4-%5.png")
-                                   .arg(pasta, nome)
-                                   .arg(tam.width())
-                                   .arg(tam.height())
-                                   .arg(nomes[idioma]));
+                foto(nome, tam, idioma);
             }
             dm->siLangDispatcher_Main.SetActiveLanguage(1);
         }
