@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
@@ -586,10 +587,21 @@ QString TQuery::statementText() const {
     return SQL.join(QLatin1Char('\n'));
 }
 
+const std::vector<QString>& TQuery::nomesParametros() const {
+    QString texto = statementText();
+    if (texto != nomesDe_) {
+        nomes_ = pq::NamedStatement(texto.toStdString()).names();
+        nomesDe_ = std::move(texto);
+    }
+    return nomes_;
+}
+
 TParam& TQuery::ParamByName(const QString& name) {
     const QString key = name.toUpper();
-    pq::NamedStatement st(statementText().toStdString());
-    if (st.indexOf(key) < 0) throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+    const auto& nomes = nomesParametros();
+    if (std::none_of(nomes.begin(), nomes.end(),
+                     [&](const QString& n) { return n.compare(key, Qt::CaseInsensitive) == 0; }))
+        throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
     auto it = params_.find(key);
     if (it == params_.end()) it = params_.emplace(key, TParam(name)).first;
     return it->second;
@@ -597,8 +609,7 @@ TParam& TQuery::ParamByName(const QString& name) {
 
 std::vector<TParam*> TQuery::Params() {
     std::vector<TParam*> out;
-    pq::NamedStatement st(statementText().toStdString());
-    for (const QString& n : st.names()) {
+    for (const QString& n : nomesParametros()) {
         auto it = params_.find(n);
         if (it == params_.end()) it = params_.emplace(n, TParam(n)).first;
         out.push_back(&it->second);
@@ -1045,11 +1056,13 @@ int TQuery::MergeRows(const pq::Result& r, const QString& keyField, int index) {
     if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
     CheckBrowseMode();
     // Columns by name, so the statement may list them in its own order.
+    // One name lookup per column: this runs on every reading.
     std::vector<int> coluna(fieldList_.size(), -1);
-    for (int c = 0; c < r.columns(); ++c)
-        for (size_t f = 0; f < fieldList_.size(); ++f)
-            if (fieldList_[f]->ServerName.compare(r.columnName(c), Qt::CaseInsensitive) == 0)
-                coluna[f] = c;
+    QHash<QString, int> porNome;
+    porNome.reserve(r.columns());
+    for (int c = 0; c < r.columns(); ++c) porNome.insert(r.columnName(c).toLower(), c);
+    for (size_t f = 0; f < fieldList_.size(); ++f)
+        coluna[f] = porNome.value(fieldList_[f]->ServerName.toLower(), -1);
     const TField& chave = FieldByName(keyField);
     const int kc = coluna[size_t(chave.Index())];
     if (kc < 0) throw Error(QStringLiteral("Field '%1' not found").arg(keyField));

@@ -347,6 +347,8 @@ private:
     void verificaLinha(RowId id, const Overlay& ov);
     void clearRows();
     QString statementText() const;
+    // The statement's parameter names, parsed again only when its text changed.
+    const std::vector<QString>& nomesParametros() const;
     pq::Params boundParams() const;
     // Paging.
     QVariant sourceValue(RowId id, int field) const;
@@ -386,6 +388,8 @@ private:
     std::vector<std::unique_ptr<TField>> fieldStore_;
     std::vector<TField*> fieldList_;
     std::map<QString, TParam> params_;
+    mutable QString nomesDe_;  // the text nomes_ was parsed from
+    mutable std::vector<QString> nomes_;
     long rowsAffected_ = 0;
     QString openedSql_;
     int disabled_ = 0;

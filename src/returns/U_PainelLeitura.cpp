@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <algorithm>
 
 namespace doca {
 
@@ -28,19 +29,26 @@ bool TPainelLeitura::eventFilter(QObject* alvo, QEvent* e) {
 }
 
 // The banner keeps its height whatever it says: a title too long for its
-// width is set smaller instead of pushing the detail line out.
+// width is set smaller instead of pushing the detail line out. This runs on
+// every reading: a recorded item's line is measured once, at full size.
 void TPainelLeitura::ajustaTitulo() {
     const int largura = titulo_->contentsRect().width();
     if (largura < 100) return;  // not laid out yet
-    const int linhas = estado_ == Estado::Gravado ? 1 : 2;
     const QString texto = titulo_->text();
     QFont f = titulo_->font();
+    f.setPointSize(kPontosTitulo);
     int pontos = kPontosTitulo;
-    for (; pontos > kPontosMinimos; --pontos) {
-        f.setPointSize(pontos);
-        const QFontMetrics m(f);
-        const QRect r = m.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, texto);
-        if (r.height() <= linhas * m.lineSpacing() && r.width() <= largura) break;
+    if (estado_ == Estado::Gravado) {
+        const int largo = QFontMetrics(f).horizontalAdvance(texto);
+        if (largo > largura)
+            pontos = std::max(kPontosMinimos, kPontosTitulo * largura / largo);
+    } else {
+        for (; pontos > kPontosMinimos; --pontos) {
+            f.setPointSize(pontos);
+            const QFontMetrics m(f);
+            const QRect r = m.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, texto);
+            if (r.height() <= 2 * m.lineSpacing() && r.width() <= largura) break;
+        }
     }
     if (titulo_->font().pointSize() != pontos) {
         f.setPointSize(pontos);

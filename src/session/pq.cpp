@@ -305,6 +305,16 @@ QString Result::columnName(int c) const {
 
 int Result::columnIndex(const QString& name) const {
     const int n = columns();
+    // Column names are plain ASCII in practice: compared in place, with no
+    // string made per column (rows are read by name on every reading).
+    bool ascii = true;
+    for (QChar ch : name) ascii = ascii && ch.unicode() < 0x80;
+    if (ascii) {
+        const QByteArray chave = name.toLatin1();
+        for (int c = 0; c < n; ++c)
+            if (qstricmp(PQfname(res_.get(), c), chave.constData()) == 0) return c;
+        return -1;
+    }
     for (int c = 0; c < n; ++c)
         if (QString::fromUtf8(PQfname(res_.get(), c)).compare(name, Qt::CaseInsensitive) == 0)
             return c;
