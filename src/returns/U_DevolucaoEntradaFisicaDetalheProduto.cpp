@@ -220,6 +220,8 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
         estadoEtiquetas_ = TEstadoEtiquetas::Instala(this, nullptr, cxGrid1->view(), menu,
                                                      [this] { return lote("ID_LOTE_DEVOLUCAO"); });
         layoutDireita->insertWidget(layoutDireita->indexOf(lblProgresso) + 1, estadoEtiquetas_);
+        // An item that never had a label sent gets one made anew.
+        estadoEtiquetas_->setImprimeItem([this](qlonglong id) { ImprimeEtiquetaItem(id); });
         connect(estadoEtiquetas_, &TEstadoEtiquetas::estadoEtiqueta, this,
                 [this](qlonglong, const QString& estado, const QString& motivo) {
                     if (estado == QLatin1String("falhou"))
