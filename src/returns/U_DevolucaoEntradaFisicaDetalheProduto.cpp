@@ -892,11 +892,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::restauraEscolhas() {
     };
     porta(cbPortaImpressora, "portaImpressora");
     porta(cmbPortaEtqPallet, "portaPallet");
-    const QString idioma = s.value("idioma").toString();
-    if (!idioma.isEmpty() && edtIdioma->isEnabled()) {
-        edtIdioma->setText(idioma);
-        guarded([this] { edtIdiomaExit(); });
-    }
     // A product without a barcode is weighed whatever was chosen last.
     const QString modo = s.value("modo").toString();
     if ((modo == "L" || modo == "B" || modo == "M") && modo != ModoAtual() &&
@@ -905,6 +900,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::restauraEscolhas() {
     if (cbImprimeEtq->isEnabled() && s.contains("imprimir")) {
         cbImprimeEtq->setChecked(s.value("imprimir").toBool());
         guarded([this] { cbImprimeEtqClick(); });
+    }
+    // The language field opens only with "Imprimir Etiqueta": after it.
+    const QString idioma = s.value("idioma").toString();
+    if (!idioma.isEmpty() && edtIdioma->isEnabled()) {
+        edtIdioma->setText(idioma);
+        guarded([this] { edtIdiomaExit(); });
     }
     if (s.value("paletizar").toBool() && !cbPaletizar->isChecked() && cbPaletizar->isEnabled()) {
         cbPaletizar->setChecked(true);

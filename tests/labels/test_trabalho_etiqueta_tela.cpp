@@ -2,8 +2,8 @@
 // once while its label fails, in each way a printer fails, the screen's
 // widget telling it, the label drawn with its state, its reprint from the
 // list or the grid once the printer is back (an item recorded without a
-// label too), and a full pallet's label after the label of the box that
-// closed it.
+// label too), the label's choices back when the screen opens again, and a
+// full pallet's label after the label of the box that closed it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -380,6 +380,35 @@ TEST_F(EtiquetasTela, EachFailureKeepsTheItemOnceIsToldAndPrintsOnceBack) {
                     static_cast<long long>(maiorIntervalo));
         EXPECT_LT(maiorIntervalo, 1000) << "the screen stalled";
     }
+}
+
+// The label's choices come back with the screen on the terminal: with
+// "Imprimir Etiqueta", its port and its language, so the first item after
+// reopening has its label.
+TEST_F(EtiquetasTela, TheLabelsChoicesComeBackWithTheScreen) {
+    PrinterServer printer({"--no-png", "--print-ms", "5"}, true);
+    ASSERT_TRUE(printer.ok());
+    devices::setPortOverride("LPT2", printer.pty());
+    abreTela({});
+    itemManual(tela.get(), "LPT2");
+    emit tela->edtIdioma->editingFinished();  // the operator left the field
+    EXPECT_TRUE(WaitUntil([&] { return estadoJobs() == "I"; }, 10000))
+        << estadoJobs().toStdString() << dialogs->texts().join("|").toStdString();
+    tela->close();
+    tela.reset();
+
+    abreTela({});
+    EXPECT_TRUE(tela->cbImprimeEtq->isChecked());
+    EXPECT_EQ(tela->cbPortaImpressora->currentText(), "LPT2");
+    EXPECT_EQ(tela->edtIdioma->text(), "1");
+    dialogs->clear();
+    tela->Edit2->setText("1234");
+    tela->edtDataAbate->setDate(QDate::currentDate().addDays(-2));
+    tela->NumEdit4->SetValue(6.5);
+    tela->NumEdit5->SetValue(1);
+    guarded([&] { tela->AdicionaItem(); });
+    EXPECT_TRUE(WaitUntil([&] { return estadoJobs() == "II"; }, 10000))
+        << estadoJobs().toStdString() << dialogs->texts().join("|").toStdString();
 }
 
 // The box that fills a pallet has its label sent before the pallet's.
