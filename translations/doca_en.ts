@@ -958,6 +958,10 @@
         <translation>Process aborted!</translation>
     </message>
     <message>
+        <source>A etiqueta deste item não pode ser impressa: nenhuma porta de impressora de etiquetas foi escolhida neste terminal.</source>
+        <translation>This item's label cannot be printed: no label printer port was chosen on this terminal.</translation>
+    </message>
+    <message>
         <source>Etiqueta recém criada não localizada !!!</source>
         <translation>Newly created label not found !!!</translation>
     </message>

@@ -958,6 +958,10 @@
         <translation>¡Proceso abortado!</translation>
     </message>
     <message>
+        <source>A etiqueta deste item não pode ser impressa: nenhuma porta de impressora de etiquetas foi escolhida neste terminal.</source>
+        <translation>La etiqueta de este ítem no se puede imprimir: no se eligió ningún puerto de impresora de etiquetas en este terminal.</translation>
+    </message>
+    <message>
         <source>Etiqueta recém criada não localizada !!!</source>
         <translation>¡¡¡Etiqueta recién creada no localizada !!!</translation>
     </message>

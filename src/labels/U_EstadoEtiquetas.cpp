@@ -80,6 +80,10 @@ QAction* TEstadoEtiquetas::InstalaReimpressao(QAbstractItemView* view, QMenu* me
 
 void TEstadoEtiquetas::ReimprimeItem(qlonglong idItem) {
     const qlonglong job = UltimoTrabalhoItem(conexao(), idItem);
+    if (!job && imprimeItem_) {
+        imprimeItem_(idItem);
+        return;
+    }
     if (!job) {
         Dialogs::messageDlg(tr("Nenhuma etiqueta foi enviada para este item."),
                             MsgDlgType::Information, MsgDlgButtons::Ok);

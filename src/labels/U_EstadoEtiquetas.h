@@ -1,7 +1,7 @@
 // What became of the labels this terminal sent: the last label's state, the
 // labels not printed (this terminal's and the lot's) with their reasons, and
 // their reprint, one or all, once the printer is back; and the reprint of
-// one item's label from a grid. A screen embeds it with one line (Instala).
+// any item's label from a grid. A screen embeds it with one line (Instala).
 #pragma once
 
 #include <QDialog>
@@ -39,9 +39,16 @@ public:
     QAction* InstalaReimpressao(QAbstractItemView* view, QMenu* menu = nullptr,
                                 std::function<qlonglong(const QModelIndex&)> idItem = {});
 
-    // Sends the item's last label again, as a new job; tells the operator
-    // when the item has none.
+    // Sends the item's last label again, as a new job; an item that never
+    // had one sent gets it made anew by what setImprimeItem gave, else the
+    // operator is told it has none.
     void ReimprimeItem(qlonglong idItem);
+    // The screen's own routine for an item's label (it knows the item's
+    // data, the terminal's port and language); it tells the operator
+    // itself when no label can be made.
+    void setImprimeItem(std::function<void(qlonglong idItem)> imprime) {
+        imprimeItem_ = std::move(imprime);
+    }
     // The list of labels not printed, modally.
     void MostraNaoImpressas();
     // How many the list holds now.
@@ -63,6 +70,7 @@ private:
     void retranslate();
 
     std::function<QVariant()> lote_;
+    std::function<void(qlonglong)> imprimeItem_;
     QString ultimoEstado_, ultimoMotivo_;
 };
 

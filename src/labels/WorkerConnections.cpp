@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "session/PreparedStatements.h"
+
 namespace doca {
 
 namespace {
@@ -86,6 +88,11 @@ void WorkerConnectionPool::Release(const ConnectionParams& params, pq::Connectio
                 // Settings, role, temporary tables and package state of the
                 // label just made must not reach the next one.
                 conn.execScript("DISCARD ALL");
+                // That dropped the session's prepared statements too: the
+                // next loan prepares its own instead of running ones the
+                // server no longer has (which a transaction's first
+                // statement could not recover from).
+                pq::detail::forget(raw);
                 if (params.AfterConnect) params.AfterConnect(conn, params.Params);
                 keep = PQtransactionStatus(raw) == PQTRANS_IDLE;
             }

@@ -220,6 +220,8 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
         estadoEtiquetas_ = TEstadoEtiquetas::Instala(this, nullptr, cxGrid1->view(), menu,
                                                      [this] { return lote("ID_LOTE_DEVOLUCAO"); });
         layoutDireita->insertWidget(layoutDireita->indexOf(lblProgresso) + 1, estadoEtiquetas_);
+        // An item that never had a label sent gets one made anew.
+        estadoEtiquetas_->setImprimeItem([this](qlonglong id) { ImprimeEtiquetaItem(id); });
         connect(estadoEtiquetas_, &TEstadoEtiquetas::estadoEtiqueta, this,
                 [this](qlonglong, const QString& estado, const QString& motivo) {
                     if (estado == QLatin1String("falhou"))
@@ -891,11 +893,6 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::restauraEscolhas() {
     };
     porta(cbPortaImpressora, "portaImpressora");
     porta(cmbPortaEtqPallet, "portaPallet");
-    const QString idioma = s.value("idioma").toString();
-    if (!idioma.isEmpty() && edtIdioma->isEnabled()) {
-        edtIdioma->setText(idioma);
-        guarded([this] { edtIdiomaExit(); });
-    }
     // A product without a barcode is weighed whatever was chosen last.
     const QString modo = s.value("modo").toString();
     if ((modo == "L" || modo == "B" || modo == "M") && modo != ModoAtual() &&
@@ -904,6 +901,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::restauraEscolhas() {
     if (cbImprimeEtq->isEnabled() && s.contains("imprimir")) {
         cbImprimeEtq->setChecked(s.value("imprimir").toBool());
         guarded([this] { cbImprimeEtqClick(); });
+    }
+    // The language field opens only with "Imprimir Etiqueta": after it.
+    const QString idioma = s.value("idioma").toString();
+    if (!idioma.isEmpty() && edtIdioma->isEnabled()) {
+        edtIdioma->setText(idioma);
+        guarded([this] { edtIdiomaExit(); });
     }
     if (s.value("paletizar").toBool() && !cbPaletizar->isChecked() && cbPaletizar->isEnabled()) {
         cbPaletizar->setChecked(true);

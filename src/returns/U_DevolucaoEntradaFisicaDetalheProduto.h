@@ -125,6 +125,8 @@ public:
     void Edit2Exit();
     void NumEdit5Exit();
     void ImprimeEtiquetaItem(const doca::TItemGravado& g, const doca::TEscolhasRecepcao& e);
+    // An item's label made anew (the grid's reprint of an item without one).
+    void ImprimeEtiquetaItem(qlonglong idItem);
     void TocaSomConfirmacao();
 
     void btnCarregarGRFClick();

@@ -26,6 +26,18 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::ImprimeEtiquetaItem(const TItemGra
         TGeraEtiquetaTesteira::CriarEtq(std::get<TEtiqueta>(etiqueta), false, saidaEtiqueta);
 }
 
+// The grid's reprint of an item that never had a label sent: made as when
+// an item is recorded, with the port and language chosen on the screen.
+void TF_DevolucaoEntradaFisicaDetalheProduto::ImprimeEtiquetaItem(qlonglong idItem) {
+    const auto etiqueta = recepcao_.EtiquetaItemGravado(idItem, escolhas());
+    if (const QString* aviso = std::get_if<QString>(&etiqueta)) {
+        Dialogs::messageDlg(*aviso, MsgDlgType::Warning, MsgDlgButtons::Ok);
+        return;
+    }
+    v_gera_etiqueta =
+        TGeraEtiquetaTesteira::CriarEtq(std::get<TEtiqueta>(etiqueta), false, saidaEtiqueta);
+}
+
 void TF_DevolucaoEntradaFisicaDetalheProduto::TocaSomConfirmacao() {
     PlayerOK.Toca(SomOk);
 }

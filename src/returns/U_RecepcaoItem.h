@@ -222,6 +222,11 @@ public:
     // The label of a recorded item; a warning text when it cannot be made.
     std::variant<TEtiqueta, QString> EtiquetaItem(const TItemGravado& g,
                                                   const TEscolhasRecepcao& e);
+    // The label of an item recorded earlier, made anew as at its recording
+    // with the screen's port and language (an item that never had one sent);
+    // a text saying why when it cannot be made.
+    std::variant<TEtiqueta, QString> EtiquetaItemGravado(qlonglong idItem,
+                                                         const TEscolhasRecepcao& e);
     QString GeraNumeroCaixa();
     // Box numbers are stored as numbers: read back, they take the company's
     // picture again (leading zeros and room for its code), as printed.

@@ -15,13 +15,12 @@ namespace doca::test {
 
 class PrinterServer {
 public:
-    // `args`: the emulator's options (state, --silent, --drop-after, --stall).
-    explicit PrinterServer(const QStringList& args = {}, bool withPty = false) {
+    // `args`: the emulator's options (state, --silent, --drop-after, --stall);
+    // `tcp`: the port (0: a free one), to stand a printer back up where it was.
+    explicit PrinterServer(const QStringList& args = {}, bool withPty = false, quint16 tcp = 0) {
         proc_.setProgram(QCoreApplication::applicationDirPath() + "/../tools/printer/doca-printer");
         QStringList a = args;
-        a << "--tcp"
-          << "0"
-          << "--jobs" << dir_.path() << "--timeout"
+        a << "--tcp" << QString::number(tcp) << "--jobs" << dir_.path() << "--timeout"
           << "600";
         if (!withPty) a << "--no-pty";
         proc_.setArguments(a);
@@ -40,6 +39,7 @@ public:
         proc_.waitForFinished(3000);
     }
     bool ok() const { return tcp_ != 0; }
+    quint16 tcpPort() const { return tcp_; }
     QString port() const { return QStringLiteral("socket://127.0.0.1:%1").arg(tcp_); }
     const QString& pty() const { return pty_; }
     // Finished jobs in the order they were stored.

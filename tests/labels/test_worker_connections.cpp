@@ -9,6 +9,7 @@
 #include "labels/U_EtiquetaSaida.h"
 #include "labels/U_GeraEtiquetaProducao.h"
 #include "labels/WorkerConnections.h"
+#include "session/PreparedStatements.h"
 #include "support/DbTest.h"
 #include "test_etiqueta_support.h"
 
@@ -113,6 +114,23 @@ TEST_F(WorkerConnections, ConnectionEndedWhileIdleIsReplacedAndTheLabelPrints) {
     EXPECT_NE(next.value(0), first);
     EXPECT_EQ(next.value(2), "tavro_user");
     EXPECT_TRUE(dialogs->seen().empty()) << dialogs->lastText().toStdString();
+}
+
+// The reset between loans drops the session's prepared statements: the next
+// loan prepares its own again, even for a transaction's first statement.
+TEST_F(WorkerConnections, ALoanAfterTheResetRunsAStatementPreparedBefore) {
+    const std::string_view texto =
+        "SELECT count(*) FROM tavro_doca.trabalho_etiqueta WHERE id_trabalho_etiqueta = :id";
+    doca::pq::Connection c = WorkerConnectionPool::Instance().Acquire(params);
+    for (int i = 0; i < 2; ++i) c.exec(texto, {{"id", i}});
+    ASSERT_GE(doca::pq::detail::preparedCount(c.raw()), 1);
+    PGconn* raw = c.raw();
+    WorkerConnectionPool::Instance().Release(params, std::move(c));
+    c = WorkerConnectionPool::Instance().Acquire(params);
+    ASSERT_EQ(c.raw(), raw);
+    EXPECT_NO_THROW(doca::pq::inTransaction(c, [&] { c.exec(texto, {{"id", 3}}); }));
+    EXPECT_NO_THROW(c.exec(texto, {{"id", 4}}));
+    WorkerConnectionPool::Instance().Release(params, std::move(c));
 }
 
 TEST_F(WorkerConnections, NothingOfALabelReachesTheNext) {
