@@ -219,6 +219,17 @@ TEST_F(Lotes, ClosingButtonFollowsTheSelectedLotAfterTheListIsReadAgain) {
     ASSERT_EQ(ids(), QStringList{"3"});
     EXPECT_EQ(atual(), 3);
     EXPECT_EQ(botao(), encerrar);
+    // And so in every language.
+    const std::pair<int, const char*> idiomas[] = {
+        {2, "&Cerrar recepción"}, {3, "&Close receiving"}, {1, "En&cerrar"}};
+    for (const auto& [idioma, texto] : idiomas) {
+        dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
+        QApplication::processEvents();
+        EXPECT_EQ(l->B_Encerrar->text(), texto);
+        const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+        if (!pasta.isEmpty())
+            l->grab().save(QString("%1/lista-encerrado-%2.png").arg(pasta).arg(idioma));
+    }
 
     l->B_Encerrar->click();  // lot 3: nothing left to show
     ASSERT_NE(encerramento(3), "aberto");
