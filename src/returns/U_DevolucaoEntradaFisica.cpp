@@ -279,7 +279,9 @@ void TF_DevolucaoEntradaFisica::connectMainTableEvents() {
 }
 
 TF_DevolucaoEntradaFisica::~TF_DevolucaoEntradaFisica() {
-    // The base detaches the main table's events.
+    // The base detaches the main table's events; the closing it does then
+    // must not reach this screen's button either.
+    disconnect(&MainTable, nullptr, this, nullptr);
     if (F_DevolucaoEntradaFisica == this) F_DevolucaoEntradaFisica = nullptr;
 }
 
