@@ -16,9 +16,10 @@ QDate ParseShortDate(const QString& text);
 // A short date, optionally followed by "hh:mm" or "hh:mm:ss". Invalid otherwise.
 QDateTime ParseShortDateTime(const QString& text);
 
-// Numbers shown in grids follow the operator's language: a decimal comma
-// (Portuguese, Spanish) or a decimal point (English). The stored text is
-// always the plant's format; only what a grid shows is switched.
+// Numbers shown in grids and number-entry fields follow the operator's
+// language: a decimal comma (Portuguese, Spanish) or a decimal point
+// (English). The stored text is always the plant's format; only what the
+// operator reads and types is switched.
 void SetDecimalPointShown(bool point);
 bool DecimalPointShown();
 // "1.234,500" as the language shows it ("1,234.500" with a decimal point).

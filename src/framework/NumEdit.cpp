@@ -9,6 +9,8 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "core/Formatters.h"
+
 namespace {
 
 constexpr QChar kCtrlC(0x03), kCtrlV(0x16), kCtrlX(0x18), kBackspace(0x08);
@@ -38,6 +40,11 @@ QChar TypedChar(const QKeyEvent* e) {
     return text.isEmpty() ? QChar() : text.at(0);
 }
 
+// The decimal separator of the language chosen now.
+QChar LanguageDecimal() {
+    return doca::DecimalPointShown() ? QLatin1Char('.') : TNumEdit::kDecimalSeparator;
+}
+
 }  // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
@@ -53,7 +60,7 @@ double TNumEdit::Value() const {
     for (const QChar c : t) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             digits += c;
-        } else if (c == kDecimalSeparator && !separator) {
+        } else if (c == decimal_ && !separator) {
             digits += QLatin1Char('.');
             separator = true;
         }
@@ -63,24 +70,58 @@ double TNumEdit::Value() const {
     return v;
 }
 
-QString TNumEdit::FormatFixed(double value, int decimals) {
+QString TNumEdit::FormatFixed(double value, int decimals, bool point) {
     if (value == 0) value = 0;  // no "-0,00"
     QString s = QString::number(value, 'f', decimals);
-    s.replace(QLatin1Char('.'), kDecimalSeparator);
+    if (!point) s.replace(QLatin1Char('.'), kDecimalSeparator);
     return s;
 }
 
-QString TNumEdit::FormatNumber(double value, int decimals) {
-    QString s = FormatFixed(value, decimals);
-    int end = s.indexOf(kDecimalSeparator);
+QString TNumEdit::FormatNumber(double value, int decimals, bool point) {
+    QString s = FormatFixed(value, decimals, point);
+    const QChar decimal = point ? QLatin1Char('.') : kDecimalSeparator;
+    const QChar thousands = point ? QLatin1Char(',') : kThousandSeparator;
+    int end = s.indexOf(decimal);
     if (end < 0) end = s.size();
     const int start = s.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (int i = end - 3; i > start; i -= 3) s.insert(i, kThousandSeparator);
+    for (int i = end - 3; i > start; i -= 3) s.insert(i, thousands);
     return s;
+}
+
+void TNumEdit::FollowLanguage() {
+    const QChar want = LanguageDecimal();
+    if (want == decimal_) return;
+    // Both separators trade places, so that a pasted "1.234,5" still reads
+    // 1234.5 once written "1,234.5".
+    QString t = text();
+    for (QChar& c : t) {
+        if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    }
+    decimal_ = want;
+    if (t != text()) {
+        const int pos = cursorPosition();
+        const int start = selectionStart();
+        const int length = int(selectedText().size());
+        setText(t);
+        if (start >= 0)
+            setSelection(start, length);
+        else
+            setCursorPosition(pos);
+    }
+    update();
+}
+
+void TNumEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) FollowLanguage();
+    QLineEdit::changeEvent(event);
 }
 
 void TNumEdit::SetValue(double value) {
-    setText(FormatFixed(value, FDecimals));
+    decimal_ = LanguageDecimal();
+    setText(FormatFixed(value, FDecimals, decimal_ == QLatin1Char('.')));
     if (hasFocus()) selectAll();
     update();
 }
@@ -105,7 +146,10 @@ void TNumEdit::SetShowSeparator(bool show) {
 }
 
 QString TNumEdit::DisplayText() const {
-    return FShowSeparator ? FormatNumber(Value(), FDecimals) : FormatFixed(Value(), FDecimals);
+    // Painted in the language chosen now, even before the text follows it.
+    const bool point = LanguageDecimal() == QLatin1Char('.');
+    return FShowSeparator ? FormatNumber(Value(), FDecimals, point)
+                          : FormatFixed(Value(), FDecimals, point);
 }
 
 bool TNumEdit::AllSelected() const {
@@ -118,6 +162,7 @@ void TNumEdit::Beep() {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
+    FollowLanguage();
     QChar key = TypedChar(event);
     if (key.isNull()) {
         QLineEdit::keyPressEvent(event);
@@ -141,11 +186,11 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
 
 bool TNumEdit::FilterKey(QChar& key) {
     // 1. Either separator key types the decimal separator.
-    if (key == QLatin1Char(',') || key == QLatin1Char('.')) key = kDecimalSeparator;
+    if (key == QLatin1Char(',') || key == QLatin1Char('.')) key = decimal_;
 
     // 2. Digits, the separator, the sign, backspace, copy, paste and cut.
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-    const bool allowed = digit || key == kDecimalSeparator || key == QLatin1Char('-') ||
+    const bool allowed = digit || key == decimal_ || key == QLatin1Char('-') ||
                          key == kBackspace || key == kCtrlC || key == kCtrlV || key == kCtrlX;
     if (!allowed) {
         Beep();
@@ -159,7 +204,7 @@ bool TNumEdit::FilterKey(QChar& key) {
     }
 
     // 4. No separator without decimals.
-    if (key == kDecimalSeparator && FDecimals == 0) {
+    if (key == decimal_ && FDecimals == 0) {
         Beep();
         return false;
     }
@@ -181,8 +226,8 @@ bool TNumEdit::FilterKey(QChar& key) {
 
     // 6. One separator: a second one moves the caret behind the first; a new
     // one keeps at most Decimals characters after it.
-    if (key == kDecimalSeparator && !AllSelected()) {
-        const int idx = text().indexOf(kDecimalSeparator);
+    if (key == decimal_ && !AllSelected()) {
+        const int idx = text().indexOf(decimal_);
         const int pos = cursorPosition();
         if (idx >= 0) {
             setCursorPosition(idx + 1);
@@ -200,7 +245,7 @@ bool TNumEdit::FilterKey(QChar& key) {
     // must not cost a decimal.
     if (digit) {
         const QString t = text();
-        const int idx = t.indexOf(kDecimalSeparator);
+        const int idx = t.indexOf(decimal_);
         const int pos = cursorPosition();
         if (idx >= 0 && pos > idx && !hasSelectedText() && t.size() - idx - 1 >= FDecimals) {
             if (pos < t.size()) {
@@ -216,7 +261,8 @@ bool TNumEdit::FilterKey(QChar& key) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
-    setText(FormatFixed(Value(), FDecimals));
+    FollowLanguage();
+    setText(FormatFixed(Value(), FDecimals, decimal_ == QLatin1Char('.')));
     QLineEdit::focusInEvent(event);
     selectAll();
     selectOnClick_ = event->reason() == Qt::MouseFocusReason;

@@ -3,10 +3,11 @@
 // so that only a well-formed number goes in, and an optional range that
 // keeps the focus.
 //
-// Separators are fixed (decimal comma, thousands full stop), as the suite's
-// users write numbers, instead of the machine's locale: every terminal then
-// reads and shows the same text, and values typed at one terminal read the
-// same at another.
+// Separators follow the operator's language, never the machine's locale: a
+// decimal comma and thousands full stops (Portuguese, Spanish, the default),
+// or a decimal point and thousands commas (English), as the grids show
+// numbers (core/Formatters). Only the text changes with the language; Value()
+// is the same number whichever way it was written.
 #pragma once
 
 #include <QChar>
@@ -17,6 +18,7 @@
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // The plant's separators, written while no language asks for a point.
     static constexpr QChar kDecimalSeparator = QLatin1Char(',');
     static constexpr QChar kThousandSeparator = QLatin1Char('.');
 
@@ -45,9 +47,13 @@ public:
     // The text painted while the control does not have the focus.
     QString DisplayText() const;
 
-    // Number formats of the control: fixed (no thousands) and number (with them).
-    static QString FormatFixed(double value, int decimals);
-    static QString FormatNumber(double value, int decimals);
+    // Number formats of the control: fixed (no thousands) and number (with
+    // them), with the plant's separators or, with `point`, the English ones.
+    static QString FormatFixed(double value, int decimals, bool point = false);
+    static QString FormatNumber(double value, int decimals, bool point = false);
+
+    // The decimal separator the text is written with now.
+    QChar DecimalSeparator() const { return decimal_; }
 
     int BeepCount() const { return beeps_; }
 
@@ -63,12 +69,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Applies the filter to one typed character: false swallows it.
     bool FilterKey(QChar& key);
     bool AllSelected() const;
     void Beep();
+    // Rewrites the text with the separators of the language now chosen.
+    void FollowLanguage();
 
     Qt::Alignment FAlignment = Qt::AlignRight;
     int FDecimals = 2;
@@ -77,4 +86,5 @@ private:
     bool FShowSeparator = true;
     bool selectOnClick_ = false;
     int beeps_ = 0;
+    QChar decimal_ = kDecimalSeparator;  // the separator the text holds
 };

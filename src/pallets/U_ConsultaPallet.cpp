@@ -43,7 +43,7 @@ TF_ConsultaPallet::TF_ConsultaPallet(QWidget* parent) : TF_Single_Form5(parent) 
     pronto_ = true;
     for (TNumEdit* e : {NumEdit1, NumEdit2}) {
         e->SetDecimals(0);
-        e->SetShowSeparator(true);
+        e->SetShowSeparator(false);  // a pallet number and a product code are codes
         e->installEventFilter(this);
     }
     Q_Pallet.setObjectName("Q_Pallet");

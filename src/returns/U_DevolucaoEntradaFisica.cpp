@@ -271,10 +271,17 @@ void TF_DevolucaoEntradaFisica::connectMainTableEvents() {
     MainTable.BeforePost = [this](TQuery&) { MainTableBeforePost(); };
     MainTable.BeforeDelete = [this](TQuery&) { MainTableBeforeDelete(); };
     MainTable.AfterScroll = [this](TQuery&) { MainTableAfterScroll(); };
+    // Rows read again (a closing's refresh, a reconnection, cancelled
+    // updates) may put another lot, or the same lot in another state, under
+    // the cursor without a scroll: the closing button must name what it does
+    // to the lot selected now.
+    connect(&MainTable, &TQuery::rowsReset, this, [this] { MainTableAfterScroll(); });
 }
 
 TF_DevolucaoEntradaFisica::~TF_DevolucaoEntradaFisica() {
-    // The base detaches the main table's events.
+    // The base detaches the main table's events; the closing it does then
+    // must not reach this screen's button either.
+    disconnect(&MainTable, nullptr, this, nullptr);
     if (F_DevolucaoEntradaFisica == this) F_DevolucaoEntradaFisica = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "framework/NumEdit.h"
+#include "session/U_Datamodule_Library.h"
 
 namespace {
 
@@ -198,4 +199,74 @@ TEST_F(NumEditFocusTest, NoRangeLetsAnyValueLeaveAndEnteringShowsPlainDigits) {
     QApplication::processEvents();
     EXPECT_EQ(edit->text(), "1234,50");
     EXPECT_EQ(edit->selectedText(), "1234,50");
+}
+
+// The separators follow the language the dispatcher switches to: a point in
+// English, a comma in Portuguese and Spanish. The value never changes.
+TEST(NumEditTest, SeparatorsFollowTheLanguage) {
+    TsiLangDispatcher idiomas;
+    struct Volta {
+        TsiLangDispatcher& d;
+        ~Volta() { d.SetActiveLanguage(1); }
+    } volta{idiomas};
+    QWidget janela;
+    auto* layout = new QHBoxLayout(&janela);
+    auto* peso = new TNumEdit(&janela);
+    peso->SetDecimals(3);
+    auto* outro = new QLineEdit(&janela);
+    layout->addWidget(peso);
+    layout->addWidget(outro);
+    janela.show();
+    peso->SetValue(1234.5);
+
+    const struct {
+        int idioma;
+        const char* texto;
+        const char* mostrado;
+    } casos[] = {
+        {3, "1234.500", "1,234.500"},
+        {2, "1234,500", "1.234,500"},
+        {3, "1234.500", "1,234.500"},
+        {1, "1234,500", "1.234,500"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idiomas.SetActiveLanguage(c.idioma);
+        QApplication::processEvents();  // the language change reaches the window
+        EXPECT_EQ(peso->text(), c.texto);
+        EXPECT_EQ(peso->DisplayText(), c.mostrado);
+        EXPECT_DOUBLE_EQ(peso->Value(), 1234.5);
+    }
+
+    // Typed and read the English way: either key types the point; a comma
+    // in the text is a thousands separator.
+    idiomas.SetActiveLanguage(3);
+    QApplication::processEvents();
+    peso->selectAll();
+    for (QChar k : QString("12,5")) Type(*peso, k);
+    EXPECT_EQ(peso->text(), "12.5");
+    for (QChar k : QString("75")) Type(*peso, k);
+    EXPECT_EQ(peso->text(), "12.575");
+    Type(*peso, '1');  // the decimals are full
+    EXPECT_EQ(peso->text(), "12.575");
+    EXPECT_EQ(peso->BeepCount(), 1);
+    EXPECT_DOUBLE_EQ(peso->Value(), 12.575);
+    peso->setText("1,234.56");
+    EXPECT_DOUBLE_EQ(peso->Value(), 1234.56);
+    peso->SetDecimals(0);
+    EXPECT_EQ(peso->text(), "1235");
+
+    // Created while English is on: a point from the start.
+    TNumEdit novo;
+    novo.SetValue(3.5);
+    EXPECT_EQ(novo.text(), "3.50");
+
+    // A value typed in English is the same number back in Portuguese.
+    peso->SetDecimals(2);
+    peso->selectAll();
+    for (QChar k : QString("7.25")) Type(*peso, k);
+    idiomas.SetActiveLanguage(1);
+    QApplication::processEvents();
+    EXPECT_EQ(peso->text(), "7,25");
+    EXPECT_DOUBLE_EQ(peso->Value(), 7.25);
 }

@@ -804,6 +804,44 @@ TEST_F(Consulta, ByPalletAndByProduct) {
     }
 }
 
+// Pallet numbers and product codes are codes: plain digits whatever the
+// language, in the query's fields and in the pallet search's grid.
+TEST_F(Consulta, CodesShowAsPlainDigitsInEveryLanguage) {
+    sql("CALL tavro_pcp.pkg_pallet__alocar_pallet(9003, 13, 1)");
+    TF_ConsultaPallet tela(nullptr);
+    tela.show();
+    QApplication::processEvents();
+    const char* const sufixos[] = {"", "pt", "es", "en"};
+    for (int idioma : {1, 2, 3}) {
+        SCOPED_TRACE(idioma);
+        dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
+        QApplication::processEvents();
+        tela.NumEdit1->SetValue(9003);
+        tela.NumEdit2->SetValue(1001);
+        tela.NumEdit2Exit();
+        EXPECT_EQ(tela.NumEdit1->DisplayText(), "9003");
+        EXPECT_EQ(tela.NumEdit2->DisplayText(), "1001");
+        const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+        if (!pasta.isEmpty())
+            tela.grab().save(pasta + "/consulta-pallet-" + sufixos[idioma] + ".png");
+        QString mostrado;
+        test::whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<TF_PesquisaGlobal5*>(w);
+            ASSERT_NE(d, nullptr);
+            auto* m = d->DBGrid1->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (d->Query.ValueAt(r, 0).toString() == "9003")
+                    mostrado = m->data(m->index(r, 0)).toString();
+            if (!pasta.isEmpty())
+                d->grab().save(pasta + "/pesquisa-pallet-" + sufixos[idioma] + ".png");
+            d->B_Cancela->click();
+        });
+        tela.b_pallet->click();
+        EXPECT_EQ(mostrado, "9003");
+    }
+    dm->siLangDispatcher_Main.SetActiveLanguage(1);
+}
+
 // A reading confirms what it added to the list, not the whole list again;
 // the outcome of a list of 50 pallets is the one the whole list gives.
 TEST_F(Enderecamento, AListOf50EndsAsTheWholeListConfirmedEachTimeWould) {

@@ -197,6 +197,59 @@ TEST_F(Lotes, ClosingRules) {
     }
 }
 
+// The button names what it does to the selected lot, also when the list read
+// again after a closing or an undoing has another lot in the changed one's
+// place (the filter no longer shows it).
+TEST_F(Lotes, ClosingButtonFollowsTheSelectedLotAfterTheListIsReadAgain) {
+    novoLote(40, 5002, {50021});
+    auto* l = abre();
+    const auto botao = [&] {
+        return QStringList{l->B_Encerrar->text(), l->Encerrar1->text(),
+                           l->B_Encerrar->isEnabled() ? "on" : "off",
+                           l->Encerrar1->isEnabled() ? "on" : "off"};
+    };
+    const QStringList encerrar{"En&cerrar", "Encerrar", "on", "on"};
+    const QStringList desfaz{"Desfaz En&cerrar", "Desfaz Encerrar", "on", "on"};
+    const auto atual = [&] { return l->MainTable.FieldByName("ID_LOTE_DEVOLUCAO").AsInteger(); };
+
+    ASSERT_EQ(ids(), (QStringList{"3", "40"}));  // open lots only
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 40));
+    l->B_Encerrar->click();
+    ASSERT_NE(encerramento(40), "aberto");
+    ASSERT_EQ(ids(), QStringList{"3"});
+    EXPECT_EQ(atual(), 3);
+    EXPECT_EQ(botao(), encerrar);
+    // And so in every language.
+    const std::pair<int, const char*> idiomas[] = {
+        {2, "&Cerrar recepción"}, {3, "&Close receiving"}, {1, "En&cerrar"}};
+    for (const auto& [idioma, texto] : idiomas) {
+        dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
+        QApplication::processEvents();
+        EXPECT_EQ(l->B_Encerrar->text(), texto);
+        const QString pasta = qEnvironmentVariable("DOCA_SCREENSHOTS");
+        if (!pasta.isEmpty())
+            l->grab().save(QString("%1/lista-encerrado-%2.png").arg(pasta).arg(idioma));
+    }
+
+    l->B_Encerrar->click();  // lot 3: nothing left to show
+    ASSERT_NE(encerramento(3), "aberto");
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_FALSE(l->B_Encerrar->isEnabled());
+    EXPECT_FALSE(l->Encerrar1->isEnabled());
+
+    // Closed lots only; undoing one puts the next closed lot in its place.
+    l->cbEncerrados->click();
+    l->cbAbertos->click();
+    ASSERT_TRUE(ids().contains("40"));
+    ASSERT_TRUE(l->MainTable.Locate("ID_LOTE_DEVOLUCAO", 40));
+    EXPECT_EQ(botao(), desfaz);
+    l->B_Encerrar->click();
+    ASSERT_EQ(encerramento(40), "aberto");
+    ASSERT_FALSE(ids().contains("40"));
+    EXPECT_EQ(atual(), 3);
+    EXPECT_EQ(botao(), desfaz);
+}
+
 TEST_F(Lotes, ClosingDeclinedOrWithOpenPalletsChangesNothing) {
     auto* l = abre();
     seleciona(3);
@@ -764,11 +817,12 @@ TEST_F(Cabecalho, LayoutAndLanguages) {
         const char* sufixo;
         const char* empresa;
         const char* boletim;
+        const char* incluiItem;
     };
-    const Idioma idiomas[] = {{1, "pt", "Empresa", "Boletim de Ocorrência"},
-                              {2, "es", "Empresa", "Boletín de Ocurrencia"},
-                              {3, "en", "Company", "Occurrence Bulletin"}};
-    QStringList boletins, titulos, empresas;
+    const Idioma idiomas[] = {{1, "pt", "Empresa", "Boletim de Ocorrência", "Inclui Item"},
+                              {2, "es", "Empresa", "Boletín de Ocurrencia", "Incluye Ítem"},
+                              {3, "en", "Company", "Occurrence Bulletin", "Add Item"}};
+    QStringList boletins, titulos, empresas, incluiItens;
     test::whenModal([&](QWidget* w) {
         auto* d = static_cast<Detalhe*>(w);
         QApplication::processEvents();
@@ -791,6 +845,14 @@ TEST_F(Cabecalho, LayoutAndLanguages) {
             QApplication::processEvents();  // the language change
             QApplication::processEvents();  // the layouts it asked for
             boletins << d->lblBoletim->text();
+            // "Inclui Item" reads in full beside its icon, and the item grid
+            // still shows every column.
+            QToolButton* inclui = d->b_modifica;
+            if (inclui->toolButtonStyle() != Qt::ToolButtonIconOnly &&
+                inclui->width() >= inclui->fontMetrics().horizontalAdvance(inclui->text()) +
+                                       inclui->iconSize().width())
+                incluiItens << inclui->text();
+            EXPECT_FALSE(d->cxGrid1->view()->horizontalScrollBar()->isVisible()) << i.sufixo;
             empresas << l->lblEmpresa->text();
             titulos << d->windowTitle();
             foto(l, QString("lista-") + i.sufixo);
@@ -804,6 +866,8 @@ TEST_F(Cabecalho, LayoutAndLanguages) {
     });
     l->B_Novo->click();
     EXPECT_EQ(boletins, (QStringList{idiomas[0].boletim, idiomas[1].boletim, idiomas[2].boletim}));
+    EXPECT_EQ(incluiItens,
+              (QStringList{idiomas[0].incluiItem, idiomas[1].incluiItem, idiomas[2].incluiItem}));
     EXPECT_EQ(titulos[0], "Detalhe Entrada Física de Devoluções");
     EXPECT_NE(titulos[2], titulos[0]);
     EXPECT_EQ(empresas, (QStringList{idiomas[0].empresa, idiomas[1].empresa, idiomas[2].empresa}));
