@@ -311,6 +311,8 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
         ultimoMostrado_();
     if (lblEstadoPeso) mostraEstadoPeso(estadoPeso_, pesoMostrado_.first, pesoMostrado_.second);
     if (Label23) Label23->setText(formataPeso(NumEdit1->Value()));
+    if (PESO && !itemBoletim("PESO").isNull())
+        PESO->setText(ShownNumber(FormatValue(itemBoletim("PESO"), ",0.000")));
     atualizaProgresso();
     // New texts of another length: every nested layout measures again.
     for (QLayout* l : ClientArea->findChildren<QLayout*>()) l->invalidate();
@@ -508,7 +510,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraItemBoletim() {
     DESC_PRODUTO->setToolTip(DESC_PRODUTO->text());
     CODIGO_SIF->setText(itemBoletim("CODIGO_SIF").toString());
     DESCRICAO_MOTIVO->setText(itemBoletim("DESCRICAO_MOTIVO").toString());
-    PESO->setText(FormatValue(itemBoletim("PESO"), ",0.000"));
+    PESO->setText(ShownNumber(FormatValue(itemBoletim("PESO"), ",0.000")));
     QUANTIDADE->setText(itemBoletim("QUANTIDADE").toString());
     NUMERO_CAIXA->setText(itemBoletim("NUMERO_CAIXA").toString());
     DATA_PRODUCAO->setText(FormatValue(itemBoletim("DATA_PRODUCAO"), "dd/mm/yyyy"));
