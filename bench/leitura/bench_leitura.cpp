@@ -137,6 +137,7 @@ public:
         double latencia = 0;  // ms, last byte written to row inserted
         QString dialogo;
         quint64 idas = 0;  // statements sent until the reading was done
+        Clock::time_point pintada{};
     };
 
     explicit Terminal(bool comPedido = true) {
@@ -210,6 +211,7 @@ public:
         } else if (pintadas_ > p0) {
             l.tipo = Leitura::Gravado;
             l.latencia = ms(pintada_ - escrito);
+            l.pintada = pintada_;
         }
         return l;
     }
@@ -271,13 +273,19 @@ public:
     void start(PGconn* c) {
         conn_ = c;
         gravados_.clear();
+        quando_.clear();
         pq::detail::setRecorder([this](PGconn* c, pq::detail::Recorded&& r) {
-            if (c == conn_) gravados_.push_back(std::move(r));
+            if (c != conn_) return;
+            gravados_.push_back(std::move(r));
+            quando_.push_back(Clock::now());
         });
     }
     void stop() { pq::detail::setRecorder({}); }
-    // ms for the statements recorded since start(), or -1 when one failed.
-    double run(const std::string& caixa, const std::string& caixaReplay) {
+    // ms for the statements recorded since start(), or -1 when one failed;
+    // `antes` gets the ms of those sent before `pintada` (the reading's own,
+    // without what follows it on a timer).
+    double run(const std::string& caixa, const std::string& caixaReplay,
+               Clock::time_point pintada = Clock::time_point::max(), double* antes = nullptr) {
         stop();
         for (const auto& st : gravados_) {
             if (st.script) continue;
@@ -294,8 +302,15 @@ public:
         bool ok = true;
         const auto t0 = Clock::now();
         size_t k = 0;
+        if (antes) *antes = -1;
+        statementsAntes_ = 0;
         for (const auto& st : gravados_) {
             const auto ti = Clock::now();
+            if (quando_[k] <= pintada) {
+                ++statementsAntes_;
+            } else if (antes && *antes < 0) {
+                *antes = ms(ti - t0);
+            }
             PGresult* r = nullptr;
             if (st.script) {
                 r = PQexec(conn_, st.text == "COMMIT" ? "ROLLBACK" : st.text.c_str());
@@ -331,11 +346,13 @@ public:
             ++k;
         }
         const double t = ms(Clock::now() - t0);
+        if (antes && *antes < 0) *antes = t;
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
         statements_ = gravados_.size();
         return ok ? t : -1;
     }
     size_t statements() const { return statements_; }
+    size_t statementsAntes() const { return statementsAntes_; }
     // The median of each statement of the replays since the last call, in
     // the order they were sent: where a reading's server time goes.
     void mostraPorComando() {
@@ -351,8 +368,9 @@ public:
 private:
     PGconn* conn_ = nullptr;
     std::vector<pq::detail::Recorded> gravados_;
+    std::vector<Clock::time_point> quando_;
     std::map<std::string, std::string> nomes_;
-    size_t statements_ = 0;
+    size_t statements_ = 0, statementsAntes_ = 0;
     std::vector<std::pair<std::string, std::vector<double>>> porComando_;
 };
 
@@ -416,20 +434,28 @@ public:
                             antes + lidas, r.leituras, r.espacoMs, carga().c_str());
                 std::vector<double> lat;
                 std::vector<double> idas;
-                std::vector<double> replays;
+                std::vector<double> replays, replaysTudo;
                 std::map<QString, int> outros;
                 for (int i = 0; i < r.leituras + aquecimento; ++i) {
                     const long long caixa = proxima++;
                     replay_.start(conn().raw());
                     const Terminal::Leitura l = t.le(etiqueta(caixa), 10000, r.espacoMs);
+                    double antes = -1;
                     const double rp =
-                        replay_.run(std::to_string(caixa), std::to_string(kCaixaReplay));
+                        replay_.run(std::to_string(caixa), std::to_string(kCaixaReplay),
+                                    l.tipo == Terminal::Leitura::Gravado
+                                        ? l.pintada
+                                        : Clock::time_point::max(),
+                                    &antes);
                     ++lidas;
                     if (i < aquecimento) continue;
                     if (l.tipo == Terminal::Leitura::Gravado) {
                         lat.push_back(l.latencia);
                         idas.push_back(double(l.idas));
-                        if (rp >= 0) replays.push_back(rp);
+                        if (rp >= 0) {
+                            replays.push_back(antes);
+                            replaysTudo.push_back(rp);
+                        }
                     } else {
                         ++outros[l.tipo == Terminal::Leitura::Dialogo ? l.dialogo
                                                                       : "(no answer)"];
@@ -451,12 +477,16 @@ public:
                 result(nome + ".idas", percentile(idas, 50), "statements");
                 // The same statements with bare libpq, prepared, on the same
                 // socket, right after each reading.
-                std::printf("replayed with bare libpq, prepared: median %.3f ms for %zu "
-                            "statements (%zu replays); hot path / replay %.2f\n",
-                            percentile(replays, 50), replay_.statements(), replays.size(),
+                std::printf("replayed with bare libpq, prepared: median %.3f ms for the %zu "
+                            "statements sent before the paint, %.3f ms with the %zu sent after "
+                            "it (%zu replays); hot path / replay %.2f\n",
+                            percentile(replays, 50), replay_.statementsAntes(),
+                            percentile(replaysTudo, 50),
+                            replay_.statements() - replay_.statementsAntes(), replays.size(),
                             percentile(lat, 50) / std::max(1e-6, percentile(replays, 50)));
                 replay_.mostraPorComando();
                 result(nome + ".replay_libpq", percentile(replays, 50), "ms");
+                result(nome + ".replay_libpq_com_adiadas", percentile(replaysTudo, 50), "ms");
                 result(nome + ".sobre_replay", percentile(lat, 50) / std::max(1e-6, percentile(replays, 50)), "x");
             }
             naLote = antes + lidas;

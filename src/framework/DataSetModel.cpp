@@ -43,7 +43,7 @@ void TDataSetModel::setDataSet(TQuery* dataset) {
         if (mapped()) return reset();
         beginInsertRows({}, row, row);
         endInsertRows();
-        emit footerChanged();
+        somaAoRodape(row);
     }));
     // A page of a paged query: one insertion for all its rows.
     links_.push_back(connect(dataset, &TQuery::rowsAppended, this,
@@ -272,6 +272,21 @@ QStringList TDataSetModel::distinctValues(int column) const {
     }
     out.sort();
     return out;
+}
+
+void TDataSetModel::somaAoRodape(int dataRow) {
+    auto somas = std::move(footerCache_);
+    for (size_t c = 0; c < somas.size(); ++c) {
+        if (!somas[c]) continue;
+        const TGridColumn* coluna = col(int(c));
+        const int fi = fieldIndex(int(c));
+        if (!coluna || coluna->Footer != FooterKind::Sum || fi < 0)
+            somas[c].reset();
+        else
+            somas[c] = somas[c]->toDouble() + ds_->ValueAt(dataRow, fi).toDouble();
+    }
+    emit footerChanged();  // drops the cache and repaints the footer
+    footerCache_ = std::move(somas);
 }
 
 QVariant TDataSetModel::footerValue(int column) const {

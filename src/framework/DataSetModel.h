@@ -130,6 +130,8 @@ private:
     mutable bool readingAll_ = false;
     std::vector<QMetaObject::Connection> links_;
     mutable std::vector<std::optional<QVariant>> footerCache_;  // by model column
+    // A row inserted is added to the sums kept, not summed again with every row.
+    void somaAoRodape(int dataRow);
 };
 
 // A QTableView over a TDataSetModel with a footer line under it.

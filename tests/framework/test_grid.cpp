@@ -122,6 +122,14 @@ TEST_F(GridTest, ModelReadsThroughTheQuery) {
     EXPECT_EQ(m.footerText(1), "2.245,875");
     q->Cancel();
     EXPECT_EQ(m.rowCount(), 4);
+    // A row merged in from the server is added to the sum kept for the footer.
+    EXPECT_EQ(m.footerText(1), "1.245,875");
+    q->MergeRows(sql("SELECT 7::bigint AS id, 'D' AS product, 2.5::numeric AS weight"), "ID", 0);
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.footerText(1), "1.248,375");
+    EXPECT_EQ(m.footerText(2), "Total:5");
+    q->Refresh();
+    EXPECT_EQ(m.footerText(1), "1.245,875");
     q->First();
     q->Delete();
     EXPECT_EQ(m.rowCount(), 3);
