@@ -2374,7 +2374,7 @@
     </message>
 </context>
 <context>
-    <name>TPainelLeitura</name>
+    <name>doca::TPainelLeitura</name>
     <message>
         <source>Lido: %1</source>
         <translation>Read: %1</translation>

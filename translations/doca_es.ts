@@ -2374,7 +2374,7 @@
     </message>
 </context>
 <context>
-    <name>TPainelLeitura</name>
+    <name>doca::TPainelLeitura</name>
     <message>
         <source>Lido: %1</source>
         <translation>Leído: %1</translation>

@@ -192,6 +192,10 @@ TF_DevolucaoEntradaFisicaDetalheProduto::TF_DevolucaoEntradaFisicaDetalheProduto
                                "direito do mouse para ativá-lo!"),
                             MsgDlgType::Information, MsgDlgButtons::Ok);
     });
+    // The description takes the width the display leaves over.
+    cxGrid1->view()->viewport()->installEventFilter(this);
+    connect(cxGrid1->model(), &QAbstractItemModel::modelReset, this,
+            [this] { ajustaColunaDescricao(); });
     connect(cxGrid1->model(), &TDataSetModel::currentRowChanged, this, guard([this](int) {
                 AbreDestinoLote(false);
                 AtualizaPalletsDoItem();
@@ -1115,7 +1119,20 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::b_PsqidiomaClick() {
     pesquisa(edtIdioma, TRecepcaoItem::kSqlPesquisaIdioma, 2, 1, 1, [this] { edtIdiomaExit(); });
 }
 
+void TF_DevolucaoEntradaFisicaDetalheProduto::ajustaColunaDescricao() {
+    QTableView* v = cxGrid1->view();
+    const int coluna = cxGrid1->model()->columnOf(QStringLiteral("DESC_PRODUTO"));
+    if (coluna < 0) return;
+    int outras = 0;
+    for (int c = 0; c < cxGrid1->model()->columnCount(); ++c)
+        if (c != coluna && !v->isColumnHidden(c)) outras += v->columnWidth(c);
+    const int largura = std::clamp(v->viewport()->width() - outras, 150, 360);
+    if (v->columnWidth(coluna) != largura) v->setColumnWidth(coluna, largura);
+}
+
 bool TF_DevolucaoEntradaFisicaDetalheProduto::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize && cxGrid1 && watched == cxGrid1->view()->viewport())
+        ajustaColunaDescricao();
     // Entering the reason edit arms a weighing.
     if (watched == cmbPortaEtqPallet && e->type() == QEvent::FocusOut)
         F_FramePaletizar1->DefinePortaImpressora(cmbPortaEtqPallet->currentText());

@@ -160,6 +160,7 @@ protected:
     bool FormClose() override;
     bool FormKeyPress(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void ajustaColunaDescricao();
     void RetranslateUi() override;
 
 private:

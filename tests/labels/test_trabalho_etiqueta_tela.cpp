@@ -59,6 +59,15 @@ protected:
         TelaProduto::TearDown();
     }
 
+    // The screen's labels widget, its states collected in `sinais`.
+    TEstadoEtiquetas* observaEstados(QList<QString>& sinais) {
+        auto* estado = tela->findChild<TEstadoEtiquetas*>("EstadoEtiquetas");
+        if (estado)
+            QObject::connect(estado, &TEstadoEtiquetas::estadoEtiqueta,
+                             [&sinais](qlonglong, const QString& e, const QString&) { sinais << e; });
+        return estado;
+    }
+
     // A manual item with its label to `porta` (or, without `imprime`, no
     // label and the port left chosen).
     void itemManual(TF_DevolucaoEntradaFisicaDetalheProduto* t, const QString& porta,
@@ -102,11 +111,9 @@ TEST_F(EtiquetasTela, AFailedLabelIsToldListedShownAndReprintedFromTheGrid) {
     PrinterServer printer({"--no-png", "--print-ms", "10", "--state", "paper-out"});
     ASSERT_TRUE(printer.ok());
     abreTela({});
-    auto* estado = tela->findChild<TEstadoEtiquetas*>("EstadoEtiquetas");
-    ASSERT_NE(estado, nullptr);
     QList<QString> sinais;
-    QObject::connect(estado, &TEstadoEtiquetas::estadoEtiqueta,
-                     [&](qlonglong, const QString& e, const QString&) { sinais << e; });
+    auto* estado = observaEstados(sinais);
+    ASSERT_NE(estado, nullptr);
     itemManual(tela.get(), printer.port());
 
     // The item is kept, once; its label ends failed and the operator is told.
@@ -257,11 +264,9 @@ TEST_F(EtiquetasTela, EachFailureKeepsTheItemOnceIsToldAndPrintsOnceBack) {
     const bool cups = !qEnvironmentVariable("CUPS_SERVER").isEmpty();
 
     abreTela({});
-    auto* estado = tela->findChild<TEstadoEtiquetas*>("EstadoEtiquetas");
-    ASSERT_NE(estado, nullptr);
     QList<QString> sinais;
-    QObject::connect(estado, &TEstadoEtiquetas::estadoEtiqueta,
-                     [&](qlonglong, const QString& e, const QString&) { sinais << e; });
+    auto* estado = observaEstados(sinais);
+    ASSERT_NE(estado, nullptr);
     // The longest gap between two ticks of a 10 ms timer on the screen's thread.
     QElapsedTimer relogio;
     qint64 tiqueAnterior = 0, maiorIntervalo = 0;

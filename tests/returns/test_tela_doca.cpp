@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <functional>
 
 #include "TelaProdutoFixture.h"
 #include "core/EventGuard.h"
@@ -112,6 +113,10 @@ TEST_F(TelaDoca, BannerTellsEachReading) {
     const QFontMetrics m(t->lblBanner->font());
     EXPECT_LE(m.horizontalAdvance(t->lblBanner->text()), t->lblBanner->contentsRect().width())
         << t->lblBanner->text().toStdString();
+    // A refusal is told in the language chosen.
+    dm->siLangDispatcher_Main.SetActiveLanguage(3);
+    le(etiqueta(caixa(2)));
+    EXPECT_EQ(t->Painel().detalhe(), "Read: " + etiqueta(caixa(2)));
     dm->siLangDispatcher_Main.SetActiveLanguage(1);
 }
 
@@ -246,11 +251,14 @@ TEST_F(TelaDoca, Fotos) {
         QTest::qWait(150);
         monitor->grabWindow(0).save(arquivo);
     };
-    auto fotos = [&](const QString& nome) {
+    // `emCadaIdioma`: what is done again in each language before its picture,
+    // so that a message is shown as it is raised in that language.
+    auto fotos = [&](const QString& nome, const std::function<void()>& emCadaIdioma = {}) {
         for (QSize tam : tamanhos) {
             naTela(tam - QSize(0, 40));
             for (int idioma : {1, 2, 3}) {
                 dm->siLangDispatcher_Main.SetActiveLanguage(idioma);
+                if (emCadaIdioma) emCadaIdioma();
                 naTela(tam - QSize(0, 40));
                 foto(nome, tam, idioma);
             }
@@ -259,8 +267,7 @@ TEST_F(TelaDoca, Fotos) {
     };
     le(etiqueta(caixa(1)));
     fotos("etiqueta");
-    le(etiqueta(caixa(1)));
-    fotos("recusa");
+    fotos("recusa", [&] { le(etiqueta(caixa(1))); });
     t->cbPaletizar->setChecked(true);
     guarded([&] { t->cbPaletizarClick(); });
     le(etiqueta(caixa(2)));
