@@ -14,7 +14,7 @@ const QColor TPainelLeitura::kAmbar(0xb8, 0x6e, 0x00);
 const QColor TPainelLeitura::kNeutro(0x3c, 0x46, 0x50);
 
 TPainelLeitura::TPainelLeitura(QFrame* painel, QLabel* titulo, QLabel* detalhe)
-    : QObject(painel), painel_(painel), titulo_(titulo), detalhe_(detalhe) {
+    : painel_(painel), titulo_(titulo), detalhe_(detalhe) {
     QFont f = titulo_->font();
     f.setPointSize(kPontosTitulo);
     f.setBold(true);
