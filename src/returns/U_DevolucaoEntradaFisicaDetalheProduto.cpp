@@ -328,7 +328,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
     Q_ItemLoteDevolucao.setObjectName("Q_ItemLoteDevolucao");
     // Its rows change in memory only: the rules write the items.
     Q_ItemLoteDevolucao.CachedUpdates = true;
-    Q_ItemLoteDevolucao.SQL = TRecepcaoItem::SqlItens(false).split(QLatin1Char('\n'));
+    Q_ItemLoteDevolucao.SQL = TRecepcaoItem::SqlItens().split(QLatin1Char('\n'));
     Q_ItemLoteDevolucao.AfterOpen = [this](TQuery& q) {
         if (TField* f = q.FindField("PESO")) f->DisplayFormat = ",0.000";
         // Box numbers shown as printed, leading zeros included.

@@ -51,17 +51,16 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::tagVinculada(const TItemGravado& g
 
 void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
     if (!Q_ItemLoteDevolucao.Active()) return;
-    // The items above the highest one shown, and this screen's own (a
-    // number drawn before another terminal's may commit after it).
-    static const std::string sql = TRecepcaoItem::SqlItens(true).toStdString();
     // The highest item shown: read from the rows once, then kept.
     if (ultimoItemMostrado_ == 0)
         for (int i = 0; i < Q_ItemLoteDevolucao.RecordCount(); ++i)
             ultimoItemMostrado_ =
                 std::max(ultimoItemMostrado_,
                          Q_ItemLoteDevolucao.ValueAt(i, "ID_ITEM_LOTE_DEVOLUCAO").toLongLong());
+    // The items above the highest one shown, and this screen's own (a
+    // number drawn before another terminal's may commit after it).
     pq::Result r = recepcao_.NovosItens(
-        sql, Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
+        Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
         Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value(),
         ultimoItemMostrado_, itensGravados_);
     itensGravados_.clear();
@@ -78,12 +77,11 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::mostraNovosItens() {
 // weights by destination follow when the reading is done.
 void TF_DevolucaoEntradaFisicaDetalheProduto::mostraItensProprios() {
     if (!Q_ItemLoteDevolucao.Active()) return;
-    static const std::string sql = TRecepcaoItem::SqlItensProprios().toStdString();
     // Normally the one item just recorded.
     const QList<qlonglong> ids = std::exchange(proprios_, {});
     for (qlonglong id : ids) {
         pq::Result r = recepcao_.ItemProprio(
-            sql, Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
+            Q_ItemLoteDevolucao.ParamByName("ID_LOTE_DEVOLUCAO").Value(),
             Q_ItemLoteDevolucao.ParamByName("ID_BOLETIM_OCORRENCIA_DEV_ITEM").Value(), id);
         Q_ItemLoteDevolucao.MergeRows(r, "ID_ITEM_LOTE_DEVOLUCAO", 0);
     }

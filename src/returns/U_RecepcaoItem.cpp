@@ -1555,16 +1555,12 @@ SELECT le.id_lote_entrada, le.numero_caixa, a.codigo_empresa, le.id_idioma
     return etq;
 }
 
-// The lot's items as the grid shows them, newest first. With novos, only
-// the items above :ULTIMO and those in :PROPRIOS (keys joined by commas),
-// reached through the item key so the cost does not grow with the lot, and
-// without the window totals: they would count the new rows only.
-QString TRecepcaoItem::SqlItens(bool novos) {
-    return sqlItens(novos ? Itens::Novos : Itens::Todos);
-}
-
-QString TRecepcaoItem::SqlItensProprios() {
-    return sqlItens(Itens::Proprios);
+// The lot's items as the grid shows them, newest first. The new items and
+// one item by key (sqlItens below) are reached through the item key so the
+// cost does not grow with the lot, and go without the window totals: they
+// would count those rows only.
+QString TRecepcaoItem::SqlItens() {
+    return sqlItens(Itens::Todos);
 }
 
 QString TRecepcaoItem::sqlItens(Itens quais) {
@@ -1633,9 +1629,9 @@ std::vector<std::pair<QString, QVariant>> TRecepcaoItem::formasEntrada() {
             {"DESC_BALANCA", tr("Balança")}};
 }
 
-pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idLote,
-                                     const QVariant& idItem, qlonglong ultimo,
-                                     const QList<qlonglong>& proprios) {
+pq::Result TRecepcaoItem::NovosItens(const QVariant& idLote, const QVariant& idItem,
+                                     qlonglong ultimo, const QList<qlonglong>& proprios) {
+    static const std::string sql = sqlItens(Itens::Novos).toStdString();
     QStringList chaves;
     for (qlonglong id : proprios) chaves << QString::number(id);
     pq::Params p{{"ID_LOTE_DEVOLUCAO", idLote},
@@ -1646,8 +1642,9 @@ pq::Result TRecepcaoItem::NovosItens(const std::string& sql, const QVariant& idL
     return conn().exec(sql, p);
 }
 
-pq::Result TRecepcaoItem::ItemProprio(const std::string& sql, const QVariant& idLote,
-                                      const QVariant& idItem, qlonglong id) {
+pq::Result TRecepcaoItem::ItemProprio(const QVariant& idLote, const QVariant& idItem,
+                                      qlonglong id) {
+    static const std::string sql = sqlItens(Itens::Proprios).toStdString();
     pq::Params p{
         {"ID_LOTE_DEVOLUCAO", idLote}, {"ID_BOLETIM_OCORRENCIA_DEV_ITEM", idItem}, {"ITEM", id}};
     for (const auto& [nome, texto] : formasEntrada()) p.set(nome, texto);

@@ -232,20 +232,18 @@ public:
     // picture again (leading zeros and room for its code), as printed.
     QString FormatoCaixa() const;
     QString FormataCaixa(const QVariant& numero) const;
-    // The lot's items as the grid shows them, newest first. With novos, only
-    // the items above :ULTIMO and those in :PROPRIOS (keys joined by commas).
-    static QString SqlItens(bool novos);
-    // One item by its key (:ITEM), whatever the lot holds: what a reading on
-    // this screen needs to show. One key, not a list, so that the server
-    // keeps one plan for it instead of planning it on every reading.
-    static QString SqlItensProprios();
-    pq::Result ItemProprio(const std::string& sql, const QVariant& idLote, const QVariant& idItem,
-                           qlonglong id);
-    // The texts of the items' entry forms, bound to a query of SqlItens(false).
+    // The lot's items as the grid shows them, newest first.
+    static QString SqlItens();
+    // One item by its key, whatever the lot holds, as the grid shows it: what
+    // a reading on this screen needs to show. One key, not a list, so that the
+    // server keeps one plan for it instead of planning it on every reading.
+    pq::Result ItemProprio(const QVariant& idLote, const QVariant& idItem, qlonglong id);
+    // The texts of the items' entry forms, bound to a query of SqlItens().
     static void DescreveFormasEntrada(TQuery& itens);
-    // The items above `ultimo` and `proprios`, as the grid shows them.
-    pq::Result NovosItens(const std::string& sql, const QVariant& idLote, const QVariant& idItem,
-                          qlonglong ultimo, const QList<qlonglong>& proprios);
+    // The items above `ultimo` and `proprios` (keys of this screen's own items
+    // that may sit below it), as the grid shows them.
+    pq::Result NovosItens(const QVariant& idLote, const QVariant& idItem, qlonglong ultimo,
+                          const QList<qlonglong>& proprios);
     // Key 1 of the key lists: the items recorded from the pallet read.
     void LimpaPalletLido();
     // Key 99: the layouts offered to load into the printer.
