@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -58,6 +61,44 @@ constexpr long long kCaixasCorrida = 43000000000LL;  // four terminals
 constexpr long long kCaixasPaletizar = 44000000000LL;  // palletizing
 constexpr long long kCaixaReplay = 45000000000LL;      // the replay's own box, never kept
 constexpr int kPallet = 990001;
+
+// Paint events reach a widget, and a window's repaint request, through
+// notify: when the request returns, the window's pixels are painted and
+// flushed to the display.
+struct App : QApplication {
+    using QApplication::QApplication;
+    std::function<void(QObject*, QEvent::Type)> aposPintura;
+    // With --paints: ms and count of each widget's paints, and of the
+    // window's repaints that hold them.
+    using Tempos = std::map<QString, std::pair<double, int>>;
+    std::unique_ptr<Tempos> pinturas;
+    Tempos janela;
+    bool notify(QObject* o, QEvent* e) override {
+        const QEvent::Type tipo = e->type();
+        const auto t0 = Clock::now();
+        const bool r = QApplication::notify(o, e);
+        if (pinturas && (tipo == QEvent::Paint || tipo == QEvent::UpdateRequest)) {
+            // A viewport or a scroll bar is named by its view.
+            QString nome = o->objectName();
+            if ((nome.isEmpty() || nome == "qt_scrollarea_viewport") && o->parent())
+                nome += "(" + o->parent()->objectName() + ")";
+            if (auto* b = qobject_cast<QScrollBar*>(o))
+                nome = QString("scroll bar %1 of %2")
+                           .arg(b->orientation() == Qt::Vertical ? "V" : "H",
+                                b->parent() && b->parent()->parent()
+                                    ? b->parent()->parent()->objectName()
+                                    : QString());
+            if (auto* h = qobject_cast<QHeaderView*>(o->parent()))
+                nome += h->orientation() == Qt::Vertical ? " rows" : " columns";
+            auto& v = (tipo == QEvent::Paint ? *pinturas : janela)[QString(o->metaObject()->className()) + " " + nome];
+            v.first += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            ++v.second;
+        }
+        if ((tipo == QEvent::Paint || tipo == QEvent::UpdateRequest) && aposPintura)
+            aposPintura(o, tipo);
+        return r;
+    }
+};
 
 // The machine is shared: the load says how far the figures can be trusted.
 std::string carga() {
@@ -134,7 +175,8 @@ class Terminal {
 public:
     struct Leitura {
         enum Tipo { Gravado, Dialogo, Nada } tipo = Nada;
-        double latencia = 0;  // ms, last byte written to row inserted
+        double latencia = 0;  // ms, last byte written to the viewport painted with the row
+        double inicioPintura = 0;  // ms, last byte written to that paint starting
         QString dialogo;
         quint64 idas = 0;  // statements sent until the reading was done
         Clock::time_point pintada{};
@@ -177,11 +219,26 @@ public:
                          });
         // The reading is done for the operator when the grid's rows are
         // painted with the new one: the first paint of the viewport after
-        // the row went in.
+        // the row went in, up to when that paint returns.
         pintura_.terminal = this;
         tela->cxGrid1->view()->viewport()->installEventFilter(&pintura_);
+        if (auto* app = dynamic_cast<App*>(QCoreApplication::instance()))
+            app->aposPintura = [this](QObject* o, QEvent::Type tipo) {
+                if (tipo == QEvent::Paint && o == tela->cxGrid1->view()->viewport() &&
+                    pintando_) {
+                    pintando_ = false;
+                    aguardaJanela_ = true;
+                } else if (tipo == QEvent::UpdateRequest && o == tela->window() &&
+                           aguardaJanela_) {
+                    // The window's whole repaint is done and handed to the display.
+                    aguardaJanela_ = false;
+                    pintada_ = Clock::now();
+                    ++pintadas_;
+                }
+            };
     }
     ~Terminal() {
+        if (auto* app = dynamic_cast<App*>(QCoreApplication::instance())) app->aposPintura = {};
         tela->close();
         tela.reset();
         QApplication::processEvents();
@@ -211,6 +268,7 @@ public:
         } else if (pintadas_ > p0) {
             l.tipo = Leitura::Gravado;
             l.latencia = ms(pintada_ - escrito);
+            l.inicioPintura = ms(inicioPintura_ - escrito);
             l.pintada = pintada_;
         }
         return l;
@@ -230,8 +288,8 @@ private:
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::Paint && terminal->inseridas_ > terminal->pintadasAte_) {
                 terminal->pintadasAte_ = terminal->inseridas_;
-                terminal->pintada_ = Clock::now();
-                ++terminal->pintadas_;
+                terminal->inicioPintura_ = Clock::now();
+                terminal->pintando_ = true;
             }
             return false;
         }
@@ -242,8 +300,25 @@ private:
     Clock::time_point inserida_{};
     Pintura pintura_;
     int pintadas_ = 0, pintadasAte_ = 0;
-    Clock::time_point pintada_{};
+    bool pintando_ = false, aguardaJanela_ = false;
+    Clock::time_point inicioPintura_{}, pintada_{};
 };
+
+// Where the window's repaints went during the hot path, widget by widget.
+void mostraPinturas(const App& app) {
+    std::vector<std::pair<QString, std::pair<double, int>>> v(app.pinturas->begin(),
+                                                               app.pinturas->end());
+    std::sort(v.begin(), v.end(),
+              [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::printf("\n-- paints during the hot path (load %s)\n", carga().c_str());
+    for (const auto& [nome, t] : app.janela)
+        std::printf("window %-58s %8.3f ms in %5d, %.3f ms each\n", qPrintable(nome), t.first,
+                    t.second, t.first / std::max(1, t.second));
+    for (size_t i = 0; i < v.size() && i < 20; ++i)
+        std::printf("  %-62s %8.3f ms in %5d, %.3f ms each\n", qPrintable(v[i].first),
+                    v[i].second.first, v[i].second.second,
+                    v[i].second.first / std::max(1, v[i].second.second));
+}
 
 struct Options {
     int count = 300;
@@ -255,7 +330,7 @@ struct Options {
     long long boxes = 3000;  // shipped boxes of the order for the race
     int palletizing = 100;  // boxes each way
     bool hot = true, trips = true, palletOn = true, palletizingOn = true, race = true,
-         keep = false;
+         keep = false, paints = false;
     // A terminal of the race, started by the main process.
     int worker = -1;
     std::string db;
@@ -432,7 +507,7 @@ public:
                 std::printf("\n-- hot path to the paint, lot holding %d items, %d readings %d ms "
                             "apart (load %s)\n",
                             antes + lidas, r.leituras, r.espacoMs, carga().c_str());
-                std::vector<double> lat;
+                std::vector<double> lat, inicio;
                 std::vector<double> idas;
                 std::vector<double> replays, replaysTudo;
                 std::map<QString, int> outros;
@@ -451,6 +526,7 @@ public:
                     if (i < aquecimento) continue;
                     if (l.tipo == Terminal::Leitura::Gravado) {
                         lat.push_back(l.latencia);
+                        inicio.push_back(l.inicioPintura);
                         idas.push_back(double(l.idas));
                         if (rp >= 0) {
                             replays.push_back(antes);
@@ -473,6 +549,9 @@ public:
                     "leitura.caminho." + std::string(r.nome) + "." + std::to_string(tamanho);
                 result(nome + ".mediana", percentile(lat, 50), "ms");
                 result(nome + ".p99", percentile(lat, 99), "ms");
+                // Where the paint starts: what is left of the paint itself.
+                std::printf("the paint starts at median %.3f ms\n", percentile(inicio, 50));
+                result(nome + ".inicio_da_pintura", percentile(inicio, 50), "ms");
                 result(nome + ".perdidas", double(r.leituras - int(lat.size())), "readings");
                 result(nome + ".idas", percentile(idas, 50), "statements");
                 // The same statements with bare libpq, prepared, on the same
@@ -841,6 +920,8 @@ int main(int argc, char** argv) {
             o.race |= w == "race";
         } else if (a == "--keep")
             o.keep = true;
+        else if (a == "--paints")
+            o.paints = true;
         else if (a == "--worker")
             o.worker = std::stoi(next());
         else if (a == "--db")
@@ -854,13 +935,13 @@ int main(int argc, char** argv) {
                 stderr,
                 "usage: %s [--count N] [--dock-count N] [--palletizing N] [--sizes 0,1000,10000] [--pallet N] "
                 "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|paletizar|race]... "
-                "[--keep]\n",
+                "[--keep] [--paints]\n",
                 argv[0]);
             return 2;
         }
     }
     quietOffscreenNotes();
-    QApplication app(argc, argv);
+    App app(argc, argv);
     // The screen's remembered choices stay out of the measurement: none to start.
     QTemporaryDir ajustes;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
@@ -873,7 +954,9 @@ int main(int argc, char** argv) {
         if (o.worker >= 0) return worker(o);
         Bench b(o);
         b.prepare();
+        if (o.paints) app.pinturas = std::make_unique<App::Tempos>();
         if (o.hot) b.hot();
+        if (o.paints) mostraPinturas(app);
         if (o.trips) b.trips();
         if (o.palletOn) b.pallet();
         if (o.palletizingOn) b.paletizar();

@@ -3,6 +3,7 @@
 #include "core/Formatters.h"
 
 #include <QBrush>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "core/EventGuard.h"
 
@@ -513,6 +515,8 @@ class FooterLine : public QWidget {
 public:
     FooterLine(TDBGrid* grid) : QWidget(grid), grid_(grid) {
         setFixedHeight(fontMetrics().height() + 6);
+        // It fills all of itself: what lies under it is not painted again.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
@@ -537,11 +541,177 @@ private:
     TDBGrid* grid_;
 };
 
+// The scroll bars of a view, and their frames, kept from painting while it
+// lives; those whose state changed are painted when it ends.
+class BarrasQuietas {
+public:
+    explicit BarrasQuietas(QAbstractScrollArea* area) {
+        for (QScrollBar* b : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+            QWidget* moldura = b->parentWidget();
+            if (!moldura || !b->updatesEnabled() || !moldura->updatesEnabled()) continue;
+            barras_[n_++] = {b, moldura, estado(b)};
+            b->setAttribute(Qt::WA_UpdatesDisabled, true);
+            moldura->setAttribute(Qt::WA_UpdatesDisabled, true);
+        }
+    }
+    ~BarrasQuietas() {
+        for (int i = 0; i < n_; ++i) {
+            Barra& b = barras_[i];
+            b.barra->setAttribute(Qt::WA_UpdatesDisabled, false);
+            b.moldura->setAttribute(Qt::WA_UpdatesDisabled, false);
+            if (estado(b.barra) != b.antes) {
+                b.moldura->update();
+                b.barra->update();
+            }
+        }
+    }
+    BarrasQuietas(const BarrasQuietas&) = delete;
+    BarrasQuietas& operator=(const BarrasQuietas&) = delete;
+
+private:
+    using Estado = std::tuple<int, int, int, int, int, bool, QRect, QRect, bool>;
+    static Estado estado(QScrollBar* b) {
+        return {b->minimum(),         b->maximum(),
+                b->pageStep(),        b->singleStep(),
+                b->value(),           b->isVisibleTo(b->window()),
+                b->geometry(),        b->parentWidget()->geometry(),
+                b->isEnabled()};
+    }
+    struct Barra {
+        QScrollBar* barra;
+        QWidget* moldura;
+        Estado antes;
+    };
+    Barra barras_[2];
+    int n_ = 0;
+};
+
+// A table view that, for rows inserted above all others while it shows the
+// top, moves the rows it has painted down and paints only what is new,
+// instead of painting every visible cell again: at the dock each box goes
+// in at the top of a grid that shows twenty of them, and the cells' text is
+// most of the work of a paint.
+// The column headers over rows selected whole: every column shows a row
+// selected whichever it is, so moving the selection from one row to another
+// leaves them as they are (the stock header paints them all again). With
+// fewer than three rows a column may be wholly selected before or after,
+// and it paints as usual.
+class CabecalhoColunas : public QHeaderView {
+public:
+    explicit CabecalhoColunas(QAbstractItemView* view)
+        : QHeaderView(Qt::Horizontal, view), view_(view) {}
+
+protected:
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        if (!selected.isEmpty() && !deselected.isEmpty() &&
+            view_->selectionBehavior() == QAbstractItemView::SelectRows && model() &&
+            model()->rowCount(rootIndex()) >= 3)
+            return;
+        QHeaderView::selectionChanged(selected, deselected);
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
+class GridView : public QTableView {
+public:
+    explicit GridView(QWidget* parent) : QTableView(parent) {
+        auto* colunas = new CabecalhoColunas(this);
+        // As the stock header of a table view is made.
+        colunas->setSectionsClickable(true);
+        colunas->setHighlightSections(true);
+        setHorizontalHeader(colunas);
+        // The scroll bars fill all of themselves; the box the grid sits in
+        // is not painted again under them each time a row goes in.
+        verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+        horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void setModel(QAbstractItemModel* model) override {
+        for (auto& c : links_) disconnect(c);
+        links_.clear();
+        QTableView::setModel(model);
+        if (!model) return;
+        // Any other change of shape lays out and paints everything, as usual.
+        const auto todos = [this] { deslocado_ = false; };
+        links_ = {
+            connect(model, &QAbstractItemModel::modelReset, this, todos),
+            connect(model, &QAbstractItemModel::layoutChanged, this, todos),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, todos),
+            connect(model, &QAbstractItemModel::rowsMoved, this, todos),
+            connect(model, &QAbstractItemModel::columnsInserted, this, todos),
+            connect(model, &QAbstractItemModel::columnsRemoved, this, todos),
+            connect(model, &QAbstractItemModel::columnsMoved, this, todos),
+        };
+    }
+
+    void doItemsLayout() override {
+        if (!deslocado_) {
+            QTableView::doItemsLayout();
+            return;
+        }
+        // The rows were moved when they went in: the layout is only the
+        // headers' and scroll bars', and the full repaint it asks for is
+        // what this view saves.
+        deslocado_ = false;
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+        QTableView::doItemsLayout();
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override {
+        QTableView::rowsInserted(parent, start, end);
+        auto* linhas = verticalHeader();
+        const int dy = (end - start + 1) * linhas->defaultSectionSize();
+        if (parent.isValid() || start != 0 || !viewport()->isVisible() ||
+            !viewport()->updatesEnabled() || verticalScrollBar()->value() != 0 ||
+            linhas->sectionResizeMode(0) != QHeaderView::Fixed || linhas->hiddenSectionCount() ||
+            dy >= viewport()->height()) {
+            deslocado_ = false;
+            viewport()->update();
+            return;
+        }
+        // What is painted, and what is waiting to be, moves down with the
+        // rows; the band left at the top is painted for the new ones.
+        viewport()->scroll(0, dy);
+        deslocado_ = true;
+    }
+
+    void reset() override {
+        deslocado_ = false;
+        QTableView::reset();
+    }
+
+    // Laying the view out sets both scroll bars' steps again and raises
+    // their frames over each other, and each of those paints the scroll
+    // bars again, with what lies under them, even when nothing changed.
+    // Around the view's own work they are kept from painting, and one whose
+    // state changed is painted after.
+    void updateGeometries() override {
+        BarrasQuietas q(this);
+        QTableView::updateGeometries();
+    }
+    bool event(QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::LayoutRequest && t != QEvent::Timer && t != QEvent::MetaCall)
+            return QTableView::event(e);
+        BarrasQuietas q(this);
+        return QTableView::event(e);
+    }
+
+private:
+    bool deslocado_ = false;
+    std::vector<QMetaObject::Connection> links_;
+};
+
 }  // namespace
 
 TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
     model_ = new TDataSetModel(nullptr, this);
-    view_ = new QTableView(this);
+    view_ = new GridView(this);
     view_->setObjectName(QStringLiteral("view"));
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);

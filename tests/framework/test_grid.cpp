@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/EventGuard.h"
@@ -382,6 +385,94 @@ TEST_F(GridTest, DateLookupCheckAndText) {
     q->CommitUpdates();
     EXPECT_EQ(scalar("SELECT kind || flag || coalesce(made::text, '-') FROM item WHERE id = 3"),
               "20S-");
+}
+
+// What the display holds after rows go in at the top, as the dock's grid
+// takes each box, is what a fresh paint of the window gives; and a row going
+// in at the top of a view showing the top paints about itself, not the view.
+TEST_F(GridTest, RowsGoingInAtTheTopShowAsAFreshPaintWould) {
+    struct Pinturas : QObject {
+        std::vector<QRegion> areas;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    } pinturas;
+    auto* w = showWindow();
+    auto* grid = new TDBGrid(w);
+    w->layout()->addWidget(grid);
+    grid->model()->setColumns(columns());
+    q->SQL = QStringList{"SELECT id, product, weight, quantity, made, flag, kind FROM item",
+                         "ORDER BY id DESC"};
+    q->Open();
+    grid->setDataSet(q.get());
+    w->resize(420, 260);
+    activate();
+    grid->view()->viewport()->installEventFilter(&pinturas);
+    const int alturaLinha = grid->view()->verticalHeader()->defaultSectionSize();
+    auto naTela = [&] {
+        settle();
+        return QGuiApplication::primaryScreen()->grabWindow(w->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    // Where the display and a fresh paint differ, if they do.
+    auto igual = [&]() -> testing::AssertionResult {
+        const QImage tela = naTela();
+        const QImage nova = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (tela.size() != nova.size()) return testing::AssertionFailure() << "sizes differ";
+        QRect diferenca;
+        for (int y = 0; y < tela.height(); ++y)
+            for (int x = 0; x < tela.width(); ++x)
+                if (tela.pixel(x, y) != nova.pixel(x, y)) diferenca |= QRect(x, y, 1, 1);
+        if (diferenca.isNull()) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the display differs from a fresh paint in " << diferenca.x() << ","
+               << diferenca.y() << " " << diferenca.width() << "x" << diferenca.height();
+    };
+    auto entra = [&](int id) {
+        sql("INSERT INTO item VALUES (:id, 'N', :peso, 1, NULL, 'S', 10)", {{"id", id}, {"peso", id + 0.5}});
+        const pq::Result r = sql(
+            "SELECT id, product, weight, quantity, made, flag, kind FROM item WHERE id = :id",
+            {{"id", id}});
+        ASSERT_EQ(q->MergeRows(r, "ID", 0), 1);
+    };
+
+    // Enough rows for the scroll bar to come and its slider to shrink with
+    // each one; the current row follows the new one.
+    for (int id = 100; id < 120; ++id) {
+        pinturas.areas.clear();
+        entra(id);
+        settle();
+        const std::vector<QRegion> areas = pinturas.areas;  // before the check paints it all
+        ASSERT_TRUE(igual()) << "after row " << id;
+        EXPECT_EQ(grid->view()->currentIndex().row(), 0);
+        if (grid->view()->verticalScrollBar()->isVisible() && id > 110) {
+            ASSERT_FALSE(areas.empty());
+            int altura = 0;
+            for (const QRegion& a : areas)
+                for (const QRect& r : a) altura += r.height();
+            EXPECT_LE(altura, 2 * alturaLinha) << "row " << id << " painted the view again";
+        }
+    }
+    // Scrolled away from the top, a new row moves what is shown as usual.
+    grid->view()->verticalScrollBar()->setValue(3);
+    naTela();
+    entra(200);
+    EXPECT_TRUE(igual());
+    grid->view()->verticalScrollBar()->setValue(0);
+    entra(201);
+    EXPECT_TRUE(igual());
+    // Two rows in one go, then a row changed and one taken away.
+    entra(202);
+    entra(203);
+    EXPECT_TRUE(igual());
+    q->setRecNo(2);
+    q->Edit();
+    q->FieldByName("product").setValue(QString("Z"));
+    q->Post();
+    EXPECT_TRUE(igual());
+    q->Delete();
+    EXPECT_TRUE(igual());
 }
 
 }  // namespace
