@@ -73,10 +73,25 @@ struct App : QApplication {
     using Tempos = std::map<QString, std::pair<double, int>>;
     std::unique_ptr<Tempos> pinturas;
     Tempos janela;
+    // With --timeline: the events the loop delivered (not those sent from
+    // inside them), with when each began and ended.
+    struct Evento {
+        QString oque;
+        Clock::time_point inicio, fim;
+    };
+    std::vector<Evento>* linha = nullptr;
+    int profundidade = 0;
     bool notify(QObject* o, QEvent* e) override {
         const QEvent::Type tipo = e->type();
         const auto t0 = Clock::now();
+        ++profundidade;
         const bool r = QApplication::notify(o, e);
+        --profundidade;
+        if (linha && profundidade == 0)
+            linha->push_back({QString("%1 to %2 %3")
+                                  .arg(int(tipo))
+                                  .arg(o->metaObject()->className(), o->objectName()),
+                              t0, Clock::now()});
         if (pinturas && (tipo == QEvent::Paint || tipo == QEvent::UpdateRequest)) {
             // A viewport or a scroll bar is named by its view.
             QString nome = o->objectName();
@@ -330,7 +345,7 @@ struct Options {
     long long boxes = 3000;  // shipped boxes of the order for the race
     int palletizing = 100;  // boxes each way
     bool hot = true, trips = true, palletOn = true, palletizingOn = true, race = true,
-         keep = false, paints = false;
+         keep = false, paints = false, timeline = false;
     // A terminal of the race, started by the main process.
     int worker = -1;
     std::string db;
@@ -514,7 +529,22 @@ public:
                 for (int i = 0; i < r.leituras + aquecimento; ++i) {
                     const long long caixa = proxima++;
                     replay_.start(conn().raw());
+                    auto* app = static_cast<App*>(QCoreApplication::instance());
+                    std::vector<App::Evento> linha;
+                    const bool mostra = o_.timeline && i == aquecimento + r.leituras / 2;
+                    if (mostra) app->linha = &linha;
+                    const auto antesDaLeitura = Clock::now();
                     const Terminal::Leitura l = t.le(etiqueta(caixa), 10000, r.espacoMs);
+                    app->linha = nullptr;
+                    if (mostra) {
+                        std::printf("timeline of reading %d, ms from writing the label:\n", i);
+                        for (const auto& e : linha)
+                            if (e.fim - e.inicio > std::chrono::microseconds(20) ||
+                                e.inicio < l.pintada)
+                                std::printf("  %8.3f .. %8.3f  %s\n", ms(e.inicio - antesDaLeitura),
+                                            ms(e.fim - antesDaLeitura), qPrintable(e.oque));
+                        std::printf("  painted at %.3f\n", ms(l.pintada - antesDaLeitura));
+                    }
                     double antes = -1;
                     const double rp =
                         replay_.run(std::to_string(caixa), std::to_string(kCaixaReplay),
@@ -922,6 +952,8 @@ int main(int argc, char** argv) {
             o.keep = true;
         else if (a == "--paints")
             o.paints = true;
+        else if (a == "--timeline")
+            o.timeline = true;
         else if (a == "--worker")
             o.worker = std::stoi(next());
         else if (a == "--db")
@@ -935,7 +967,7 @@ int main(int argc, char** argv) {
                 stderr,
                 "usage: %s [--count N] [--dock-count N] [--palletizing N] [--sizes 0,1000,10000] [--pallet N] "
                 "[--terminals N] [--seconds S] [--boxes N] [--only hot|trips|pallet|paletizar|race]... "
-                "[--keep] [--paints]\n",
+                "[--keep] [--paints] [--timeline]\n",
                 argv[0]);
             return 2;
         }

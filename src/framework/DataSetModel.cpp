@@ -7,8 +7,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -591,6 +593,41 @@ private:
 // instead of painting every visible cell again: at the dock each box goes
 // in at the top of a grid that shows twenty of them, and the cells' text is
 // most of the work of a paint.
+// A scroll bar painted in bands of rows: the painter shares a fill over
+// more than about a hundred rows out to worker threads and waits for them,
+// which on a small machine costs more than the fill itself (a tall scroll
+// bar took three times as long). While the pointer is on it or its slider is
+// held it paints as stock, to show that.
+class BarraEmFaixas : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        constexpr int faixa = 64;
+        if (height() <= faixa || underMouse() || isSliderDown()) return QScrollBar::paintEvent(e);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        // Each band is painted whole on an image of its own, so that what
+        // the style clips for itself is still painted once.
+        const qreal escala = devicePixelRatioF();
+        QPainter p(this);
+        for (int y = 0; y < height(); y += faixa) {
+            const QRect banda(0, y, width(), std::min(faixa, height() - y));
+            if (!e->region().intersects(banda)) continue;
+            QImage imagem(banda.size() * escala, QImage::Format_ARGB32_Premultiplied);
+            imagem.setDevicePixelRatio(escala);
+            imagem.fill(Qt::transparent);
+            QPainter q(&imagem);
+            q.translate(-banda.topLeft());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &q, this);
+            q.end();
+            p.drawImage(banda.topLeft(), imagem);
+        }
+    }
+};
+
 // The column headers over rows selected whole: every column shows a row
 // selected whichever it is, so moving the selection from one row to another
 // leaves them as they are (the stock header paints them all again). With
@@ -618,6 +655,8 @@ private:
 class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent) : QTableView(parent) {
+        setVerticalScrollBar(new BarraEmFaixas(Qt::Vertical, this));
+        setHorizontalScrollBar(new BarraEmFaixas(Qt::Horizontal, this));
         auto* colunas = new CabecalhoColunas(this);
         // As the stock header of a table view is made.
         colunas->setSectionsClickable(true);
