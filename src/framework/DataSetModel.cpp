@@ -10,11 +10,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+#include <QApplication>
+#include <QtMath>
 #include <QStyleOptionSlider>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "core/EventGuard.h"
@@ -593,6 +598,79 @@ private:
 // instead of painting every visible cell again: at the dock each box goes
 // in at the top of a grid that shows twenty of them, and the cells' text is
 // most of the work of a paint.
+// Paints a cell as the stock delegate does, with its text laid out once
+// and kept: the stock one lays a cell's text out twice on every paint, and
+// that was most of the grid's paint. Cells with anything but one line of
+// text go the stock way.
+class CelulaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        constexpr auto outros = QStyleOptionViewItem::HasCheckIndicator |
+                                QStyleOptionViewItem::HasDecoration |
+                                QStyleOptionViewItem::WrapText;
+        if ((opt.features & outros) || (opt.state & QStyle::State_Editing) ||
+            opt.text.contains(QLatin1Char('\n')) || opt.text.contains(QChar::LineSeparator))
+            return QStyledItemDelegate::paint(p, option, index);
+        const QWidget* w = opt.widget;
+        QStyle* estilo = w ? w->style() : QApplication::style();
+        const QString texto = opt.text;
+        // The panel, the selection and the focus frame, by the style.
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        estilo->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        if (texto.isEmpty()) return;
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect area = estilo->subElementRect(QStyle::SE_ItemViewItemText, &opt, w)
+                               .adjusted(margem, 0, -margem, 0);
+        const QStaticText& linha = linhaDe(texto, opt.font, opt.textElideMode, area.width());
+        QPalette::ColorGroup grupo =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (grupo == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            grupo = QPalette::Inactive;
+        p->save();
+        p->setClipRect(area, Qt::IntersectClip);
+        p->setFont(opt.font);
+        p->setPen(opt.palette.color(grupo, opt.state & QStyle::State_Selected
+                                              ? QPalette::HighlightedText
+                                              : QPalette::Text));
+        const QSize tamanho(qCeil(linha.size().width()), QFontMetrics(opt.font).height());
+        p->drawStaticText(
+            QStyle::alignedRect(opt.direction, opt.displayAlignment, tamanho, area).topLeft(),
+            linha);
+        p->restore();
+    }
+
+private:
+    const QStaticText& linhaDe(const QString& texto, const QFont& fonte, Qt::TextElideMode modo,
+                               int largura) const {
+        if (fonte != fonte_) {
+            fonte_ = fonte;
+            linhas_.clear();
+        }
+        const auto chave = std::make_pair(texto, largura * 4 + int(modo));
+        auto it = linhas_.find(chave);
+        if (it != linhas_.end()) return it->second;
+        // Some thousand cells a screen at most: kept whole until then.
+        if (linhas_.size() > 4000) linhas_.clear();
+        const QFontMetrics fm(fonte);
+        QStaticText linha(fm.horizontalAdvance(texto) > largura
+                              ? fm.elidedText(texto, modo, largura)
+                              : texto);
+        linha.setTextFormat(Qt::PlainText);
+        linha.setPerformanceHint(QStaticText::AggressiveCaching);
+        linha.prepare(QTransform(), fonte);
+        return linhas_.emplace(chave, std::move(linha)).first->second;
+    }
+
+    mutable QFont fonte_;
+    mutable std::map<std::pair<QString, int>, QStaticText> linhas_;
+};
+
 // A scroll bar painted in bands of rows: the painter shares a fill over
 // more than about a hundred rows out to worker threads and waits for them,
 // which on a small machine costs more than the fill itself (a tall scroll
@@ -655,6 +733,7 @@ private:
 class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent) : QTableView(parent) {
+        setItemDelegate(new CelulaDelegate(this));
         setVerticalScrollBar(new BarraEmFaixas(Qt::Vertical, this));
         setHorizontalScrollBar(new BarraEmFaixas(Qt::Horizontal, this));
         auto* colunas = new CabecalhoColunas(this);
@@ -754,6 +833,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent) {
     view_->setObjectName(QStringLiteral("view"));
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // One line a cell, cut with an ellipsis where it does not fit.
+    view_->setWordWrap(false);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
