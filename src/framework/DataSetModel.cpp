@@ -2,6 +2,7 @@
 
 #include "core/Formatters.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,14 +11,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStaticText>
-#include <QStyledItemDelegate>
-#include <QApplication>
-#include <QtMath>
-#include <QStyleOptionSlider>
 #include <QSet>
+#include <QStaticText>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -593,11 +593,6 @@ private:
     int n_ = 0;
 };
 
-// A table view that, for rows inserted above all others while it shows the
-// top, moves the rows it has painted down and paints only what is new,
-// instead of painting every visible cell again: at the dock each box goes
-// in at the top of a grid that shows twenty of them, and the cells' text is
-// most of the work of a paint.
 // Paints a cell as the stock delegate does, with its text laid out once
 // and kept: the stock one lays a cell's text out twice on every paint, and
 // that was most of the grid's paint. Cells with anything but one line of
@@ -730,6 +725,11 @@ private:
     QAbstractItemView* view_;
 };
 
+// A table view that, for rows inserted above all others while it shows the
+// top, moves the rows it has painted down and paints only what is new,
+// instead of painting every visible cell again: at the dock each box goes
+// in at the top of a grid that shows twenty of them, and the cells' text is
+// most of the work of a paint.
 class GridView : public QTableView {
 public:
     explicit GridView(QWidget* parent) : QTableView(parent) {
