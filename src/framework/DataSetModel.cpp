@@ -156,17 +156,22 @@ void TDataSetModel::rebuildRows() {
     readAll();
     const auto& all = cols_.empty() ? autoCols_ : cols_;
     const int n = ds_->RecordCount();
-    std::vector<std::pair<int, const QStringList*>> active;  // field index, values
+    struct Filtro {
+        const TGridColumn* coluna;
+        int field;
+        const QStringList* values;
+    };
+    std::vector<Filtro> active;
     for (size_t i = 0; i < all.size() && i < filters_.size(); ++i) {
         if (filters_[i].isEmpty()) continue;
         TField* f = ds_->FindField(all[i].FieldName);
-        if (f) active.emplace_back(f->Index(), &filters_[i]);
+        if (f) active.push_back({&all[i], f->Index(), &filters_[i]});
     }
     rowMap_.reserve(size_t(n));
     for (int r = 0; r < n; ++r) {
         bool keep = true;
-        for (auto& [field, values] : active)
-            if (!values->contains(ds_->TextAt(r, field))) {
+        for (const Filtro& filtro : active)
+            if (!filtro.values->contains(textoFiltrado(*filtro.coluna, r, filtro.field))) {
                 keep = false;
                 break;
             }
@@ -263,6 +268,13 @@ void TDataSetModel::readAll() const {
     readingAll_ = false;
 }
 
+QString TDataSetModel::textoFiltrado(const TGridColumn& c, int row, int field) const {
+    if (!c.Texto) return ds_->TextAt(row, field);
+    QString texto;
+    guarded([&] { texto = c.Texto(ds_->ValueAt(row, field)); });
+    return texto;
+}
+
 QStringList TDataSetModel::distinctValues(int column) const {
     QStringList out;
     const int fi = fieldIndex(column);
@@ -271,9 +283,11 @@ QStringList TDataSetModel::distinctValues(int column) const {
         // Outside a reset: the rows read now come in as an insertion.
         ds_->FetchAll();
     }
+    const TGridColumn* c = col(column);
+    if (!c) return out;
     QSet<QString> seen;
     for (int r = 0; r < ds_->RecordCount(); ++r) {
-        QString t = ds_->TextAt(r, fi);
+        QString t = textoFiltrado(*c, r, fi);
         if (!seen.contains(t)) {
             seen.insert(t);
             out << t;
@@ -454,6 +468,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: {
             if (fi < 0) return {};
             QVariant v = ds_->ValueAt(r, fi);
+            if (c->Texto) return textoFiltrado(*c, r, fi);
             const bool num = isNumericType(ds_->Fields()[size_t(fi)]->DataType());
             const QString texto =
                 c->DisplayFormat.isEmpty() ? ds_->TextAt(r, fi) : FormatValue(v, c->DisplayFormat);

@@ -36,6 +36,9 @@ struct TGridColumn {
     bool ReadOnly = true;
     FooterKind Footer = FooterKind::None;
     QString FooterFormat;  // "0.000", "Total:,0"
+    // The text shown for a value, when set (a code shown by its name, in
+    // the language of the moment): asked at each paint, not kept.
+    std::function<QString(const QVariant&)> Texto;
 };
 
 class TDataSetModel : public QAbstractTableModel {
@@ -112,6 +115,9 @@ private:
     void rebuild();  // recomputes visible columns and the row map
     void rebuildRows();
     void readAll() const;  // every row of a paged query, inside a reset
+    // A cell's text as filters see it: the column's own text when it has
+    // one (as shown), else the field's.
+    QString textoFiltrado(const TGridColumn& c, int row, int field) const;
     const TGridColumn* col(int section) const;
     int fieldIndex(int section) const;
     bool mapped() const { return !gridMode_ && (Filtered() || (sortCol_ >= 0 && !sortedByQuery_)); }

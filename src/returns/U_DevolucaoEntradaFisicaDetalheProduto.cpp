@@ -292,6 +292,9 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     peso.FooterFormat = "0.000";
     TGridColumn qtde(tr("Qtde"), "QUANTIDADE", 46);
     qtde.Footer = FooterKind::Sum;
+    // Named when shown, so that rows already read follow a new language.
+    TGridColumn forma(tr("Forma Entrada"), "FORMA_ENTRADA", 110);
+    forma.Texto = [](const QVariant& v) { return TRecepcaoItem::DescreveFormaEntrada(v.toString()); };
     TGridColumn destino(tr("Destino"), "DESC_DESTINO", 200);
     destino.ReadOnly = false;
     cxGrid1->model()->setColumns({
@@ -304,7 +307,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
                     cxGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000")) + 12),
         TGridColumn(tr("SIF"), "CODIGO_SIF", 44),
         TGridColumn(tr("Produção"), "DESCRICAO_DATA_PRODUCAO", 79, "dd/mm/yyyy"),
-        TGridColumn(tr("Forma Entrada"), "DESC_FORMA_ENTRADA", 110),
+        forma,
         destino,
     });
     const QString modo = ModoAtual();

@@ -1623,10 +1623,17 @@ QString TRecepcaoItem::sqlItens(Itens quais) {
 
 // How each item came in, in the operator's language: the texts every query
 // of SqlItens binds.
+QString TRecepcaoItem::DescreveFormaEntrada(const QString& forma) {
+    if (forma == QLatin1String("M")) return tr("Manual");
+    if (forma == QLatin1String("L")) return tr("Etiqueta");
+    if (forma == QLatin1String("B")) return tr("Balança");
+    return {};
+}
+
 std::vector<std::pair<QString, QVariant>> TRecepcaoItem::formasEntrada() {
-    return {{"DESC_MANUAL", tr("Manual")},
-            {"DESC_ETIQUETA", tr("Etiqueta")},
-            {"DESC_BALANCA", tr("Balança")}};
+    return {{"DESC_MANUAL", DescreveFormaEntrada("M")},
+            {"DESC_ETIQUETA", DescreveFormaEntrada("L")},
+            {"DESC_BALANCA", DescreveFormaEntrada("B")}};
 }
 
 pq::Result TRecepcaoItem::NovosItens(const QVariant& idLote, const QVariant& idItem,

@@ -240,6 +240,8 @@ public:
     pq::Result ItemProprio(const QVariant& idLote, const QVariant& idItem, qlonglong id);
     // The texts of the items' entry forms, bound to a query of SqlItens().
     static void DescreveFormasEntrada(TQuery& itens);
+    // How an item came in ('M', 'L', 'B'), in the language of the moment.
+    static QString DescreveFormaEntrada(const QString& forma);
     // The items above `ultimo` and `proprios` (keys of this screen's own items
     // that may sit below it), as the grid shows them.
     pq::Result NovosItens(const QVariant& idLote, const QVariant& idItem, qlonglong ultimo,

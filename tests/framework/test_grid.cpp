@@ -186,6 +186,23 @@ TEST_F(GridTest, FootersUseTheNumberFormatOfTheCells) {
     EXPECT_EQ(m.footerText(0), "(1.245,88)");
 }
 
+// A column that names its codes shows, lists and filters the names, in the
+// language of the moment: nothing of them is kept with the rows.
+TEST_F(GridTest, AColumnNamesItsCodesWhenShown) {
+    TDataSetModel m(q.get());
+    QString sim = "Sim";
+    TGridColumn flag{"Flag", "FLAG", 40};
+    flag.Texto = [&sim](const QVariant& v) { return v.toString() == "S" ? sim : QString("Não"); };
+    m.setColumns({TGridColumn{"Produto", "PRODUCT", 69}, flag});
+    EXPECT_EQ(column(m, 1), QStringList({"Sim", "Não", "Não", "Sim"}));
+    EXPECT_EQ(m.distinctValues(1), QStringList({"Não", "Sim"}));
+    m.setColumnFilter(1, {"Sim"});
+    EXPECT_EQ(column(m, 0), QStringList({"A", "C"}));
+    m.clearFilters();
+    sim = "Yes";
+    EXPECT_EQ(column(m, 1), QStringList({"Yes", "Não", "Não", "Yes"}));
+}
+
 TEST_F(GridTest, GridFollowsTheCurrentRecord) {
     auto* w = showWindow();
     auto* grid = new TDBGrid(w);

@@ -117,7 +117,14 @@ TEST_F(TelaDoca, BannerTellsEachReading) {
     dm->siLangDispatcher_Main.SetActiveLanguage(3);
     le(etiqueta(caixa(2)));
     EXPECT_EQ(t->Painel().detalhe(), "Read: " + etiqueta(caixa(2)));
+    // Rows read in Portuguese tell how they came in, in English now.
+    const int forma = t->cxGrid1->model()->columnOf("FORMA_ENTRADA");
+    ASSERT_GE(forma, 0);
+    const auto* grade = t->cxGrid1->model();
+    for (int r : {0, 1})  // the two boxes recorded above
+        EXPECT_EQ(grade->data(grade->index(r, forma)).toString(), "Label") << "row " << r;
     dm->siLangDispatcher_Main.SetActiveLanguage(1);
+    EXPECT_EQ(grade->data(grade->index(0, forma)).toString(), "Etiqueta");
 }
 
 // Progress against the bulletin item: 10 boxes, 200 kg expected.
