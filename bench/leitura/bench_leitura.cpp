@@ -1,8 +1,8 @@
 // The receiving dock's hot path on the product receiving screen, four
 // figures:
 //  - hot path: from the last byte of a box label written on the reader's
-//    pseudo-terminal to the item committed and inserted at the top of the
-//    grid, for a lot already holding 0, 1,000 and 10,000 items;
+//    pseudo-terminal to the window repainted with the item at the top of
+//    the grid, for a lot already holding 0, 1,000 and 10,000 items;
 //  - round trips: statements sent by this process for one known box, one
 //    outside box and one weighing;
 //  - pallet: a pallet label of 200 boxes read to the end;
@@ -190,8 +190,8 @@ class Terminal {
 public:
     struct Leitura {
         enum Tipo { Gravado, Dialogo, Nada } tipo = Nada;
-        double latencia = 0;  // ms, last byte written to the viewport painted with the row
-        double inicioPintura = 0;  // ms, last byte written to that paint starting
+        double latencia = 0;  // ms, last byte written to the window repainted with the row
+        double inicioPintura = 0;  // ms, last byte written to the grid's paint starting
         QString dialogo;
         quint64 idas = 0;  // statements sent until the reading was done
         Clock::time_point pintada{};
@@ -234,7 +234,7 @@ public:
                          });
         // The reading is done for the operator when the grid's rows are
         // painted with the new one: the first paint of the viewport after
-        // the row went in, up to when that paint returns.
+        // the row went in, up to the end of the window's repaint that holds it.
         pintura_.terminal = this;
         tela->cxGrid1->view()->viewport()->installEventFilter(&pintura_);
         if (auto* app = dynamic_cast<App*>(QCoreApplication::instance()))
