@@ -271,7 +271,7 @@ void TDataSetModel::readAll() const {
 QString TDataSetModel::textoFiltrado(const TGridColumn& c, int row, int field) const {
     if (!c.Texto) return ds_->TextAt(row, field);
     QString texto;
-    guarded([&] { texto = c.Texto(ds_->ValueAt(row, field)); });
+    guarded([&] { texto = c.Texto(*ds_, row); });
     return texto;
 }
 

@@ -36,9 +36,10 @@ struct TGridColumn {
     bool ReadOnly = true;
     FooterKind Footer = FooterKind::None;
     QString FooterFormat;  // "0.000", "Total:,0"
-    // The text shown for a value, when set (a code shown by its name, in
-    // the language of the moment): asked at each paint, not kept.
-    std::function<QString(const QVariant&)> Texto;
+    // The text shown for a row, when set (a code shown by its name, in the
+    // language of the moment): asked at each paint, not kept. The row is the
+    // query's (0-based), to read with ValueAt.
+    std::function<QString(TQuery&, int row)> Texto;
 };
 
 class TDataSetModel : public QAbstractTableModel {

@@ -292,9 +292,12 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::RetranslateUi() {
     peso.FooterFormat = "0.000";
     TGridColumn qtde(tr("Qtde"), "QUANTIDADE", 46);
     qtde.Footer = FooterKind::Sum;
-    // Named when shown, so that rows already read follow a new language.
-    TGridColumn forma(tr("Forma Entrada"), "FORMA_ENTRADA", 110);
-    forma.Texto = [](const QVariant& v) { return TRecepcaoItem::DescreveFormaEntrada(v.toString()); };
+    // Named from the item's code when shown, so that rows already read
+    // follow a new language.
+    TGridColumn forma(tr("Forma Entrada"), "DESC_FORMA_ENTRADA", 110);
+    forma.Texto = [](TQuery& itens, int linha) {
+        return TRecepcaoItem::DescreveFormaEntrada(itens.ValueAt(linha, "FORMA_ENTRADA").toString());
+    };
     TGridColumn destino(tr("Destino"), "DESC_DESTINO", 200);
     destino.ReadOnly = false;
     cxGrid1->model()->setColumns({

@@ -192,7 +192,9 @@ TEST_F(GridTest, AColumnNamesItsCodesWhenShown) {
     TDataSetModel m(q.get());
     QString sim = "Sim";
     TGridColumn flag{"Flag", "FLAG", 40};
-    flag.Texto = [&sim](const QVariant& v) { return v.toString() == "S" ? sim : QString("Não"); };
+    flag.Texto = [&sim](TQuery& ds, int row) {
+        return ds.ValueAt(row, "FLAG").toString() == "S" ? sim : QString("Não");
+    };
     m.setColumns({TGridColumn{"Produto", "PRODUCT", 69}, flag});
     EXPECT_EQ(column(m, 1), QStringList({"Sim", "Não", "Não", "Sim"}));
     EXPECT_EQ(m.distinctValues(1), QStringList({"Não", "Sim"}));

@@ -118,7 +118,7 @@ TEST_F(TelaDoca, BannerTellsEachReading) {
     le(etiqueta(caixa(2)));
     EXPECT_EQ(t->Painel().detalhe(), "Read: " + etiqueta(caixa(2)));
     // Rows read in Portuguese tell how they came in, in English now.
-    const int forma = t->cxGrid1->model()->columnOf("FORMA_ENTRADA");
+    const int forma = t->cxGrid1->model()->columnOf("DESC_FORMA_ENTRADA");
     ASSERT_GE(forma, 0);
     const auto* grade = t->cxGrid1->model();
     for (int r : {0, 1})  // the two boxes recorded above
