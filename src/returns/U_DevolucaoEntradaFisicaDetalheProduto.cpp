@@ -343,15 +343,7 @@ void TF_DevolucaoEntradaFisicaDetalheProduto::criaDatasets() {
 
     Q_LoteDevolucaoDestino.setObjectName("Q_LoteDevolucaoDestino");
     Q_LoteDevolucaoDestino.CachedUpdates = true;
-    Q_LoteDevolucaoDestino.SQL = LinhasSQL(R"SQL(
-SELECT /*PRG# 8353*/ D.codigo_destino, D.descricao AS desc_destino, SUM(I.peso) AS peso
-  FROM tavro_ven.item_lote_devolucao I
-  JOIN tavro_ven.destino_recepcao_produto D
-    ON D.id_destino_recepcao_produto = I.id_destino_devolucao
- WHERE I.id_lote_devolucao = :id_lote_devolucao
-   AND I.forma_entrada = :forma_entrada
- GROUP BY D.codigo_destino, D.descricao
-)SQL");
+    Q_LoteDevolucaoDestino.SQL = TRecepcaoItem::SqlPesoPorDestino().split(QLatin1Char('\n'));
     auto regra = [this](TQuery&) { habilitaAlmoxarifado(); };
     Q_LoteDevolucaoDestino.AfterOpen = [this](TQuery& q) {
         if (TField* f = q.FindField("PESO")) f->DisplayFormat = ",0.000";

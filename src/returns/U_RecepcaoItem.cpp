@@ -1621,6 +1621,18 @@ QString TRecepcaoItem::sqlItens(Itens quais) {
         .arg(totais, origem, lote);
 }
 
+// The lot's weight by destination for one entry form, as its grid shows it.
+QString TRecepcaoItem::SqlPesoPorDestino() {
+    return QStringLiteral(
+        R"SQL(SELECT /*PRG# 8353*/ D.codigo_destino, D.descricao AS desc_destino, SUM(I.peso) AS peso
+  FROM tavro_ven.item_lote_devolucao I
+  JOIN tavro_ven.destino_recepcao_produto D
+    ON D.id_destino_recepcao_produto = I.id_destino_devolucao
+ WHERE I.id_lote_devolucao = :id_lote_devolucao
+   AND I.forma_entrada = :forma_entrada
+ GROUP BY D.codigo_destino, D.descricao)SQL");
+}
+
 // How each item came in, in the operator's language: the texts every query
 // of SqlItens binds.
 QString TRecepcaoItem::DescreveFormaEntrada(const QString& forma) {

@@ -234,6 +234,9 @@ public:
     QString FormataCaixa(const QVariant& numero) const;
     // The lot's items as the grid shows them, newest first.
     static QString SqlItens();
+    // The lot's weight by destination for one entry form (:id_lote_devolucao,
+    // :forma_entrada).
+    static QString SqlPesoPorDestino();
     // One item by its key, whatever the lot holds, as the grid shows it: what
     // a reading on this screen needs to show. One key, not a list, so that the
     // server keeps one plan for it instead of planning it on every reading.
